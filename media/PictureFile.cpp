@@ -1,0 +1,183 @@
+#include "media/PictureFile.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <png.h>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+namespace tarvo::media {
+namespace {
+
+// Pictures larger than this are refused before any pixel memory is taken.
+constexpr long kMaxPixels = 64L * 1024 * 1024;
+
+bool readWholeFile(const std::string &path, std::string &bytes, std::string &error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "Cannot open picture file: " + path;
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool isPng(const std::string &bytes) {
+  return bytes.size() >= 8 &&
+         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
+}
+
+bool isJpeg(const std::string &bytes) {
+  return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+         static_cast<unsigned char>(bytes[1]) == 0xD8 &&
+         static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+RgbaPicture decodePng(const std::string &bytes, std::string &error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = std::string("Invalid PNG picture: ") + image.message;
+    return {};
+  }
+  if (long(image.width) * long(image.height) > kMaxPixels) {
+    png_image_free(&image);
+    error = "PNG picture too large";
+    return {};
+  }
+  image.format = PNG_FORMAT_RGBA;
+  RgbaPicture picture(int(image.width), int(image.height));
+  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+    error = std::string("Invalid PNG picture: ") + image.message;
+    return {};
+  }
+  return picture;
+}
+
+struct JpegErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+  auto *manager = reinterpret_cast<JpegErrorManager *>(info->err);
+  info->err->format_message(info, manager->message);
+  std::longjmp(manager->jump, 1);
+}
+
+// Kept free of C++ objects with destructors between setjmp and longjmp.
+bool decodeJpegInto(const std::string &bytes, RgbaPicture &picture, std::vector<JSAMPLE> &row,
+                    char *message) {
+  jpeg_decompress_struct info;
+  JpegErrorManager errors;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = jpegErrorExit;
+  if (setjmp(errors.jump)) {
+    std::strcpy(message, errors.message);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  if (long(info.image_width) * long(info.image_height) > kMaxPixels) {
+    std::strcpy(message, "JPEG picture too large");
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_start_decompress(&info);
+  picture = RgbaPicture(int(info.output_width), int(info.output_height));
+  row.resize(std::size_t(info.output_width) * info.output_components);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    int y = int(info.output_scanline);
+    jpeg_read_scanlines(&info, rows, 1);
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint8_t *px = picture.pixel(x, y);
+      std::memcpy(px, &row[std::size_t(x) * 3], 3);
+      px[3] = 255;
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+RgbaPicture decodeJpeg(const std::string &bytes, std::string &error) {
+  RgbaPicture picture;
+  std::vector<JSAMPLE> row;
+  char message[JMSG_LENGTH_MAX] = {};
+  if (!decodeJpegInto(bytes, picture, row, message)) {
+    error = std::string("Invalid JPEG picture: ") + message;
+    return {};
+  }
+  return picture;
+}
+
+} // namespace
+
+RgbaPicture LoadPicture(const std::string &path, std::string &error) {
+  std::string bytes;
+  if (!readWholeFile(path, bytes, error))
+    return {};
+  if (isPng(bytes))
+    return decodePng(bytes, error);
+  if (isJpeg(bytes))
+    return decodeJpeg(bytes, error);
+  error = "Not a PNG or JPEG picture: " + path;
+  return {};
+}
+
+std::string EncodePng(const RgbaPicture &picture) {
+  if (picture.empty())
+    return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(picture.width);
+  image.height = png_uint_32(picture.height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr))
+    return {};
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr))
+    return {};
+  bytes.resize(size);
+  return bytes;
+}
+
+bool SavePng(const RgbaPicture &picture, const std::string &path, std::string &error) {
+  std::string bytes = EncodePng(picture);
+  if (bytes.empty()) {
+    error = "Cannot encode PNG picture";
+    return false;
+  }
+  std::string temporary = path + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out.flush()) {
+      error = "Cannot write picture file: " + path;
+      std::filesystem::remove(temporary);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = "Cannot write picture file: " + path;
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+} // namespace tarvo::media

@@ -1,0 +1,206 @@
+#include "tasks/OptionString.h"
+
+#include "engine/FFApi.h"
+
+#include <array>
+#include <filesystem>
+#include <thread>
+
+namespace tarvo {
+namespace {
+
+enum Format : std::uint8_t { MP4, AVI, FLV, WMV, RMVB, MKV, WebM, MPG, MP3 };
+
+// Entry 0 of every table is what "Auto" or an unknown index resolves to.
+std::string choice(std::int32_t index, std::initializer_list<const char *> values) {
+  if (index < 1 || index >= std::int32_t(values.size()))
+    return *values.begin();
+  return *(values.begin() + index);
+}
+
+std::string channelsText(const TTaskItem &task) {
+  return task.Channels >= 1 ? std::to_string(task.Channels) : "2";
+}
+
+std::string sampleRateText(const TTaskItem &task) {
+  std::string sr = choice(task.SampleRate, {"44100", "8000", "11025", "22050", "44100"});
+  if (task.Format == FLV && sr != "11025" && sr != "22050" && sr != "44100")
+    return "44100";
+  return sr;
+}
+
+std::string frameSizeText(const TTaskItem &task) {
+  if (task.FrameSize < 1)
+    return {};
+  std::string::size_type space = task.FrameSizeText.find(' ');
+  if (space != std::string::npos && space != 0)
+    return task.FrameSizeText.substr(0, space);
+  return task.FrameSizeText;
+}
+
+std::string audioCodec(const TTaskItem &task, const TOptionContext &context) {
+  if (task.Format == MP3)
+    return "mp3";
+  return choice(task.AudioCodec,
+                {context.AacEncoder.c_str(), "ac3", "mp3", context.AacEncoder.c_str()});
+}
+
+// Source bit rates in kbit/s; an absent or negative rate gives 0, which falls back later.
+std::int64_t kbits(std::int32_t bitsPerSecond) {
+  return bitsPerSecond > 0 ? bitsPerSecond / 1000 : 0;
+}
+
+std::string audioBitRate(const TTaskItem &task) {
+  std::int64_t ab = task.AudioBitRate >= 1 && task.AudioBitRate <= 7
+                        ? std::array<int, 8>{0, 64, 80, 96, 128, 160, 192, 256}[task.AudioBitRate]
+                        : kbits(task.SrcAudioBitRate);
+  if (ab <= 0 || ab > 256 || (task.Channels == 1 && ab > 128))
+    ab = 128;
+  return std::to_string(ab);
+}
+
+std::string videoBitRate(const TTaskItem &task) {
+  std::int64_t vb =
+      task.VideoBitRate >= 1 && task.VideoBitRate <= 9
+          ? std::array<int,
+                       10>{0, 200, 400, 500, 700, 900, 1200, 1500, 2000, 3000}[task.VideoBitRate]
+          : kbits(task.SrcVideoBitRate);
+  return std::to_string(vb <= 0 ? 500 : vb);
+}
+
+std::string videoFilterChain(const std::string &frameSize) {
+  std::string chain;
+  if (!frameSize.empty()) {
+    std::string size = frameSize;
+    if (std::string::size_type x = size.find('x'); x != std::string::npos)
+      size[x] = ':';
+    chain = "scale=" + size + ",";
+  }
+  return chain + "yadif";
+}
+
+struct Codecs {
+  std::string audio, video;
+};
+
+// The fixed codecs of each container. MPG cannot carry AAC, so it takes MPEG-2 video and MP2
+// audio where the profile would give the AAC encoder.
+Codecs applyFormatRules(const TTaskItem &task, Codecs codecs, const TOptionContext &context,
+                        std::string &options) {
+  switch (task.Format) {
+  case RMVB:
+    codecs.video = "rv20";
+    if (codecs.audio == "mp3")
+      codecs.audio.clear();
+    break;
+  case WMV:
+    codecs = {"wmav2", "wmv2"};
+    break;
+  case MKV:
+    codecs.video = "libx264";
+    break;
+  case WebM:
+    options += " -f webm";
+    codecs = {"libvorbis", "libvpx"};
+    break;
+  case MPG:
+    codecs.video = "mpeg2video";
+    if (codecs.audio == context.AacEncoder)
+      codecs.audio = "mp2";
+    break;
+  case MP3:
+    codecs.video.clear();
+    break;
+  default:
+    break;
+  }
+  return codecs;
+}
+
+// Appends the video codec options and answers the encoder named by "-c:v", if any.
+std::string appendVideoCodec(std::string video, std::string &options) {
+  if (video == "xvid")
+    video = "libxvid";
+  else if (video == "x264")
+    video = "libx264";
+  else if (video == "divx") {
+    video.clear();
+    options += " -c:v mpeg4 -tag:v DIVX -vstrict unofficial";
+  }
+  if (!video.empty())
+    options += " -c:v " + video;
+  return video;
+}
+
+} // namespace
+
+std::string AacEncoderName() {
+  return ff::avcodec_find_encoder_by_name && ff::avcodec_find_encoder_by_name("libfaac") ? "libfaac"
+                                                                                         : "aac";
+}
+
+TOptionContext MachineOptionContext() {
+  return {AacEncoderName(), std::max(1u, std::thread::hardware_concurrency())};
+}
+
+std::string OutputExtension(std::uint8_t format) {
+  static const char *const extensions[] = {".mp4", ".avi",  ".flv", ".wmv", ".rm",
+                                           ".mkv", ".webm", ".mpg", ".mp3"};
+  return format <= MP3 ? extensions[format] : ".mp4";
+}
+
+std::string BuildOptionString(const TTaskItem &task, const TOptionContext &context) {
+  std::string options;
+  std::string ch = channelsText(task);
+  std::string sr = sampleRateText(task);
+  std::string fr = choice(task.FrameRate, {"25", "10", "15", "25", "30"});
+  Codecs codecs{audioCodec(task, context),
+                choice(task.VideoCodec, {"x264", "divx", "xvid", "x264"})};
+  codecs = applyFormatRules(task, codecs, context, options);
+
+  options += " -b:a " + audioBitRate(task) + "k";
+  options += " -b:v " + videoBitRate(task) + "k";
+  if (task.Volume > 0)
+    options += " -vol " + std::to_string(task.Volume * 256 / 10);
+  if (task.Aspect > 0)
+    options += " -aspect " + choice(task.Aspect, {"", "4:3", "16:9", "37:20", "47:20"});
+  if (codecs.audio == "ac3" || codecs.audio.empty()) {
+    ch = "2";
+    sr = "44100";
+  }
+  options += " -ac " + ch + " -ar " + sr + " -r " + fr;
+  if (codecs.audio == "mp3")
+    codecs.audio = "libmp3lame";
+  if (!codecs.audio.empty())
+    options += " -c:a " + codecs.audio;
+  if (codecs.audio == "aac")
+    options += " -astrict experimental";
+  std::string videoEncoder = appendVideoCodec(codecs.video, options);
+  options += " -vf \"" + videoFilterChain(frameSizeText(task)) + "\"";
+  if (videoEncoder == "libx264" && context.ProcessorCount > 1)
+    options += " -threads " + std::to_string(context.ProcessorCount);
+  options += " -sn";
+  // MP3 output is audio only: no video stream is decoded, filtered or encoded for it.
+  if (task.Format == MP3)
+    options += " -vn";
+  return options;
+}
+
+std::string OutputFileName(const std::string &sourcePath, const std::string &outputPath,
+                           const std::string &extension, bool overwrite) {
+  std::string folder = outputPath;
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  std::string base = std::filesystem::path(sourcePath).stem().string();
+  std::string candidate = folder + base + "_(new)" + extension;
+  std::error_code ec;
+  if (overwrite || !std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+    return candidate;
+  for (unsigned long n = 1;; ++n) {
+    candidate = folder + base + "_(new_" + std::to_string(n) + ")" + extension;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+      return candidate;
+  }
+}
+
+} // namespace tarvo

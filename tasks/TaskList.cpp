@@ -1,0 +1,67 @@
+#include "tasks/TaskList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace tarvo {
+namespace {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+} // namespace
+
+void TTaskList::AddObserver(TTaskListObserver *observer) {
+  observers_.push_back(observer);
+}
+
+void TTaskList::RemoveObserver(TTaskListObserver *observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+int TTaskList::Append(std::unique_ptr<TTaskItem> task) {
+  std::string caption = std::filesystem::path(task->Source.FileName).filename().string();
+  entries_.push_back({caption, std::move(task)});
+  int index = Count() - 1;
+  for (TTaskListObserver *observer : observers_)
+    observer->EntryAdded(index);
+  return index;
+}
+
+void TTaskList::Delete(int index) {
+  entries_.erase(entries_.begin() + index);
+  for (TTaskListObserver *observer : observers_)
+    observer->EntryRemoved(index);
+}
+
+void TTaskList::Changed(int index) {
+  for (TTaskListObserver *observer : observers_)
+    observer->EntryChanged(index);
+}
+
+int TTaskList::IndexOf(const TTaskItem *task) const {
+  for (int i = 0; i < Count(); ++i)
+    if (entries_[std::size_t(i)].Task.get() == task)
+      return i;
+  return -1;
+}
+
+int TTaskList::FindEngineIndex(std::int32_t engineIndex) const {
+  for (int i = 0; i < Count(); ++i)
+    if (entries_[std::size_t(i)].Task->EngineIndex == engineIndex)
+      return i;
+  return -1;
+}
+
+bool TTaskList::ContainsSource(const std::string &path) const {
+  std::string wanted = lowerCase(path);
+  return std::any_of(entries_.begin(), entries_.end(), [&](const TTaskEntry &entry) {
+    return lowerCase(entry.Task->Source.FileName) == wanted;
+  });
+}
+
+} // namespace tarvo

@@ -1,0 +1,10 @@
+# The task model without windows: records, the observable task list, option strings and names,
+# progress texts, frame estimates.
+add_library(tarvo_tasks_model STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FrameCount.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptionString.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TaskList.cpp)
+target_include_directories(tarvo_tasks_model PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarvo_tasks_model PUBLIC tarvo_media_pictures ffmpeg_headers)
+tarvo_warnings(tarvo_tasks_model)

@@ -1,0 +1,158 @@
+#include "media/PictureDraw.h"
+#include "media/PictureFile.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo::media {
+namespace {
+
+using test::TempDir;
+
+RgbaPicture gradient(int w, int h) {
+  RgbaPicture picture(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t *p = picture.pixel(x, y);
+      p[0] = std::uint8_t(x * 7);
+      p[1] = std::uint8_t(y * 13);
+      p[2] = std::uint8_t(x + y);
+      p[3] = std::uint8_t(x < w / 2 ? 0 : 128 + y);
+    }
+  return picture;
+}
+
+TEST(PictureFile, PngRoundTripKeepsEveryPixelAndAlpha) {
+  TempDir dir;
+  RgbaPicture picture = gradient(37, 11);
+  std::string error;
+  ASSERT_TRUE(SavePng(picture, dir.file("p.png"), error)) << error;
+  // Colour type 6 (RGBA) at byte 25 of the header chunk.
+  std::string bytes = test::readFile(dir.file("p.png"));
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes[25], 6);
+  RgbaPicture loaded = LoadPicture(dir.file("p.png"), error);
+  ASSERT_EQ(loaded.width, 37);
+  ASSERT_EQ(loaded.height, 11);
+  EXPECT_EQ(loaded.pixels, picture.pixels);
+}
+
+TEST(PictureFile, JpegFromTheFfmpegTool) {
+  TempDir dir;
+  std::string path = dir.file("red.jpg");
+  ASSERT_EQ(
+      test::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=16x8", "-frames:v", "1", path}).exitCode,
+      0);
+  std::string error;
+  RgbaPicture picture = LoadPicture(path, error);
+  ASSERT_EQ(picture.width, 16) << error;
+  ASSERT_EQ(picture.height, 8);
+  const std::uint8_t *p = picture.pixel(8, 4);
+  EXPECT_GT(p[0], 230);
+  EXPECT_LT(p[1], 30);
+  EXPECT_LT(p[2], 30);
+  EXPECT_EQ(p[3], 255);
+}
+
+TEST(PictureFile, BadFilesGiveAnErrorAndNoPicture) {
+  TempDir dir;
+  std::string png = EncodePng(gradient(20, 20));
+  struct Case {
+    const char *name;
+    std::string bytes;
+  } cases[] = {{"empty", ""},
+               {"text", "hello, this is not a picture"},
+               {"truncated png", png.substr(0, png.size() / 2)},
+               {"truncated jpeg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)}};
+  for (const Case &c : cases) {
+    std::string error;
+    RgbaPicture picture = LoadPicture(dir.write(c.name, c.bytes), error);
+    EXPECT_TRUE(picture.empty()) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  std::string error;
+  EXPECT_TRUE(LoadPicture(dir.file("missing.png"), error).empty());
+  EXPECT_NE(error.find("missing.png"), std::string::npos);
+}
+
+TEST(Picture, StretchAveragesAndFillsTheWholeTarget) {
+  RgbaPicture source(4, 2);
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 2; ++y) {
+      std::uint8_t v = x < 2 ? 0 : 200;
+      std::uint8_t *p = source.pixel(x, y);
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  RgbaPicture half = StretchPicture(source, 2, 1);
+  EXPECT_EQ(half.pixel(0, 0)[0], 0);
+  EXPECT_EQ(half.pixel(1, 0)[0], 200);
+  RgbaPicture wide = StretchPicture(source, 120, 68);
+  ASSERT_EQ(wide.width, 120);
+  ASSERT_EQ(wide.height, 68);
+  EXPECT_EQ(wide.pixel(0, 67)[0], 0);
+  EXPECT_EQ(wide.pixel(119, 0)[0], 200);
+  EXPECT_EQ(wide.pixel(119, 67)[3], 255);
+}
+
+struct Frame {
+  int width, height;
+  std::vector<std::uint8_t> bytes;
+  Frame(int w, int h) : width(w), height(h), bytes(std::size_t(w) * h * 3, 10) {}
+  BgrView view() { return {bytes.data(), width * 3, width, height, 3}; }
+  const std::uint8_t *at(int x, int y) const { return &bytes[(std::size_t(y) * width + x) * 3]; }
+};
+
+TEST(PictureDraw, OpaqueHalfDrawnTransparentHalfLeftAlone) {
+  RgbaPicture mark(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t *p = mark.pixel(x, y);
+      p[0] = 250, p[1] = 100, p[2] = 5;
+      p[3] = x < 4 ? 255 : 0;
+    }
+  Frame frame(20, 10);
+  DrawPicture(frame.view(), mark, 3, 2);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      bool covered = x >= 3 && x < 7 && y >= 2 && y < 6;
+      const std::uint8_t *p = frame.at(x, y);
+      if (covered)
+        EXPECT_TRUE(p[0] == 5 && p[1] == 100 && p[2] == 250) << x << "," << y;
+      else
+        EXPECT_TRUE(p[0] == 10 && p[1] == 10 && p[2] == 10) << x << "," << y;
+    }
+}
+
+TEST(PictureDraw, HalfAlphaMixesAndBottomUpViewsWork) {
+  RgbaPicture mark(1, 1);
+  std::uint8_t *m = mark.pixel(0, 0);
+  m[0] = m[1] = m[2] = 210;
+  m[3] = 128;
+  Frame frame(2, 2);
+  // Bottom-up: the top row is the last one in memory.
+  BgrView upsideDown{frame.bytes.data() + 6 * 1, -6, 2, 2, 3};
+  DrawPicture(upsideDown, mark, 0, 0);
+  EXPECT_EQ(frame.at(0, 1)[0], (210 * 128 + 10 * 127 + 127) / 255);
+  EXPECT_EQ(frame.at(0, 0)[0], 10);
+}
+
+TEST(PictureDraw, ClippedOrOutsideTheFrame) {
+  RgbaPicture mark(128, 64);
+  for (std::size_t i = 0; i < mark.pixels.size(); ++i)
+    mark.pixels[i] = 255;
+  Frame frame(320, 240);
+  std::vector<std::uint8_t> before = frame.bytes;
+  DrawPicture(frame.view(), mark, 400, 250);
+  DrawPicture(frame.view(), mark, -128, 0);
+  DrawPicture(frame.view(), mark, 2147483600, -2147483600);
+  EXPECT_EQ(frame.bytes, before);
+  DrawPicture(frame.view(), mark, 300, 230);
+  EXPECT_EQ(frame.at(319, 239)[0], 255);
+  EXPECT_EQ(frame.at(299, 239)[0], 10);
+  EXPECT_EQ(frame.at(319, 229)[0], 10);
+}
+
+} // namespace
+} // namespace tarvo::media

@@ -1,0 +1,8 @@
+tarvo_add_test(tarvo_tasks_model_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OptionStringTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutputNameTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TaskListTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressTextTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrameCountTest.cpp
+  LIBS tarvo_tasks_model)
