@@ -15,6 +15,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libavutil/dict.h>
 #include <libavutil/eval.h>
 #include <libavutil/imgutils.h>
@@ -99,7 +100,8 @@ extern "C" {
   X(avio_closep)                                                                                   \
   X(avio_alloc_context)                                                                            \
   X(avio_context_free)                                                                             \
-  X(avio_size)
+  X(avio_size)                                                                                     \
+  X(avformat_match_stream_specifier)
 
 #define TARVO_AVUTIL_FUNCTIONS(X)                                                                  \
   X(avutil_version)                                                                                \
@@ -150,11 +152,19 @@ extern "C" {
   X(av_parse_ratio)                                                                                \
   X(av_d2q)                                                                                        \
   X(av_gettime_relative)                                                                           \
-  X(av_expr_parse_and_eval)
+  X(av_expr_parse_and_eval)                                                                        \
+  X(av_strtod)                                                                                     \
+  X(av_max_alloc)                                                                                  \
+  X(av_get_cpu_flags)                                                                              \
+  X(av_parse_cpu_caps)                                                                             \
+  X(av_force_cpu_flags)                                                                            \
+  X(av_channel_layout_from_string)
 
 #define TARVO_SWRESAMPLE_FUNCTIONS(X)                                                              \
   X(swresample_version)                                                                            \
-  X(swr_get_class)
+  X(swr_get_class)                                                                                 \
+  X(swr_alloc)                                                                                     \
+  X(swr_free)
 
 #define TARVO_SWSCALE_FUNCTIONS(X)                                                                 \
   X(swscale_version)                                                                               \
@@ -162,7 +172,8 @@ extern "C" {
   X(sws_getContext)                                                                                \
   X(sws_getCachedContext)                                                                          \
   X(sws_scale)                                                                                     \
-  X(sws_freeContext)
+  X(sws_freeContext)                                                                               \
+  X(sws_alloc_context)
 
 namespace tarvo::ff {
 
