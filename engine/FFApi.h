@@ -19,6 +19,7 @@ extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/eval.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 #include <libavutil/parseutils.h>
 #include <libavutil/pixdesc.h>
@@ -53,7 +54,11 @@ extern "C" {
   X(av_packet_alloc)                                                                               \
   X(av_packet_free)                                                                                \
   X(av_packet_unref)                                                                               \
-  X(av_packet_rescale_ts)
+  X(av_packet_rescale_ts)                                                                          \
+  X(avcodec_find_best_pix_fmt_of_list)                                                             \
+  X(av_packet_get_side_data)                                                                       \
+  X(avcodec_parameters_copy)                                                                       \
+  X(av_packet_clone)
 
 #define TARVO_AVDEVICE_FUNCTIONS(X) X(avdevice_version)
 
@@ -71,7 +76,11 @@ extern "C" {
   X(av_buffersrc_add_frame_flags)                                                                  \
   X(av_buffersink_get_frame)                                                                       \
   X(av_buffersink_get_frame_flags)                                                                 \
-  X(av_buffersink_set_frame_size)
+  X(av_buffersink_set_frame_size)                                                                  \
+  X(av_buffersink_get_time_base)                                                                   \
+  X(av_buffersink_get_w)                                                                           \
+  X(av_buffersink_get_h)                                                                           \
+  X(av_buffersink_get_sample_aspect_ratio)
 
 #define TARVO_AVFORMAT_FUNCTIONS(X)                                                                \
   X(avformat_version)                                                                              \
@@ -101,7 +110,11 @@ extern "C" {
   X(avio_alloc_context)                                                                            \
   X(avio_context_free)                                                                             \
   X(avio_size)                                                                                     \
-  X(avformat_match_stream_specifier)
+  X(avformat_match_stream_specifier)                                                               \
+  X(av_guess_codec)                                                                                \
+  X(avio_write)                                                                                    \
+  X(avio_flush)                                                                                    \
+  X(avio_seek)
 
 #define TARVO_AVUTIL_FUNCTIONS(X)                                                                  \
   X(avutil_version)                                                                                \
@@ -158,7 +171,12 @@ extern "C" {
   X(av_get_cpu_flags)                                                                              \
   X(av_parse_cpu_caps)                                                                             \
   X(av_force_cpu_flags)                                                                            \
-  X(av_channel_layout_from_string)
+  X(av_channel_layout_from_string)                                                                 \
+  X(av_channel_layout_compare)                                                                     \
+  X(av_frame_move_ref)                                                                             \
+  X(av_find_nearest_q_idx)                                                                         \
+  X(av_opt_set_dict2)                                                                              \
+  X(av_usleep)
 
 #define TARVO_SWRESAMPLE_FUNCTIONS(X)                                                              \
   X(swresample_version)                                                                            \
