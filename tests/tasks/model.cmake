@@ -5,4 +5,6 @@ tarvo_add_test(tarvo_tasks_model_tests
     ${CMAKE_CURRENT_LIST_DIR}/TaskListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameCountTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatermarkBoardTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutputFileTest.cpp
   LIBS tarvo_tasks_model)
