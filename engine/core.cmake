@@ -1,0 +1,12 @@
+# The engine core: run-time binding of FFmpeg, logging, the main-thread call queue, the probe,
+# frame conversion to RGB and the engine's own video filter stages.
+add_library(tarvo_engine_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FFBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFLoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFLog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFLogLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFMainThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFUtils.cpp)
+target_include_directories(tarvo_engine_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarvo_engine_core PUBLIC ffmpeg_headers Threads::Threads ${CMAKE_DL_LIBS})
+tarvo_warnings(tarvo_engine_core)
