@@ -1,0 +1,52 @@
+#include "engine/FFPipeline.h"
+
+#include "engine/FFLog.h"
+
+namespace tarvo {
+
+namespace {
+
+class NamedSource : public TLogSource {
+public:
+  explicit NamedSource(const std::string &name) : name_(name) {}
+  std::string LogName() const override { return name_; }
+
+private:
+  const std::string &name_;
+};
+
+} // namespace
+
+void pipeLog(TLogLevel level, const std::string &who, const std::string &text) {
+  const NamedSource source(who);
+  TFFLogger::Logger().Log(&source, level, text);
+}
+
+std::string errorText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+  if (ff::av_strerror(code, text, sizeof text) < 0)
+    return "Error number " + std::to_string(code) + " occurred";
+  return text;
+}
+
+int IoWatch::interrupt(void *opaque) {
+  auto *watch = static_cast<IoWatch *>(opaque);
+  if (watch->honourStop && watch->stopRequest && *watch->stopRequest) {
+    pipeLog(llInfo, watch->owner, "reading/writing broken");
+    return 1;
+  }
+  const int64_t start = watch->startUs;
+  if (start == kIdle || watch->timeoutMs <= 0)
+    return 0;
+  if (start == 0) {
+    pipeLog(llInfo, watch->owner, std::string("connecting/") + watch->direction + " canceled");
+    return 1;
+  }
+  if (ff::av_gettime_relative() - start > static_cast<int64_t>(watch->timeoutMs) * 1000) {
+    pipeLog(llInfo, watch->owner, std::string("connecting/") + watch->direction + " timeout");
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace tarvo

@@ -1,0 +1,3 @@
+# Tests of the transcoding pipeline and the encoder component on generated media.
+tarvo_add_test(EnginePipelineTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/PipelineTest.cpp
+  LIBS tarvo_engine_pipeline)
