@@ -58,7 +58,8 @@ extern "C" {
   X(avcodec_find_best_pix_fmt_of_list)                                                             \
   X(av_packet_get_side_data)                                                                       \
   X(avcodec_parameters_copy)                                                                       \
-  X(av_packet_clone)
+  X(av_packet_clone)                                                                               \
+  X(avcodec_string)
 
 #define TARVO_AVDEVICE_FUNCTIONS(X) X(avdevice_version)
 
@@ -176,7 +177,10 @@ extern "C" {
   X(av_frame_move_ref)                                                                             \
   X(av_find_nearest_q_idx)                                                                         \
   X(av_opt_set_dict2)                                                                              \
-  X(av_usleep)
+  X(av_usleep)                                                                                     \
+  X(av_reduce)                                                                                     \
+  X(av_get_picture_type_char)                                                                      \
+  X(av_frame_copy_props)
 
 #define TARVO_SWRESAMPLE_FUNCTIONS(X)                                                              \
   X(swresample_version)                                                                            \
