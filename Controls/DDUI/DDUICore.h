@@ -1,0 +1,184 @@
+#pragma once
+
+// The control tree of the toolkit and the surface protocol its controls share.
+//
+// Every control paints into the one surface of the window it lives in (its "top layer", a
+// TDDUIForm). A control keeps a snapshot of the surface under it, taken when the window was
+// last rebuilt; to repaint itself it writes the snapshot back, draws, and has the top layer
+// push just its rectangle to the screen. Controls hold their interaction state (hovered,
+// pressed, focused, enabled) and hand it to the skin code in DrawTo/DrawState.
+//
+// Three kinds of control: windowless (TDduiGraphicControl: buttons, labels, images), windowed
+// (TDduiParentControl: may hold children and take the focus: panels, edits, lists, the form
+// itself) and frames (TDduiFrameControl: embedded pages that only hold children).
+
+#include "DDUISurface.h"
+#include "DDUIText.h"
+
+#include "platform/Input.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvo::ddui {
+
+class TDDUIForm;
+class TDduiControl;
+
+enum class TControlKind { ckGraphic, ckParent, ckFrame };
+
+using TNotifyEvent = std::function<void(TDduiControl *sender)>;
+using TMouseEvent =
+    std::function<void(TDduiControl *sender, TMouseButton, TShiftState, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TDduiControl *sender, TShiftState, int x, int y)>;
+
+class TDduiControl {
+public:
+  explicit TDduiControl(TDduiControl *parent = nullptr);
+  virtual ~TDduiControl();
+  TDduiControl(const TDduiControl &) = delete;
+  TDduiControl &operator=(const TDduiControl &) = delete;
+
+  virtual TControlKind Kind() const = 0;
+
+  std::string Name;
+  TDduiFont Font;
+  std::string Hint;
+  bool Showhint = false;
+  platform::CursorShape Cursor = platform::CursorShape::Arrow;
+  TNotifyEvent Onclick;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
+
+  // Tree. A parent deletes its children; a deleted child leaves its parent.
+  TDduiControl *Parent() const { return parent_; }
+  virtual void SetParent(TDduiControl *parent);
+  const std::vector<TDduiControl *> &Children() const { return children_; }
+  TDDUIForm *TopLayer() const { return topLayer_; }
+
+  // Bounds relative to the parent.
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.width(); }
+  int Height() const { return bounds_.height(); }
+  TRect BoundsRect() const { return bounds_; }
+  TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+  virtual void SetBounds(int left, int top, int width, int height);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  int Alpha() const { return alpha_; }
+  virtual void SetAlpha(int alpha);
+  // Itself and every ancestor below the top layer.
+  bool ShowingOnTop() const;
+  bool EnabledOnTop() const;
+
+  bool Hovered() const { return hovered_; }
+  bool Pressed() const { return pressed_; }
+  bool Focused() const;
+  bool RepaintOnStateChange = true;
+  bool EraseWhenHidden = true;
+
+  // Surface protocol.
+  TRect CachedRect() const { return cachedRect_; }
+  TRect ComputeRect();
+  const TDduiSurface &Snapshot() const { return snapshot_; }
+  bool HasSnapshot() const { return !snapshot_.Empty(); }
+  virtual void RebuildBack(bool force);
+  // Rebuilds this control's snapshot and those of all its descendants.
+  void RebuildBackTree(bool force);
+  virtual void DrawTo(TDduiSurface &) {}
+  virtual void DrawState(TDduiSurface &surface) { DrawTo(surface); }
+  // Asks the top layer to redraw this control and push its rectangle.
+  void Invalidate();
+
+  // Pointer and keys, delivered by the top layer; points are in the control's own coordinates.
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void DblClick(int /*x*/, int /*y*/) {}
+  virtual bool MouseWheel(int /*delta*/, TShiftState, int /*x*/, int /*y*/) { return false; }
+  virtual bool KeyDown(int /*key*/, TShiftState) { return false; }
+  virtual bool KeyUp(int /*key*/, TShiftState) { return false; }
+  // Typed text (one key's worth or an input-method commit).
+  virtual bool KeyPress(const std::string & /*text*/) { return false; }
+  virtual void FocusChanged(bool /*focused*/) {}
+  virtual bool CanFocus() const { return false; }
+  // The deepest visible control under a point given in this control's coordinates.
+  TDduiControl *ControlAt(int x, int y);
+  // A point of this control in the top layer's coordinates.
+  TPoint ToTopLayer(TPoint p) const;
+
+protected:
+  void SetHovered(bool on);
+  void SetPressed(bool on);
+  void NotifyChanged();
+  void NotifyStateChanged();
+  virtual void TopLayerChanged() {}
+  // Runs when the size changes; controls re-cut their state pictures here.
+  virtual void Resized() {}
+  void SetTopLayer(TDDUIForm *topLayer);
+
+private:
+  TDduiControl *parent_ = nullptr;
+  std::vector<TDduiControl *> children_;
+  TDDUIForm *topLayer_ = nullptr;
+  TRect bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  int alpha_ = 255;
+  bool hovered_ = false;
+  bool pressed_ = false;
+  TRect cachedRect_{-1, -1, -1, -1};
+  TDduiSurface snapshot_;
+};
+
+// Windowless: draws into the surface, holds no children.
+class TDduiGraphicControl : public TDduiControl {
+public:
+  using TDduiControl::TDduiControl;
+  TControlKind Kind() const override { return TControlKind::ckGraphic; }
+};
+
+// Windowed: holds children, may take the focus. The top-layer operations do something only in
+// the form that owns the surface.
+class TDduiParentControl : public TDduiControl {
+public:
+  using TDduiControl::TDduiControl;
+  TControlKind Kind() const override { return TControlKind::ckParent; }
+
+  bool IsTopLayer() const { return isTopLayer_; }
+  bool DrawsOnTopLayer = false;
+  bool SuppressDrawing = false;
+  bool TabStop = false;
+  bool CanFocus() const override { return TabStop && ShowingOnTop() && EnabledOnTop(); }
+
+  virtual void RedrawSelf() {}
+  virtual void RedrawAll() {}
+  virtual void PushSurface() {}
+  virtual void CanChildResize(TDduiControl * /*control*/, bool & /*allow*/) {}
+  virtual void PushRect(TDduiControl * /*control*/, const TRect & /*rect*/) {}
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+  virtual void PaintTopLayer(TDduiControl * /*control*/, const TRect & /*rect*/) {}
+  virtual void ControlChanged(TDduiControl * /*control*/) {}
+  virtual void ControlStateChanged(TDduiControl * /*control*/) {}
+
+protected:
+  bool isTopLayer_ = false;
+};
+
+// An embedded page: draws nothing itself, only its children.
+class TDduiFrameControl : public TDduiControl {
+public:
+  using TDduiControl::TDduiControl;
+  TControlKind Kind() const override { return TControlKind::ckFrame; }
+};
+
+} // namespace tarvo::ddui

@@ -1,0 +1,1071 @@
+#include "DDUIForm.h"
+#include "DDUIImage.h"
+
+#include "platform/Application.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tarvo::ddui {
+
+using platform::CursorShape;
+
+namespace {
+
+constexpr int kCaptionHeight = 30;
+TDDUIForm *mainForm = nullptr;
+
+TMouseButton ToButton(platform::MouseButton b) {
+  return b == platform::MouseButton::Right    ? TMouseButton::mbRight
+         : b == platform::MouseButton::Middle ? TMouseButton::mbMiddle
+                                              : TMouseButton::mbLeft;
+}
+
+bool IsAncestorOrSelf(const TDduiControl *ancestor, const TDduiControl *c) {
+  for (; c; c = c->Parent())
+    if (c == ancestor)
+      return true;
+  return false;
+}
+
+// Every ancestor below the top layer is at least as large as the control.
+bool AncestorsCover(const TDduiControl *control) {
+  for (const TDduiControl *a = control->Parent(); a && a != control->TopLayer(); a = a->Parent())
+    if (a->Width() < control->Width() || a->Height() < control->Height())
+      return false;
+  return true;
+}
+
+CursorShape ZoneCursor(TResizeZone zone) {
+  switch (zone) {
+  case TResizeZone::TrzLeft:
+  case TResizeZone::TrzRight:
+    return CursorShape::SizeHor;
+  case TResizeZone::TrzTop:
+  case TResizeZone::TrzBottom:
+    return CursorShape::SizeVer;
+  case TResizeZone::TrzTopLeft:
+  case TResizeZone::TrzBottomRight:
+    return CursorShape::SizeFDiag;
+  case TResizeZone::TrzTopRight:
+  case TResizeZone::TrzBottomLeft:
+    return CursorShape::SizeBDiag;
+  case TResizeZone::TrzNone:
+    break;
+  }
+  return CursorShape::Arrow;
+}
+
+} // namespace
+
+// --- caption button --------------------------------------------------------------------------
+
+void TDFButton::SetStrip(const TPngImage &strip, int stateCount) {
+  BtnNormal = CutStateFrame(strip, stateCount, 0);
+  BtnOver = CutStateFrame(strip, stateCount, 1);
+  BtnDown = CutStateFrame(strip, stateCount, 2);
+  BtnDisable = stateCount >= 4 ? CutStateFrame(strip, stateCount, 3) : TPngImage();
+  SetBounds(Left(), Top(), BtnNormal.Width(), BtnNormal.Height());
+}
+
+//  state                  frame
+//  disabled (has frame)   disabled
+//  pressed                down
+//  hovered                over
+//  otherwise              normal
+const TPngImage &TDFButton::CurrentFrame() const {
+  if (!Enabled() && !BtnDisable.Empty())
+    return BtnDisable;
+  if (Pressed())
+    return BtnDown;
+  if (Hovered())
+    return BtnOver;
+  return BtnNormal;
+}
+
+void TDFButton::DrawTo(TDduiSurface &surface) {
+  const TRect r = CachedRect();
+  const TPngImage &frame = CurrentFrame();
+  DrawPngAt(frame, surface, TRect::fromSize(r.left, r.top, frame.Width(), frame.Height()));
+}
+
+// --- form ------------------------------------------------------------------------------------
+
+TDDUIForm::TDDUIForm(platform::WindowKind kind) {
+  isTopLayer_ = true;
+  window_ = std::make_unique<platform::Window>(static_cast<platform::WindowEvents &>(*this), kind);
+  modalLoop_ = std::make_unique<platform::ModalLoop>();
+  if (!mainForm)
+    mainForm = this;
+}
+
+TDDUIForm::~TDDUIForm() {
+  if (mainForm == this)
+    mainForm = nullptr;
+  // Children go before the window: their destructors still talk to the form.
+  while (!Children().empty())
+    delete Children().back();
+}
+
+TDDUIForm *TDDUIForm::MainForm() {
+  return mainForm;
+}
+void TDDUIForm::SetMainForm(TDDUIForm *form) {
+  mainForm = form;
+}
+
+void TDDUIForm::SetParent(TDduiControl *parent) {
+  if (parent)
+    throw std::logic_error("A Paretn control must TForm");
+}
+
+// --- property setters ------------------------------------------------------------------------
+
+void TDDUIForm::SetImgForm(const TPngImage &png) {
+  imgForm_ = png;
+  imgForm_.AddAlpha();
+  skin_ = TDduiSurface();
+  RedrawAll();
+  if (OnDduiSkinChange)
+    OnDduiSkinChange(this);
+}
+
+void TDDUIForm::SetSkinPic(const TPngImage &png) {
+  skinPic_ = png;
+  RedrawAll();
+}
+
+void TDDUIForm::SetUseSkin(bool on) {
+  useSkin_ = on;
+  RedrawAll();
+}
+
+void TDDUIForm::SetSkinDrawMode(TSkinDrawMode mode) {
+  skinDrawMode_ = mode;
+  RedrawAll();
+}
+
+void TDDUIForm::SetSkinMixMode(TSkinMixMode mode) {
+  skinMixMode_ = mode;
+  RedrawAll();
+}
+
+void TDDUIForm::SetColor(TColor color) {
+  Color = color;
+  if (useSkin_ || !surface_.Empty())
+    RedrawAll();
+}
+
+void TDDUIForm::SetCaption(const std::string &caption) {
+  caption_ = caption;
+  window_->setTitle(caption);
+  RedrawAll();
+}
+
+void TDDUIForm::SetCaptionFont(const TDduiFont &font) {
+  captionFont_ = font;
+  window_->setTitle(caption_);
+  RedrawAll();
+}
+
+void TDDUIForm::SetAlpha(int alpha) {
+  const int before = Alpha();
+  TDduiParentControl::SetAlpha(alpha);
+  if (Alpha() != before)
+    RedrawAll();
+}
+
+void TDDUIForm::SetGlobalLock(bool on) {
+  globalLock_ = on;
+}
+
+void TDDUIForm::SetBtnTopFix(int v) {
+  btnTopFix_ = v;
+  RedrawAll();
+}
+
+void TDDUIForm::SetBtnRightFix(int v) {
+  btnRightFix_ = v;
+  RedrawAll();
+}
+
+void TDDUIForm::SetBtnMargin(int v) {
+  btnMargin_ = v;
+  RedrawAll();
+}
+
+void TDDUIForm::SetFormBtns(TFormBtns buttons) {
+  formBtns_ = buttons;
+  if (!loading_)
+    CreateCaptionButtons();
+  RedrawAll();
+}
+
+void TDDUIForm::SetFormState(TFormState state) {
+  if (loading_) {
+    formState_ = state; // acted on when loading ends
+    return;
+  }
+  if (state == TFormState::TisMax)
+    Maximize();
+  else
+    Restore();
+}
+
+void TDDUIForm::SetTopMost(bool on) {
+  topMost_ = on;
+  window_->setKeepOnTop(on);
+}
+
+void TDDUIForm::SetHints() {
+  const std::pair<TDFButton *, const std::string *> hints[] = {
+      {btnClose_, &BtnCloseHint}, {btnMax_, &BtnMaxHint},   {btnRestore_, &BtnRestoreHint},
+      {btnMin_, &BtnMinHint},     {btnMenu_, &BtnMenuHint}, {btnSkin_, &BtnSkinHint}};
+  for (auto [button, hint] : hints)
+    if (button)
+      button->Hint = *hint;
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void TDDUIForm::Loaded() {
+  if (!loading_)
+    return;
+  window_->setKeepOnTop(topMost_);
+  window_->setTitle(caption_);
+  SyncWindowGeometry();
+  loading_ = false;
+  CreateCaptionButtons();
+  Rebuild();
+  PushSurface();
+  if (formState_ == TFormState::TisMax) {
+    formState_ = TFormState::TisNormal;
+    Maximize();
+  }
+  if (OnFirstFormShow)
+    OnFirstFormShow(this);
+}
+
+void TDDUIForm::Show() {
+  Loaded();
+  shown_ = true;
+  window_->show();
+  PushSurface();
+  GeometryChanged();
+}
+
+void TDDUIForm::Hide() {
+  shown_ = false;
+  window_->hide();
+  GeometryChanged();
+}
+
+int TDDUIForm::ShowModal() {
+  ModalResult = 0;
+  Show();
+  return modalLoop_->exec();
+}
+
+void TDDUIForm::Close() {
+  if (this == mainForm) {
+    bool canClose = true;
+    if (OnDduiCloseQuery)
+      OnDduiCloseQuery(this, canClose);
+    if (!canClose)
+      return;
+  }
+  Hide();
+  if (modalLoop_->isRunning())
+    modalLoop_->exit(ModalResult);
+  if (OnClose)
+    OnClose(this);
+}
+
+bool TDDUIForm::closeRequested() {
+  bool canClose = true;
+  if (this == mainForm && OnDduiCloseQuery)
+    OnDduiCloseQuery(this, canClose);
+  if (canClose) {
+    shown_ = false;
+    if (modalLoop_->isRunning())
+      modalLoop_->exit(ModalResult);
+    if (OnClose)
+      OnClose(this);
+  }
+  return canClose;
+}
+
+// --- geometry --------------------------------------------------------------------------------
+
+void TDDUIForm::SetBounds(int left, int top, int width, int height) {
+  const bool resized = width != Width() || height != Height();
+  TDduiParentControl::SetBounds(left, top, width, height);
+  SyncWindowGeometry();
+  if (resized && !loading_ && !globalLock_)
+    RedrawAll();
+}
+
+void TDDUIForm::Resized() {}
+
+void TDDUIForm::SyncWindowGeometry() {
+  if (Width() > 0 && Height() > 0)
+    window_->setGeometry(BoundsRect());
+  GeometryChanged();
+}
+
+void TDDUIForm::moved(platform::Point topLeft) {
+  // Follow moves made by the desktop without treating them as a resize.
+  TDduiControl::SetBounds(topLeft.x, topLeft.y, Width(), Height());
+  GeometryChanged();
+}
+
+void TDDUIForm::systemMoveFinished() {
+  const int limit = platform::workArea().height() - 20;
+  if (Top() > limit)
+    TDduiParentControl::SetBounds(Left(), limit, Width(), Height()), SyncWindowGeometry();
+}
+
+void TDDUIForm::CanChildResize(TDduiControl *, bool &allow) {
+  if (minimized_)
+    allow = false;
+}
+
+// --- building the surface --------------------------------------------------------------------
+
+void TDDUIForm::Rebuild() {
+  BuildSkin();
+  PlaceCaptionButtons();
+  ComputeRects();
+  DrawLogoAndTitle();
+  ComposeChildren();
+}
+
+void TDDUIForm::RedrawAll() {
+  if (loading_)
+    return;
+  Rebuild();
+  PushSurface();
+}
+
+void TDDUIForm::BuildSkin() {
+  const int W = Width(), H = Height();
+  const TRect inner{OutAlphaBox.Left, OutAlphaBox.Top, W - OutAlphaBox.Right,
+                    H - OutAlphaBox.Bottom};
+  surface_.SetSize(W, H);
+  if (!useSkin_ || (imgForm_.Empty() && skinPic_.Empty())) {
+    const std::uint32_t fill = Color == clNone ? 0xFF000000u
+                                               : 0xFF000000u | (ColorRed(Color) << 16) |
+                                                     (ColorGreen(Color) << 8) | ColorBlue(Color);
+    surface_.Clear(fill);
+    FadeRect(surface_, surface_.BoundsRect(), Alpha());
+  } else {
+    if (skin_.Empty() && !imgForm_.Empty())
+      skin_ = PngToSurface(imgForm_);
+    surface_.Clear(0);
+    DrawSkinPic();
+    if (!skin_.Empty())
+      StretchDraw9(surface_, skin_, FormSplit,
+                   skinMixMode_ == TSkinMixMode::SmmMerge ? TSurfaceCombine::scMerge
+                                                          : TSurfaceCombine::scBlend);
+    if (Alpha() < 255)
+      FadeRect(surface_, inner, Alpha());
+  }
+  CutCorners();
+}
+
+void TDDUIForm::DrawSkinPic() {
+  if (!skinPic_.Empty()) {
+    const int W = Width(), H = Height();
+    const TRect inner{OutAlphaBox.Left, OutAlphaBox.Top, W - OutAlphaBox.Right,
+                      H - OutAlphaBox.Bottom};
+    const TRect cropped{0, 0, std::min(skinPic_.Width(), W - OutAlphaBox.Right),
+                        std::min(skinPic_.Height(), H - OutAlphaBox.Bottom)};
+    const bool innerSmaller =
+        inner.width() < skinPic_.Width() && inner.height() < skinPic_.Height();
+    TDduiSurface pic = PngToSurface(skinPic_);
+    switch (skinDrawMode_) {
+    case TSkinDrawMode::SmAuto:
+      pic.StretchTo(surface_, inner, innerSmaller ? cropped : pic.BoundsRect());
+      break;
+    case TSkinDrawMode::SmCrop:
+      pic.StretchTo(surface_, inner, cropped);
+      break;
+    case TSkinDrawMode::SmStretch:
+      pic.StretchTo(surface_, inner, pic.BoundsRect());
+      break;
+    case TSkinDrawMode::SmTile:
+      for (int y = inner.top; y < inner.bottom; y += pic.Height())
+        for (int x = inner.left; x < inner.right; x += pic.Width())
+          pic.DrawTo(surface_, x, y,
+                     {0, 0, std::min(pic.Width(), inner.right - x),
+                      std::min(pic.Height(), inner.bottom - y)});
+      break;
+    }
+  }
+  if (OnAfterSkinDraw)
+    OnAfterSkinDraw(this, surface_);
+}
+
+void TDDUIForm::CutCorners() {
+  if (CutPoint == TCutPoint::TcNone || surface_.Empty())
+    return;
+  const int W = surface_.Width(), H = surface_.Height();
+  const TPoint corners[4] = {{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}};
+  for (const TPoint c : corners) {
+    const int dx = c.x == 0 ? 1 : -1, dy = c.y == 0 ? 1 : -1;
+    if (UseAlphaCut) {
+      surface_.SetPixel(c.x, c.y, 0);
+      if (CutPoint != TCutPoint::TcOne) {
+        surface_.SetPixel(c.x + dx, c.y, 0);
+        surface_.SetPixel(c.x, c.y + dy, 0);
+      }
+      continue;
+    }
+    if (skin_.Empty())
+      continue;
+    // Without the alpha cut the inner box's corners are taken from the skin itself.
+    const int ix = c.x == 0 ? OutAlphaBox.Left : W - 1 - OutAlphaBox.Right;
+    const int iy = c.y == 0 ? OutAlphaBox.Top : H - 1 - OutAlphaBox.Bottom;
+    const int sx = c.x == 0 ? OutAlphaBox.Left : skin_.Width() - 1 - OutAlphaBox.Right;
+    const int sy = c.y == 0 ? OutAlphaBox.Top : skin_.Height() - 1 - OutAlphaBox.Bottom;
+    const int reach = CutPoint == TCutPoint::TcOne ? 0 : CutPoint == TCutPoint::TcThree ? 1 : 3;
+    for (int i = 0; i <= reach; ++i)
+      for (int j = 0; j <= reach - i; ++j)
+        surface_.SetPixel(ix + dx * i, iy + dy * j, skin_.Pixel(sx + dx * i, sy + dy * j));
+  }
+}
+
+TDFButton *TDDUIForm::AddCaptionButton(const std::string &name, const TPngImage &strip,
+                                       const std::string &hint) {
+  auto *button = new TDFButton(this);
+  button->Name = name;
+  button->Hint = hint;
+  button->SetStrip(strip, BtnCaptionStateCount);
+  button->Onclick = [this](TDduiControl *sender) {
+    CaptionButtonClick(static_cast<TDFButton *>(sender));
+  };
+  return button;
+}
+
+void TDDUIForm::DeleteCaptionButtons() {
+  for (TDFButton *b : {btnClose_, btnMax_, btnRestore_, btnMin_, btnMenu_, btnSkin_})
+    delete b;
+  btnClose_ = btnMax_ = btnRestore_ = btnMin_ = btnMenu_ = btnSkin_ = nullptr;
+}
+
+void TDDUIForm::SetRects(const TRect &caption, const TRect &logo, const TRect &title) {
+  captionRect_ = caption;
+  logoRect_ = logo;
+  titleRect_ = title;
+}
+
+void TDDUIForm::CreateCaptionButtons() {
+  DeleteCaptionButtons();
+  const bool closeOnly = !(formBtns_ & (TbiMenu | TbiMinimize | TbiMaximize));
+  if (!ImgBtnClose.Empty() || !ImgBtnSingleClose.Empty())
+    btnClose_ =
+        AddCaptionButton("BtnClose", closeOnly ? ImgBtnSingleClose : ImgBtnClose, BtnCloseHint);
+  if ((formBtns_ & TbiMaximize) && !ImgBtnMax.Empty())
+    btnMax_ = AddCaptionButton("BtnMax", ImgBtnMax, BtnMaxHint);
+  if (btnMax_ && !ImgBtnRestore.Empty())
+    btnRestore_ = AddCaptionButton("BtnRestore", ImgBtnRestore, BtnRestoreHint);
+  if ((formBtns_ & TbiMinimize) && !ImgBtnMin.Empty()) {
+    const TPngImage &strip =
+        (formBtns_ & TbiMenu) || ImgBtnSingleMin.Empty() ? ImgBtnMin : ImgBtnSingleMin;
+    btnMin_ = AddCaptionButton("BtnMin", strip, BtnMinHint);
+  }
+  if ((formBtns_ & TbiMenu) && !ImgBtnMenu.Empty())
+    btnMenu_ = AddCaptionButton("BtnMenu", ImgBtnMenu, BtnMenuHint);
+  if ((formBtns_ & TbiSkin) && !ImgBtnSkin.Empty())
+    btnSkin_ = AddCaptionButton("BtnSkin", ImgBtnSkin, BtnSkinHint);
+}
+
+void TDDUIForm::PlaceCaptionButtons() {
+  const int top = OutAlphaBox.Top + btnTopFix_;
+  int right = Width() + btnRightFix_ - OutAlphaBox.Right - 4;
+  // Right to left; the restore button shares the maximise button's place.
+  for (TDFButton *b : {btnClose_, btnMax_, btnMin_, btnMenu_, btnSkin_}) {
+    if (!b)
+      continue;
+    b->SetBounds(right - b->Width(), top, b->Width(), b->Height());
+    if (b == btnMax_ && btnRestore_)
+      btnRestore_->SetBounds(b->Left(), top, btnRestore_->Width(), btnRestore_->Height());
+    right = b->Left() - btnMargin_;
+  }
+  const bool maximised = formState_ == TFormState::TisMax;
+  if (btnMax_)
+    btnMax_->TDduiControl::SetVisible(!maximised || !btnRestore_);
+  if (btnRestore_)
+    btnRestore_->TDduiControl::SetVisible(maximised);
+}
+
+TDFButton *TDDUIForm::LeftmostButton() const {
+  for (TDFButton *b : {btnSkin_, btnMenu_, btnMin_, btnMax_, btnClose_})
+    if (b)
+      return b;
+  return nullptr;
+}
+
+void TDDUIForm::ComputeRects() {
+  const int W = Width();
+  const int top = OutAlphaBox.Top;
+  captionRect_ = {OutAlphaBox.Left, top, W - OutAlphaBox.Right, top + kCaptionHeight};
+  logoRect_ = {};
+  if (!ImgLogo.Empty())
+    logoRect_ = TRect::fromSize(OutAlphaBox.Left + LogoLeftFix + 4,
+                                top + LogoTopFix + (kCaptionHeight - ImgLogo.Height()) / 2,
+                                ImgLogo.Width(), ImgLogo.Height());
+  const int titleLeft =
+      ImgLogo.Empty() ? OutAlphaBox.Left + TitleLeftFix + 4 : logoRect_.right + TitleLeftFix + 4;
+  if (!ImgCaption.Empty()) {
+    titleRect_ =
+        TRect::fromSize(titleLeft, top + TitleTopFix + (kCaptionHeight - ImgCaption.Height()) / 2,
+                        ImgCaption.Width(), ImgCaption.Height());
+    return;
+  }
+  const TDFButton *leftmost = LeftmostButton();
+  const int right = leftmost ? leftmost->Left() - 4 : W - OutAlphaBox.Right - 4;
+  const int textHeight =
+      MeasureSurfaceText(captionFont_, caption_.empty() ? "Ag" : caption_).height;
+  const int titleTop = top + TitleTopFix + (kCaptionHeight - textHeight) / 2;
+  titleRect_ = {titleLeft, titleTop, std::max(titleLeft, right), titleTop + textHeight};
+}
+
+void TDDUIForm::DrawLogoAndTitle() {
+  if (!ImgLogo.Empty())
+    DrawPngAt(ImgLogo, surface_, logoRect_);
+  if (!ImgCaption.Empty()) {
+    DrawPngAt(ImgCaption, surface_, titleRect_);
+    return;
+  }
+  if (!caption_.empty())
+    DrawSurfaceText(surface_, captionFont_, titleRect_,
+                    platform::tfLeft | platform::tfVCenter | platform::tfSingleLine |
+                        platform::tfEndEllipsis | platform::tfNoPrefix,
+                    caption_);
+}
+
+void TDDUIForm::ComposeChildren() {
+  const bool batch = batch_;
+  batch_ = true;
+  for (TDduiControl *child : Children()) {
+    if (auto *windowed = dynamic_cast<TDduiParentControl *>(child);
+        windowed && windowed->DrawsOnTopLayer)
+      continue; // painted by PaintTopLayer
+    child->RebuildBack(true);
+    RedrawControl(child, false);
+  }
+  batch_ = batch;
+}
+
+void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
+  if (control == this) {
+    RedrawAll();
+    return;
+  }
+  const TRect rect = control->ComputeRect();
+  if (!control->HasSnapshot())
+    control->RebuildBack(true);
+  const bool showing = control->ShowingOnTop();
+  switch (control->Kind()) {
+  case TControlKind::ckGraphic:
+    if (showing) {
+      if (AncestorsCover(control))
+        RestoreRect(surface_, control->Snapshot(), rect);
+      control->DrawTo(surface_);
+    } else if (control->EraseWhenHidden) {
+      RestoreRect(surface_, control->Snapshot(), rect);
+    } else {
+      return;
+    }
+    break;
+  case TControlKind::ckParent:
+  case TControlKind::ckFrame: {
+    RestoreRect(surface_, control->Snapshot(), rect);
+    auto *windowed = dynamic_cast<TDduiParentControl *>(control);
+    if (showing && !(windowed && windowed->SuppressDrawing)) {
+      if (windowed)
+        windowed->DrawTo(surface_);
+      const bool batch = batch_;
+      batch_ = true;
+      for (TDduiControl *child : control->Children()) {
+        if (!child->Visible())
+          continue;
+        child->RebuildBackTree(true);
+        if (child->Kind() == TControlKind::ckGraphic || dynamic_cast<TDduiFrameControl *>(child) ||
+            dynamic_cast<TDduiParentControl *>(child))
+          RedrawControl(child, false);
+        else if (OnBackGroundPaint)
+          OnBackGroundPaint(child);
+      }
+      batch_ = batch;
+    }
+    break;
+  }
+  }
+  if (push)
+    PushRect(control, rect);
+}
+
+void TDDUIForm::ControlChanged(TDduiControl *control) {
+  if (resizing_ || globalLock_ || minimized_ || loading_ || surface_.Empty())
+    return;
+  if (control == hover_ && !control->ShowingOnTop())
+    hover_ = nullptr;
+  RedrawControl(control, true);
+}
+
+void TDDUIForm::ControlStateChanged(TDduiControl *control) {
+  if (loading_ || surface_.Empty() || minimized_)
+    return;
+  if (!control->ShowingOnTop())
+    return;
+  if (control->Kind() == TControlKind::ckGraphic) {
+    if (!dynamic_cast<TDFButton *>(control) && !control->RepaintOnStateChange)
+      return;
+    const TRect rect = control->ComputeRect();
+    if (control->HasSnapshot())
+      RestoreRect(surface_, control->Snapshot(), rect);
+    else
+      control->RebuildBack(true);
+    control->DrawState(surface_);
+    PushRect(control, rect);
+    return;
+  }
+  if (control->RepaintOnStateChange)
+    RedrawControl(control, true);
+}
+
+void TDDUIForm::ControlRemoved(TDduiControl *control) {
+  for (TDduiControl **slot : {&hover_, &capture_, &focused_, &hintOwner_})
+    if (*slot && IsAncestorOrSelf(control, *slot))
+      *slot = nullptr;
+  for (TDFButton **b : {&btnClose_, &btnMax_, &btnRestore_, &btnMin_, &btnMenu_, &btnSkin_})
+    if (*b == control)
+      *b = nullptr;
+}
+
+void TDDUIForm::ControlMoved(TDduiControl *control) {
+  control->ComputeRect();
+}
+
+// --- pushing ---------------------------------------------------------------------------------
+
+bool TDDUIForm::CanPush() const {
+  return !loading_ && shown_ && !globalLock_ && !batch_ && !minimized_ && !surface_.Empty();
+}
+
+void TDDUIForm::PushSurface() {
+  if (!CanPush())
+    return;
+  if (OnDduiFormPaint)
+    OnDduiFormPaint(this, surface_);
+  window_->push(surface_.Bits(), surface_.Width(), surface_.Height());
+}
+
+void TDDUIForm::PushRect(TDduiControl *control, const TRect &rect) {
+  if (!CanPush())
+    return;
+  PaintTopLayer(control, rect);
+  if (OnDduiFormPaint)
+    OnDduiFormPaint(this, surface_);
+  window_->pushRect(surface_.Bits(), surface_.Width(), surface_.Height(), rect);
+}
+
+// --- maximise, restore, minimise, close ------------------------------------------------------
+
+void TDDUIForm::PlaceOverWorkArea() {
+  const TRect work = platform::workArea();
+  TDduiParentControl::SetBounds(work.left - OutAlphaBox.Left, work.top - OutAlphaBox.Top,
+                                work.width() + OutAlphaBox.Left + OutAlphaBox.Right,
+                                work.height() + OutAlphaBox.Top + OutAlphaBox.Bottom);
+  SyncWindowGeometry();
+}
+
+void TDDUIForm::Maximize() {
+  if (formState_ == TFormState::TisMax)
+    return;
+  globalLock_ = true;
+  restoreBounds_ = BoundsRect();
+  formState_ = TFormState::TisMax;
+  PlaceOverWorkArea();
+  Rebuild();
+  globalLock_ = false;
+  PushSurface();
+  if (OnDduiFormMax)
+    OnDduiFormMax(this);
+}
+
+void TDDUIForm::Restore() {
+  if (formState_ != TFormState::TisMax)
+    return;
+  globalLock_ = true;
+  formState_ = TFormState::TisNormal;
+  if (restoreBounds_.left != -1 || restoreBounds_.width() > 0) {
+    TDduiParentControl::SetBounds(restoreBounds_.left, restoreBounds_.top, restoreBounds_.width(),
+                                  restoreBounds_.height());
+    SyncWindowGeometry();
+  }
+  Rebuild();
+  globalLock_ = false;
+  PushSurface();
+  if (OnDduiFormRestore)
+    OnDduiFormRestore(this);
+}
+
+void TDDUIForm::Minimize() {
+  if (this != mainForm) {
+    Close();
+    return;
+  }
+  minimized_ = true;
+  window_->showMinimized();
+  GeometryChanged();
+  if (OnMinimize)
+    OnMinimize(this);
+}
+
+void TDDUIForm::minimizedChanged(bool minimized) {
+  if (minimized || !minimized_)
+    return;
+  minimized_ = false;
+  if (formState_ == TFormState::TisMax)
+    PlaceOverWorkArea();
+  GeometryChanged();
+  RedrawAll();
+  if (OnFormMintoNormal)
+    OnFormMintoNormal(this);
+}
+
+void TDDUIForm::focusChanged(bool focused) {
+  if (focused && minimized_)
+    minimizedChanged(false);
+  if (focused_)
+    focused_->FocusChanged(focused);
+}
+
+void TDDUIForm::CaptionButtonClick(TDFButton *button) {
+  if (button == btnClose_) {
+    Close();
+  } else if (button == btnMax_) {
+    Maximize();
+  } else if (button == btnRestore_) {
+    Restore();
+  } else if (button == btnMin_) {
+    Minimize();
+  } else if (button == btnMenu_) {
+    if (OnBtnMenuClick)
+      OnBtnMenuClick(button);
+    if (BtnPopuMenu && OpenPopupMenu)
+      OpenPopupMenu(BtnPopuMenu,
+                    window_->mapToGlobal({button->Left(), button->Top() + button->Height()}));
+  } else if (button == btnSkin_) {
+    if (OnBtnSkinClick)
+      OnBtnSkinClick(button);
+  }
+}
+
+TDFButton *TDDUIForm::Button(const std::string &name) const {
+  for (TDFButton *b : {btnClose_, btnMax_, btnRestore_, btnMin_, btnMenu_, btnSkin_})
+    if (b && b->Name == name)
+      return b;
+  return nullptr;
+}
+
+// --- focus, capture, hover -------------------------------------------------------------------
+
+void TDDUIForm::SetFocusedControl(TDduiControl *control) {
+  if (control == focused_)
+    return;
+  TDduiControl *old = focused_;
+  focused_ = control;
+  if (old)
+    old->FocusChanged(false);
+  if (focused_) {
+    window_->setFocus();
+    focused_->FocusChanged(true);
+  }
+}
+
+void TDDUIForm::SetCaptureControl(TDduiControl *control) {
+  capture_ = control;
+}
+
+void TDDUIForm::SetCursorShape(CursorShape shape) {
+  if (shape == cursor_)
+    return;
+  cursor_ = shape;
+  window_->setCursor(shape);
+}
+
+void TDDUIForm::SetHover(TDduiControl *control, platform::Point p) {
+  if (control == hover_)
+    return;
+  TDduiControl *old = hover_;
+  hover_ = control;
+  if (old) {
+    old->MouseLeave();
+    if (hintOwner_ == old) {
+      hintOwner_ = nullptr;
+      window_->hideHint();
+    }
+  }
+  if (!control)
+    return;
+  if (control->Kind() == TControlKind::ckGraphic)
+    SetCursorShape(CursorShape::Arrow);
+  if (control->Cursor != CursorShape::Arrow)
+    SetCursorShape(control->Cursor);
+  control->MouseEnter();
+  if (control->Showhint && !control->Hint.empty()) {
+    hintOwner_ = control;
+    window_->showHint(control->Hint, p);
+  }
+}
+
+// --- pointer and keys ------------------------------------------------------------------------
+
+void TDDUIForm::UpdateHover(platform::Point p, unsigned modifiers) {
+  TDduiControl *target = capture_;
+  if (!target) {
+    target = ControlAt(p.x, p.y);
+    if (target == this || !target->EnabledOnTop())
+      target = target == this ? nullptr : target;
+  }
+  const bool usable = target && target->EnabledOnTop();
+  if (!capture_)
+    SetHover(usable ? target : nullptr, p);
+  if (target && usable) {
+    const TPoint origin = target->ToTopLayer({0, 0});
+    target->MouseMove(modifiers, p.x - origin.x, p.y - origin.y);
+  } else if (!target) {
+    FormMouseMove(p, modifiers);
+  }
+}
+
+void TDDUIForm::mouseMove(platform::Point p, unsigned modifiers) {
+  UpdateHover(p, modifiers);
+}
+
+void TDDUIForm::mousePress(platform::MouseButton button, platform::Point p, unsigned modifiers) {
+  TDduiControl *target = ControlAt(p.x, p.y);
+  if (target != this) {
+    if (!target->EnabledOnTop())
+      return;
+    capture_ = target;
+    if (target->CanFocus())
+      SetFocusedControl(target);
+    const TPoint origin = target->ToTopLayer({0, 0});
+    target->MouseDown(ToButton(button), modifiers, p.x - origin.x, p.y - origin.y);
+    return;
+  }
+  if (button == platform::MouseButton::Left)
+    FormMousePress(p);
+}
+
+void TDDUIForm::mouseRelease(platform::MouseButton button, platform::Point p, unsigned modifiers) {
+  if (capture_) {
+    TDduiControl *target = capture_;
+    if (button == platform::MouseButton::Left)
+      capture_ = nullptr;
+    const TPoint origin = target->ToTopLayer({0, 0});
+    target->MouseUp(ToButton(button), modifiers, p.x - origin.x, p.y - origin.y);
+    if (!capture_)
+      UpdateHover(p, modifiers & ~unsigned(platform::modLeftButton));
+    return;
+  }
+  if (button == platform::MouseButton::Left)
+    FormMouseRelease(p);
+}
+
+void TDDUIForm::mouseDoubleClick(platform::MouseButton button, platform::Point p, unsigned) {
+  TDduiControl *target = ControlAt(p.x, p.y);
+  if (target != this) {
+    if (target->EnabledOnTop()) {
+      const TPoint origin = target->ToTopLayer({0, 0});
+      target->DblClick(p.x - origin.x, p.y - origin.y);
+    }
+    return;
+  }
+  if (button != platform::MouseButton::Left || !captionRect_.contains({p.x, p.y}) ||
+      !(formBtns_ & TbiMaximize))
+    return;
+  if (formState_ == TFormState::TisMax)
+    Restore();
+  else
+    Maximize();
+}
+
+void TDDUIForm::mouseWheel(int delta, platform::Point p, unsigned modifiers) {
+  for (TDduiControl *c = focused_ ? focused_ : ControlAt(p.x, p.y); c && c != this;
+       c = c->Parent()) {
+    const TPoint origin = c->ToTopLayer({0, 0});
+    if (c->MouseWheel(delta, modifiers, p.x - origin.x, p.y - origin.y))
+      return;
+  }
+}
+
+void TDDUIForm::mouseLeave() {
+  if (!capture_)
+    SetHover(nullptr, {});
+  if (logoHovered_) {
+    logoHovered_ = false;
+    if (hintOwner_ == nullptr)
+      window_->hideHint();
+  }
+  window_->hideHint();
+  if (OnDduiFormLeave)
+    OnDduiFormLeave(this);
+}
+
+bool TDDUIForm::keyPress(int key, unsigned modifiers, const std::string &text) {
+  bool handled = focused_ && focused_->KeyDown(key, modifiers);
+  if (!handled && OnKeyDown)
+    OnKeyDown(this, key, modifiers, handled);
+  const bool printable = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20;
+  if (!handled && focused_ && printable)
+    handled = focused_->KeyPress(text);
+  return handled;
+}
+
+bool TDDUIForm::keyRelease(int key, unsigned modifiers) {
+  return focused_ && focused_->KeyUp(key, modifiers);
+}
+
+void TDDUIForm::inputMethodCommit(const std::string &text) {
+  if (focused_)
+    focused_->KeyPress(text);
+}
+
+TResizeZone TDDUIForm::ZoneAt(int x, int y) const {
+  const int W = Width(), H = Height();
+  const bool left = x <= OutAlphaBox.Left + 4, right = x >= W - OutAlphaBox.Right - 4;
+  const bool top = y <= OutAlphaBox.Top + 4, bottom = y >= H - OutAlphaBox.Bottom - 4;
+  if (top && left)
+    return TResizeZone::TrzTopLeft;
+  if (top && right)
+    return TResizeZone::TrzTopRight;
+  if (bottom && left)
+    return TResizeZone::TrzBottomLeft;
+  if (bottom && right)
+    return TResizeZone::TrzBottomRight;
+  if (left)
+    return TResizeZone::TrzLeft;
+  if (right)
+    return TResizeZone::TrzRight;
+  if (top)
+    return TResizeZone::TrzTop;
+  if (bottom)
+    return TResizeZone::TrzBottom;
+  return TResizeZone::TrzNone;
+}
+
+void TDDUIForm::FormMouseMove(platform::Point p, unsigned modifiers) {
+  const bool leftDown = modifiers & platform::modLeftButton;
+  // 1. Resize zones.
+  if (formState_ == TFormState::TisNormal && SupportReSize && ResizeEnabled) {
+    if (!leftDown) {
+      zone_ = ZoneAt(p.x, p.y);
+      SetCursorShape(ZoneCursor(zone_));
+      if (zone_ != TResizeZone::TrzNone)
+        return;
+    } else if (zone_ != TResizeZone::TrzNone) {
+      if (!resizing_)
+        ResizeStep(zone_, p.x, p.y);
+      return;
+    }
+  }
+  // 2. Logo.
+  if (LogoActive && !logoRect_.isEmpty()) {
+    const bool over = logoRect_.contains({p.x, p.y});
+    if (over && !logoHovered_) {
+      logoHovered_ = true;
+      if (!LogoHint.empty())
+        window_->showHint(LogoHint, p);
+    } else if (!over && logoHovered_) {
+      logoHovered_ = false;
+      if (window_->hintText() == LogoHint)
+        window_->hideHint();
+    }
+    if (over)
+      return;
+  }
+  // 3. The form's own move event, then moving the window.
+  if (OnDduiFormMouseMove)
+    OnDduiFormMouseMove(this, modifiers, p.x, p.y);
+  if (leftDown && formPressed_ && CanMove && formState_ == TFormState::TisNormal && !logoPressed_ &&
+      (CanMoveAny || captionRect_.contains({p.x, p.y}))) {
+    formPressed_ = false;
+    window_->startSystemMove();
+  }
+}
+
+void TDDUIForm::FormMousePress(platform::Point p) {
+  formPressed_ = true;
+  if (logoHovered_ && logoRect_.contains({p.x, p.y}))
+    logoPressed_ = true;
+}
+
+void TDDUIForm::FormMouseRelease(platform::Point p) {
+  formPressed_ = false;
+  if (cursor_ != CursorShape::Arrow && zone_ == TResizeZone::TrzNone)
+    SetCursorShape(CursorShape::Arrow);
+  if (logoPressed_) {
+    logoPressed_ = false;
+    if (logoRect_.contains({p.x, p.y}) && OnLogoClick)
+      OnLogoClick(this);
+    return;
+  }
+  if (OnDduiFormClick)
+    OnDduiFormClick(this);
+}
+
+void TDDUIForm::ResizeStep(TResizeZone zone, int x, int y) {
+  const platform::Size screen = platform::screenSize();
+  const TRect work = platform::workArea();
+  const int maxW = Constraints.MaxWidth ? Constraints.MaxWidth : screen.width;
+  const int maxH = Constraints.MaxHeight ? Constraints.MaxHeight : screen.height;
+  auto widthOk = [&](int w) { return w <= maxW && w >= Constraints.MinWidth; };
+  auto heightOk = [&](int h) { return h <= maxH && h >= Constraints.MinHeight; };
+  TRect b = BoundsRect();
+  const bool left = zone == TResizeZone::TrzLeft || zone == TResizeZone::TrzTopLeft ||
+                    zone == TResizeZone::TrzBottomLeft;
+  const bool right = zone == TResizeZone::TrzRight || zone == TResizeZone::TrzTopRight ||
+                     zone == TResizeZone::TrzBottomRight;
+  const bool top = zone == TResizeZone::TrzTop || zone == TResizeZone::TrzTopLeft ||
+                   zone == TResizeZone::TrzTopRight;
+  const bool bottom = zone == TResizeZone::TrzBottom || zone == TResizeZone::TrzBottomLeft ||
+                      zone == TResizeZone::TrzBottomRight;
+  if (left) {
+    const int dx = x - OutAlphaBox.Left;
+    if (widthOk(b.width() - dx))
+      b.left += dx;
+  }
+  if (right && widthOk(x + OutAlphaBox.Right))
+    b.right = b.left + x + OutAlphaBox.Right;
+  if (top) {
+    int newTop = b.top + (y - OutAlphaBox.Top);
+    newTop = std::min({newTop, work.height() - OutAlphaBox.Top - 2, work.height() - 20});
+    if (heightOk(b.bottom - newTop))
+      b.top = newTop;
+  }
+  if (bottom && heightOk(y + OutAlphaBox.Bottom))
+    b.bottom = b.top + y + OutAlphaBox.Bottom;
+  if (b == BoundsRect())
+    return;
+  const bool sized = b.width() != Width() || b.height() != Height();
+  resizing_ = true;
+  TDduiParentControl::SetBounds(b.left, b.top, b.width(), b.height());
+  SyncWindowGeometry();
+  if (sized) {
+    globalLock_ = true;
+    Rebuild();
+    globalLock_ = false;
+  }
+  resizing_ = false;
+  if (sized && OnUserChangeFormSize)
+    OnUserChangeFormSize(this);
+  PushSurface();
+}
+
+} // namespace tarvo::ddui

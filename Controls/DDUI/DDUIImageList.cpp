@@ -1,0 +1,49 @@
+#include "DDUIImageList.h"
+#include "DDUIImage.h"
+
+namespace tarvo::ddui {
+
+std::string TDDPngImageItem::DisplayName(int index) const {
+  return Name.empty() ? "PngImage" + std::to_string(index) : Name;
+}
+
+void TDDUIImageList::AddItem(TPngImage png) {
+  Items.push_back({"PngImage" + std::to_string(Items.size()), std::move(png)});
+}
+
+int TDDUIImageList::Add(const TPngImage &source) {
+  if (source.Empty() || ImgWidth <= 0 || ImgHeight <= 0)
+    return -1;
+  TPngImage png = source;
+  png.AddAlpha();
+  if (png.Width() == ImgWidth && png.Height() == ImgHeight) {
+    AddItem(png);
+  } else if (png.Width() % ImgWidth == 0 && png.Height() == ImgHeight) {
+    const int n = png.Width() / ImgWidth;
+    for (int i = 0; i < n; ++i)
+      AddItem(CutStateFrame(png, n, i));
+  } else if (png.Width() == ImgWidth && png.Height() % ImgHeight == 0) {
+    const int n = png.Height() / ImgHeight;
+    for (int i = 0; i < n; ++i)
+      AddItem(CutStateFrameVert(png, n, i));
+  } else {
+    return -1;
+  }
+  return Count() - 1;
+}
+
+void TDDUIImageList::Draw(TDduiSurface &canvas, int x, int y, int index, bool enabled) const {
+  if (index < 0 || index > Count() - 1)
+    return;
+  const TPngImage &png = Items[index].Png;
+  const TRect r = TRect::fromSize(x, y, png.Width(), png.Height());
+  if (enabled) {
+    DrawPngAt(png, canvas, r);
+    return;
+  }
+  TPngImage grey = png;
+  GrayPng(grey, 255);
+  DrawPngAt(grey, canvas, r);
+}
+
+} // namespace tarvo::ddui

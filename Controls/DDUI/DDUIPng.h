@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DDUIType.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvo::ddui {
+
+// The colour type the picture was stored with; pixels are always held as 8-bit R, G, B, A.
+enum class TPngColorType { ctGray, ctRGB, ctPalette, ctGrayAlpha, ctRGBAlpha };
+
+// A skin image. An image with no pixels is "empty": operations on it produce nothing.
+class TPngImage {
+public:
+  TPngImage() = default;
+  // A new RGB+alpha image, every pixel transparent black.
+  TPngImage(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  TPngColorType ColorType() const { return colorType_; }
+  bool HasAlpha() const {
+    return colorType_ == TPngColorType::ctGrayAlpha || colorType_ == TPngColorType::ctRGBAlpha;
+  }
+  // Grey stays grey (with alpha); every other type becomes RGB+alpha. The pixels are unchanged,
+  // missing alpha having been held as opaque.
+  void AddAlpha();
+
+  std::uint8_t *Pixel(int x, int y) { return data_.data() + (std::size_t(y) * width_ + x) * 4; }
+  const std::uint8_t *Pixel(int x, int y) const {
+    return data_.data() + (std::size_t(y) * width_ + x) * 4;
+  }
+
+  // Decoding keeps the stored colour type; 16-bit channels are reduced to 8 bits.
+  // Returns false (leaving the image empty) for anything that is not a readable PNG.
+  bool LoadFromMemory(const std::string &bytes);
+  bool LoadFromFile(const std::string &path);
+  // Writes an 8-bit RGB+alpha PNG; returns false on failure.
+  bool SaveToFile(const std::string &path) const;
+
+  void Assign(int width, int height, TPngColorType type, std::vector<std::uint8_t> rgba);
+
+private:
+  int width_ = 0;
+  int height_ = 0;
+  TPngColorType colorType_ = TPngColorType::ctRGBAlpha;
+  std::vector<std::uint8_t> data_;
+};
+
+} // namespace tarvo::ddui

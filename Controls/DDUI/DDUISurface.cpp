@@ -1,0 +1,149 @@
+#include "DDUISurface.h"
+
+#include <algorithm>
+
+namespace tarvo::ddui {
+
+namespace {
+
+constexpr unsigned A(std::uint32_t p) {
+  return p >> 24;
+}
+constexpr unsigned R(std::uint32_t p) {
+  return (p >> 16) & 0xFF;
+}
+constexpr unsigned G(std::uint32_t p) {
+  return (p >> 8) & 0xFF;
+}
+constexpr unsigned B(std::uint32_t p) {
+  return p & 0xFF;
+}
+constexpr std::uint32_t Pack(unsigned a, unsigned r, unsigned g, unsigned b) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Clips a copy of size w x h from (sx, sy) to (dx, dy) against both surfaces.
+bool ClipCopy(const TRect &srcBounds, const TRect &dstBounds, int &sx, int &sy, int &dx, int &dy,
+              int &w, int &h) {
+  auto clipAxis = [](int srcLo, int srcHi, int dstLo, int dstHi, int &s, int &d, int &n) {
+    const int skip = std::max({0, srcLo - s, dstLo - d});
+    s += skip;
+    d += skip;
+    n -= skip;
+    n = std::min({n, srcHi - s, dstHi - d});
+    return n > 0;
+  };
+  return clipAxis(srcBounds.left, srcBounds.right, dstBounds.left, dstBounds.right, sx, dx, w) &&
+         clipAxis(srcBounds.top, srcBounds.bottom, dstBounds.top, dstBounds.bottom, sy, dy, h);
+}
+
+} // namespace
+
+std::uint32_t BlendPixel(std::uint32_t fore, std::uint32_t back) {
+  const unsigned fa = A(fore);
+  if (fa == 255)
+    return (fore & 0x00FFFFFF) | (back & 0xFF000000);
+  if (fa == 0)
+    return back;
+  auto mix = [fa](unsigned f, unsigned b) { return (f * fa + b * (255 - fa) + 127) / 255; };
+  return Pack(A(back), mix(R(fore), R(back)), mix(G(fore), G(back)), mix(B(fore), B(back)));
+}
+
+std::uint32_t MergePixel(std::uint32_t fore, std::uint32_t back) {
+  const unsigned fa = A(fore);
+  const unsigned ba = A(back);
+  if (fa == 255 || ba == 0)
+    return fore;
+  if (fa == 0)
+    return back;
+  const unsigned ra = 255 - ((255 - fa) * (255 - ba) + 127) / 255;
+  auto mix = [fa, ra](unsigned f, unsigned b) { return (f * fa + b * (ra - fa) + ra / 2) / ra; };
+  return Pack(ra, mix(R(fore), R(back)), mix(G(fore), G(back)), mix(B(fore), B(back)));
+}
+
+std::uint32_t CombinePixel(TSurfaceCombine mode, std::uint32_t fore, std::uint32_t back) {
+  switch (mode) {
+  case TSurfaceCombine::scBlend:
+    return BlendPixel(fore, back);
+  case TSurfaceCombine::scMerge:
+    return MergePixel(fore, back);
+  case TSurfaceCombine::scOpaque:
+    break;
+  }
+  return fore;
+}
+
+void TDduiSurface::SetSize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.resize(std::size_t(width_) * height_);
+  ClipRect = BoundsRect();
+}
+
+void TDduiSurface::Clear(std::uint32_t value) {
+  std::fill(pixels_.begin(), pixels_.end(), value);
+}
+
+void TDduiSurface::FillRect(const TRect &rect, std::uint32_t value) {
+  const TRect r = rect.intersected(ClipRect.intersected(BoundsRect()));
+  for (int y = r.top; y < r.bottom; ++y)
+    std::fill(Row(y) + r.left, Row(y) + r.right, value);
+}
+
+std::uint32_t TDduiSurface::Pixel(int x, int y) const {
+  if (!ClipRect.intersected(BoundsRect()).contains({x, y}))
+    return OuterColor;
+  return Row(y)[x];
+}
+
+void TDduiSurface::SetPixel(int x, int y, std::uint32_t value) {
+  if (ClipRect.intersected(BoundsRect()).contains({x, y}))
+    Row(y)[x] = value;
+}
+
+void TDduiSurface::DrawTo(TDduiSurface &target, int x, int y) const {
+  DrawTo(target, x, y, BoundsRect());
+}
+
+void TDduiSurface::DrawTo(TDduiSurface &target, int x, int y, const TRect &source,
+                          TSurfaceCombine mode) const {
+  int sx = source.left, sy = source.top, w = source.width(), h = source.height();
+  const TRect dstBounds = target.ClipRect.intersected(target.BoundsRect());
+  if (!ClipCopy(BoundsRect(), dstBounds, sx, sy, x, y, w, h))
+    return;
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t *src = Row(sy + row) + sx;
+    std::uint32_t *dst = target.Row(y + row) + x;
+    if (mode == TSurfaceCombine::scOpaque) {
+      std::copy(src, src + w, dst);
+      continue;
+    }
+    for (int i = 0; i < w; ++i)
+      dst[i] = CombinePixel(mode, src[i], dst[i]);
+  }
+}
+
+void TDduiSurface::StretchTo(TDduiSurface &target, const TRect &dest, const TRect &source,
+                             TSurfaceCombine mode) const {
+  if (dest.isEmpty() || source.isEmpty())
+    return;
+  if (dest.width() == source.width() && dest.height() == source.height()) {
+    DrawTo(target, dest.left, dest.top, source, mode);
+    return;
+  }
+  const TRect clip = dest.intersected(target.ClipRect.intersected(target.BoundsRect()));
+  std::vector<int> columns(clip.width() > 0 ? clip.width() : 0);
+  for (int x = clip.left; x < clip.right; ++x)
+    columns[x - clip.left] =
+        source.left + NearestIndex(x - dest.left, source.width(), dest.width());
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    const int sy = source.top + NearestIndex(y - dest.top, source.height(), dest.height());
+    std::uint32_t *dst = target.Row(y);
+    for (int x = clip.left; x < clip.right; ++x) {
+      const std::uint32_t fore = Pixel(columns[x - clip.left], sy);
+      dst[x] = CombinePixel(mode, fore, dst[x]);
+    }
+  }
+}
+
+} // namespace tarvo::ddui

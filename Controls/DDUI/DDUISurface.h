@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DDUIType.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvo::ddui {
+
+// How a surface combines with the one it is drawn onto.
+enum class TSurfaceCombine { scOpaque, scBlend, scMerge };
+
+// A 32-bit non-premultiplied ARGB bitmap (alpha in the top byte), the layout the platform
+// pushes to the screen. Reads outside the clip rectangle return the outer colour.
+class TDduiSurface {
+public:
+  TDduiSurface() = default;
+  TDduiSurface(int width, int height) { SetSize(width, height); }
+
+  // Resizing resets the clip to the whole surface; the contents are undefined until cleared.
+  void SetSize(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  TRect BoundsRect() const { return {0, 0, width_, height_}; }
+
+  void Clear(std::uint32_t value = 0);
+  void FillRect(const TRect &rect, std::uint32_t value);
+
+  std::uint32_t Pixel(int x, int y) const;
+  void SetPixel(int x, int y, std::uint32_t value);
+  std::uint32_t *Row(int y) { return pixels_.data() + std::size_t(y) * width_; }
+  const std::uint32_t *Row(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+  std::uint32_t *Bits() { return pixels_.data(); }
+  const std::uint32_t *Bits() const { return pixels_.data(); }
+
+  TRect ClipRect;
+  std::uint32_t OuterColor = 0;
+  TSurfaceCombine Combine = TSurfaceCombine::scOpaque;
+
+  // Draws the source rectangle of this surface onto target at (x, y) by this surface's mode.
+  void DrawTo(TDduiSurface &target, int x, int y) const;
+  void DrawTo(TDduiSurface &target, int x, int y, const TRect &source) const {
+    DrawTo(target, x, y, source, Combine);
+  }
+  void DrawTo(TDduiSurface &target, int x, int y, const TRect &source, TSurfaceCombine mode) const;
+  // Stretches the source rectangle onto the target rectangle with nearest-neighbour sampling.
+  void StretchTo(TDduiSurface &target, const TRect &dest, const TRect &source) const {
+    StretchTo(target, dest, source, Combine);
+  }
+  void StretchTo(TDduiSurface &target, const TRect &dest, const TRect &source,
+                 TSurfaceCombine mode) const;
+
+private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+std::uint32_t BlendPixel(std::uint32_t fore, std::uint32_t back);
+std::uint32_t MergePixel(std::uint32_t fore, std::uint32_t back);
+std::uint32_t CombinePixel(TSurfaceCombine mode, std::uint32_t fore, std::uint32_t back);
+
+// Nearest-neighbour source index for target index i when n source samples cover m targets.
+inline int NearestIndex(int i, int n, int m) {
+  const int s = int((2LL * i * n + m) / (2LL * m));
+  return s < n ? s : n - 1;
+}
+
+} // namespace tarvo::ddui

@@ -1,0 +1,63 @@
+#include "DDUIText.h"
+#include "DDUIGaussianBlur.h"
+#include "DDUIImage.h"
+
+namespace tarvo::ddui {
+
+namespace {
+
+// The text is drawn on a copy of the region; text drawing ruins alpha, so every pixel it
+// changed gets back the alpha it had before.
+void FixAlphaAndCopyBack(TDduiSurface &surface, TDduiSurface &drawn, const TDduiSurface &before,
+                         const TRect &rect) {
+  for (int y = 0; y < drawn.Height(); ++y) {
+    std::uint32_t *d = drawn.Row(y);
+    const std::uint32_t *b = before.Row(y);
+    for (int x = 0; x < drawn.Width(); ++x)
+      if (d[x] != b[x])
+        d[x] = (d[x] & 0x00FFFFFF) | (b[x] & 0xFF000000);
+  }
+  drawn.DrawTo(surface, rect.left, rect.top, drawn.BoundsRect(), TSurfaceCombine::scOpaque);
+}
+
+void DrawInto(TDduiSurface &target, const TDduiFont &font, const TRect &rect, unsigned format,
+              const std::string &text) {
+  platform::drawText(target.Bits(), target.Width(), target.Height(),
+                     {0, 0, rect.width(), rect.height()}, text, font, format);
+}
+
+} // namespace
+
+void DrawSurfaceText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect,
+                     unsigned format, const std::string &text) {
+  if (rect.isEmpty() || surface.Empty())
+    return;
+  TDduiSurface drawn, before;
+  CopySurfaceRect(drawn, surface, rect);
+  CopySurfaceRect(before, surface, rect);
+  DrawInto(drawn, font, rect, format, text);
+  FixAlphaAndCopyBack(surface, drawn, before, rect);
+}
+
+void DrawGlowText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect, float radius,
+                  TColor glowColor, unsigned format, const std::string &text) {
+  if (rect.isEmpty() || surface.Empty())
+    return;
+  TDduiSurface drawn, before;
+  CopySurfaceRect(drawn, surface, rect);
+  CopySurfaceRect(before, surface, rect);
+  TDduiFont glowFont = font;
+  glowFont.color = glowColor;
+  DrawInto(drawn, glowFont, rect, format, text);
+  TDDUIGaussianFilter blur(radius);
+  blur.EdgeMode = TEdgeMode::emClamp;
+  blur.Apply(drawn);
+  DrawInto(drawn, font, rect, format, text);
+  FixAlphaAndCopyBack(surface, drawn, before, rect);
+}
+
+TSize MeasureSurfaceText(const TDduiFont &font, const std::string &text, unsigned format) {
+  return platform::measureText(text, font, format);
+}
+
+} // namespace tarvo::ddui

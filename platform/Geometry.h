@@ -1,0 +1,50 @@
+#pragma once
+
+#include <algorithm>
+
+namespace tarvo::platform {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point &, const Point &) = default;
+};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const Size &, const Size &) = default;
+};
+
+// Right and bottom are exclusive.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  static Rect fromSize(int left, int top, int width, int height) {
+    return {left, top, left + width, top + height};
+  }
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool isEmpty() const { return right <= left || bottom <= top; }
+  bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  Rect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  Rect intersected(const Rect &o) const {
+    Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+           std::min(bottom, o.bottom)};
+    return r.isEmpty() ? Rect{} : r;
+  }
+  Rect united(const Rect &o) const {
+    if (isEmpty())
+      return o;
+    if (o.isEmpty())
+      return *this;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+  }
+  friend bool operator==(const Rect &, const Rect &) = default;
+};
+
+} // namespace tarvo::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvo::platform {
+
+// A font by family, size in points, style, colour (red in the low byte) and character set.
+// The character set is kept for language files; text itself is Unicode.
+struct FontSpec {
+  std::string family = "DejaVu Sans";
+  double pointSize = 9;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  std::uint32_t color = 0;
+  int charset = 1;
+  friend bool operator==(const FontSpec &, const FontSpec &) = default;
+};
+
+// Text format flags. Horizontal alignment defaults to left, vertical to top.
+enum TextFlag : unsigned {
+  tfLeft = 0,
+  tfCenter = 0x1,
+  tfRight = 0x2,
+  tfVCenter = 0x4,
+  tfBottom = 0x8,
+  tfWordBreak = 0x10,
+  tfSingleLine = 0x20,
+  tfNoPrefix = 0x800,     // "&" is drawn as it stands
+  tfEndEllipsis = 0x8000, // a line too long for the rectangle ends in "…"
+  tfHidePrefix = 0x100000 // "&x" draws "x" without the underline
+};
+
+// Draws text into a 32-bit ARGB (non-premultiplied) pixel buffer, clipped to rect. Sizes are
+// fixed at 96 pixels per inch so that layouts are the same on every screen.
+void drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
+              const std::string &text, const FontSpec &font, unsigned flags);
+
+// The size the text takes on one line (or wrapped to maxWidth with tfWordBreak).
+Size measureText(const std::string &text, const FontSpec &font, unsigned flags = tfSingleLine,
+                 int maxWidth = 0);
+
+} // namespace tarvo::platform

@@ -1,0 +1,407 @@
+#include "Window.h"
+#include "KeyMap.h"
+#include "QtConvert.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QToolTip>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstring>
+
+namespace tarvo::platform {
+
+namespace {
+
+MouseButton toButton(Qt::MouseButton b) {
+  return b == Qt::RightButton    ? MouseButton::Right
+         : b == Qt::MiddleButton ? MouseButton::Middle
+                                 : MouseButton::Left;
+}
+
+unsigned toModifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons) {
+  unsigned m = 0;
+  auto flag = [](bool on, Modifier bit) { return on ? unsigned(bit) : 0u; };
+  m |= flag(keys.testFlag(Qt::ShiftModifier), modShift);
+  m |= flag(keys.testFlag(Qt::AltModifier), modAlt);
+  m |= flag(keys.testFlag(Qt::ControlModifier), modCtrl);
+  m |= flag(buttons.testFlag(Qt::LeftButton), modLeftButton);
+  m |= flag(buttons.testFlag(Qt::RightButton), modRightButton);
+  m |= flag(buttons.testFlag(Qt::MiddleButton), modMiddleButton);
+  return m;
+}
+
+Qt::CursorShape toQtCursor(CursorShape c) {
+  switch (c) {
+  case CursorShape::SizeHor:
+    return Qt::SizeHorCursor;
+  case CursorShape::SizeVer:
+    return Qt::SizeVerCursor;
+  case CursorShape::SizeFDiag:
+    return Qt::SizeFDiagCursor;
+  case CursorShape::SizeBDiag:
+    return Qt::SizeBDiagCursor;
+  case CursorShape::SizeAll:
+    return Qt::SizeAllCursor;
+  case CursorShape::Hand:
+    return Qt::PointingHandCursor;
+  case CursorShape::IBeam:
+    return Qt::IBeamCursor;
+  case CursorShape::Wait:
+    return Qt::WaitCursor;
+  case CursorShape::Arrow:
+    break;
+  }
+  return Qt::ArrowCursor;
+}
+
+DropEffect toEffect(Qt::DropAction a) {
+  return a == Qt::MoveAction   ? DropEffect::Move
+         : a == Qt::LinkAction ? DropEffect::Link
+         : a == Qt::CopyAction ? DropEffect::Copy
+                               : DropEffect::None;
+}
+
+Qt::DropAction toAction(DropEffect e) {
+  return e == DropEffect::Move   ? Qt::MoveAction
+         : e == DropEffect::Link ? Qt::LinkAction
+         : e == DropEffect::Copy ? Qt::CopyAction
+                                 : Qt::IgnoreAction;
+}
+
+std::vector<std::string> localFiles(const QMimeData *mime) {
+  std::vector<std::string> files;
+  if (!mime)
+    return files;
+  for (const QUrl &url : mime->urls())
+    if (url.isLocalFile())
+      files.push_back(fromQString(url.toLocalFile()));
+  return files;
+}
+
+// Premultiplies one non-premultiplied ARGB pixel, as the screen wants it.
+inline std::uint32_t premultiply(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  if (a == 255)
+    return p;
+  if (a == 0)
+    return 0;
+  auto m = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (m((p >> 16) & 0xFF) << 16) | (m((p >> 8) & 0xFF) << 8) | m(p & 0xFF);
+}
+
+} // namespace
+
+class Window::Impl : public QWidget {
+public:
+  Impl(WindowEvents &events, WindowKind kind) : events_(events), kind_(kind) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (kind == WindowKind::Layered) {
+      setAttribute(Qt::WA_TranslucentBackground);
+      setAttribute(Qt::WA_NoSystemBackground);
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent, kind == WindowKind::Plain);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+  WindowEvents &events_;
+  WindowKind kind_;
+  QImage face_; // premultiplied, what paintEvent shows
+  std::vector<Push> pushes_;
+  CursorShape cursor_ = CursorShape::Arrow;
+  std::string hint_;
+  bool followingPointer_ = false;
+  bool systemMoving_ = false;
+  QPoint grabOffset_;
+
+  void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect) {
+    if (face_.width() != width || face_.height() != height)
+      face_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      const std::uint32_t *src = argb + std::size_t(y) * width;
+      auto *dst = reinterpret_cast<std::uint32_t *>(face_.scanLine(y));
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        dst[x] = premultiply(src[x]);
+    }
+  }
+
+  // A move the desktop carried out ends without a release reaching us: the next event does.
+  void endSystemMove() {
+    if (!systemMoving_)
+      return;
+    systemMoving_ = false;
+    events_.systemMoveFinished();
+  }
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (face_.isNull()) {
+      painter.fillRect(event->rect(), Qt::transparent);
+      return;
+    }
+    painter.drawImage(event->rect(), face_, event->rect());
+  }
+  void mouseMoveEvent(QMouseEvent *e) override {
+    endSystemMove();
+    if (followingPointer_) {
+      move(e->globalPosition().toPoint() - grabOffset_);
+      return;
+    }
+    events_.mouseMove({int(e->position().x()), int(e->position().y())},
+                      toModifiers(e->modifiers(), e->buttons()));
+  }
+  void mousePressEvent(QMouseEvent *e) override {
+    endSystemMove();
+    events_.mousePress(toButton(e->button()), {int(e->position().x()), int(e->position().y())},
+                       toModifiers(e->modifiers(), e->buttons()));
+  }
+  void mouseReleaseEvent(QMouseEvent *e) override {
+    if (followingPointer_) {
+      followingPointer_ = false;
+      events_.systemMoveFinished();
+    }
+    events_.mouseRelease(toButton(e->button()), {int(e->position().x()), int(e->position().y())},
+                         toModifiers(e->modifiers(), e->buttons()));
+  }
+  void mouseDoubleClickEvent(QMouseEvent *e) override {
+    events_.mouseDoubleClick(toButton(e->button()),
+                             {int(e->position().x()), int(e->position().y())},
+                             toModifiers(e->modifiers(), e->buttons()) | modDouble);
+  }
+  void wheelEvent(QWheelEvent *e) override {
+    events_.mouseWheel(e->angleDelta().y(), {int(e->position().x()), int(e->position().y())},
+                       toModifiers(e->modifiers(), e->buttons()));
+  }
+  void enterEvent(QEnterEvent *) override {
+    endSystemMove();
+    events_.mouseEnter();
+  }
+  void leaveEvent(QEvent *) override { events_.mouseLeave(); }
+  void keyPressEvent(QKeyEvent *e) override {
+    if (!events_.keyPress(toKey(e->key()), toModifiers(e->modifiers(), {}), fromQString(e->text())))
+      QWidget::keyPressEvent(e);
+  }
+  void keyReleaseEvent(QKeyEvent *e) override {
+    if (!events_.keyRelease(toKey(e->key()), toModifiers(e->modifiers(), {})))
+      QWidget::keyReleaseEvent(e);
+  }
+  void inputMethodEvent(QInputMethodEvent *e) override {
+    if (!e->commitString().isEmpty())
+      events_.inputMethodCommit(fromQString(e->commitString()));
+    e->accept();
+  }
+  void focusInEvent(QFocusEvent *) override { events_.focusChanged(true); }
+  void focusOutEvent(QFocusEvent *) override { events_.focusChanged(false); }
+  void closeEvent(QCloseEvent *e) override {
+    if (events_.closeRequested())
+      e->accept();
+    else
+      e->ignore();
+  }
+  void changeEvent(QEvent *e) override {
+    if (e->type() == QEvent::WindowStateChange)
+      events_.minimizedChanged(isMinimized());
+    QWidget::changeEvent(e);
+  }
+  void moveEvent(QMoveEvent *e) override { events_.moved({e->pos().x(), e->pos().y()}); }
+  void dragEnterEvent(QDragEnterEvent *e) override { answerDrag(e); }
+  void dragMoveEvent(QDragMoveEvent *e) override { answerDrag(e); }
+  void dragLeaveEvent(QDragLeaveEvent *) override { events_.dragLeave(); }
+  void dropEvent(QDropEvent *e) override {
+    const QPoint p = e->position().toPoint();
+    const DropEffect done =
+        events_.drop(localFiles(e->mimeData()), {p.x(), p.y()}, toEffect(e->proposedAction()));
+    e->setDropAction(toAction(done));
+    e->setAccepted(done != DropEffect::None);
+  }
+
+private:
+  void answerDrag(QDragMoveEvent *e) {
+    const QPoint p = e->position().toPoint();
+    const DropEffect effect =
+        events_.dragOver(localFiles(e->mimeData()), {p.x(), p.y()}, toEffect(e->proposedAction()));
+    e->setDropAction(toAction(effect));
+    e->setAccepted(effect != DropEffect::None);
+  }
+};
+
+Window::Window(WindowEvents &events, WindowKind kind)
+    : impl_(std::make_unique<Impl>(events, kind)) {}
+
+Window::~Window() = default;
+
+void Window::setGeometry(const Rect &r) {
+  impl_->setGeometry(toQRect(r));
+}
+Rect Window::geometry() const {
+  return fromQRect(impl_->geometry());
+}
+void Window::show() {
+  impl_->show();
+}
+void Window::hide() {
+  impl_->hide();
+}
+bool Window::isVisible() const {
+  return impl_->isVisible();
+}
+void Window::showMinimized() {
+  impl_->showMinimized();
+}
+void Window::showNormal() {
+  impl_->showNormal();
+}
+bool Window::isMinimized() const {
+  return impl_->isMinimized();
+}
+void Window::raise() {
+  impl_->raise();
+}
+void Window::activate() {
+  impl_->activateWindow();
+}
+void Window::setTitle(const std::string &title) {
+  impl_->setWindowTitle(toQString(title));
+}
+void Window::setOpacity(double opacity) {
+  impl_->setWindowOpacity(opacity);
+}
+
+void Window::setKeepOnTop(bool on) {
+  const bool visible = impl_->isVisible();
+  impl_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  if (visible)
+    impl_->show(); // changing flags hides the window
+}
+
+void Window::setTransparentForInput(bool on) {
+  const bool visible = impl_->isVisible();
+  impl_->setWindowFlag(Qt::WindowTransparentForInput, on);
+  impl_->setAttribute(Qt::WA_TransparentForMouseEvents, on);
+  if (visible)
+    impl_->show();
+}
+
+void Window::setMask(const std::vector<Rect> &rects) {
+  if (rects.empty()) {
+    impl_->clearMask();
+    return;
+  }
+  QRegion region;
+  for (const Rect &r : rects)
+    region += toQRect(r);
+  impl_->setMask(region);
+}
+
+void Window::push(const std::uint32_t *argb, int width, int height) {
+  if (width <= 0 || height <= 0)
+    return;
+  impl_->takePixels(argb, width, height, QRect(0, 0, width, height));
+  impl_->pushes_.push_back({{0, 0, width, height}, true});
+  impl_->update();
+}
+
+void Window::pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty) {
+  const Rect r = dirty.intersected({0, 0, width, height});
+  if (r.isEmpty())
+    return;
+  if (impl_->face_.width() != width || impl_->face_.height() != height) {
+    push(argb, width, height); // the window has never seen this size: only a whole face will do
+    return;
+  }
+  impl_->takePixels(argb, width, height, toQRect(r));
+  impl_->pushes_.push_back({r, false});
+  impl_->update(toQRect(r));
+}
+
+const std::vector<Window::Push> &Window::pushes() const {
+  return impl_->pushes_;
+}
+void Window::clearPushes() {
+  impl_->pushes_.clear();
+}
+
+std::vector<std::uint32_t> Window::face(int &width, int &height) const {
+  const QImage plain = impl_->face_.convertToFormat(QImage::Format_ARGB32);
+  width = plain.width();
+  height = plain.height();
+  std::vector<std::uint32_t> out(std::size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(out.data() + std::size_t(y) * width, plain.constScanLine(y),
+                std::size_t(width) * 4);
+  return out;
+}
+
+void Window::setCursor(CursorShape shape) {
+  impl_->cursor_ = shape;
+  impl_->setCursor(toQtCursor(shape));
+}
+CursorShape Window::cursor() const {
+  return impl_->cursor_;
+}
+
+void Window::showHint(const std::string &text, Point p) {
+  impl_->hint_ = text;
+  QToolTip::showText(impl_->mapToGlobal(QPoint(p.x, p.y)), toQString(text), impl_.get());
+}
+
+void Window::hideHint() {
+  impl_->hint_.clear();
+  QToolTip::hideText();
+}
+
+std::string Window::hintText() const {
+  return impl_->hint_;
+}
+void Window::grabMouse() {
+  impl_->grabMouse();
+}
+void Window::releaseMouse() {
+  impl_->releaseMouse();
+}
+
+void Window::startSystemMove() {
+  QWindow *handle = impl_->windowHandle();
+  if (handle && handle->startSystemMove()) {
+    impl_->systemMoving_ = true;
+    return;
+  }
+  impl_->followingPointer_ = true;
+  impl_->grabOffset_ = QCursor::pos() - impl_->pos();
+}
+
+void Window::setAcceptDrops(bool on) {
+  impl_->setAcceptDrops(on);
+}
+void Window::setFocus() {
+  impl_->setFocus(Qt::OtherFocusReason);
+}
+bool Window::hasFocus() const {
+  return impl_->hasFocus();
+}
+void Window::setInputMethodEnabled(bool on) {
+  impl_->setAttribute(Qt::WA_InputMethodEnabled, on);
+}
+
+Point Window::mapToGlobal(Point p) const {
+  const QPoint g = impl_->mapToGlobal(QPoint(p.x, p.y));
+  return {g.x(), g.y()};
+}
+
+void *Window::nativeWidget() const {
+  return impl_.get();
+}
+
+} // namespace tarvo::platform

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Geometry.h"
+#include "Input.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::platform {
+
+// What a top-level window reports to its owner. Points are in window coordinates.
+class WindowEvents {
+public:
+  virtual ~WindowEvents() = default;
+  virtual void mouseMove(Point, unsigned /*modifiers*/) {}
+  virtual void mousePress(MouseButton, Point, unsigned /*modifiers*/) {}
+  virtual void mouseRelease(MouseButton, Point, unsigned /*modifiers*/) {}
+  virtual void mouseDoubleClick(MouseButton, Point, unsigned /*modifiers*/) {}
+  virtual void mouseWheel(int /*delta*/, Point, unsigned /*modifiers*/) {}
+  virtual void mouseEnter() {}
+  virtual void mouseLeave() {}
+  // text holds what the key types, if anything. Return true when handled.
+  virtual bool keyPress(int /*key*/, unsigned /*modifiers*/, const std::string & /*text*/) {
+    return false;
+  }
+  virtual bool keyRelease(int /*key*/, unsigned /*modifiers*/) { return false; }
+  virtual void inputMethodCommit(const std::string & /*text*/) {}
+  virtual void focusChanged(bool /*focused*/) {}
+  // The user or the desktop asks the window to close; false keeps it open.
+  virtual bool closeRequested() { return true; }
+  virtual void minimizedChanged(bool /*minimized*/) {}
+  virtual void moved(Point /*topLeft*/) {}
+  // An interactive move started with startSystemMove has ended.
+  virtual void systemMoveFinished() {}
+  virtual DropEffect dragOver(const std::vector<std::string> & /*files*/, Point,
+                              DropEffect /*proposed*/) {
+    return DropEffect::None;
+  }
+  virtual void dragLeave() {}
+  virtual DropEffect drop(const std::vector<std::string> & /*files*/, Point,
+                          DropEffect /*proposed*/) {
+    return DropEffect::None;
+  }
+};
+
+enum class WindowKind {
+  Layered, // per-pixel alpha, face given by pushed surfaces
+  Plain    // opaque, shaped by a mask
+};
+
+// A frameless top-level window. The owner's WindowEvents must outlive it.
+class Window {
+public:
+  struct Push {
+    Rect rect;
+    bool full;
+    friend bool operator==(const Push &, const Push &) = default;
+  };
+
+  explicit Window(WindowEvents &events, WindowKind kind = WindowKind::Layered);
+  ~Window();
+  Window(const Window &) = delete;
+  Window &operator=(const Window &) = delete;
+
+  void setGeometry(const Rect &screenRect);
+  Rect geometry() const;
+  void show();
+  void hide();
+  bool isVisible() const;
+  void showMinimized();
+  void showNormal();
+  bool isMinimized() const;
+  void raise();
+  void activate();
+  void setKeepOnTop(bool on);
+  void setTitle(const std::string &title);
+  void setOpacity(double opacity);
+  // Pointer events pass through to what lies below (shadow windows).
+  void setTransparentForInput(bool on);
+  // The visible part of the window; an empty list removes the mask.
+  void setMask(const std::vector<Rect> &rects);
+
+  // The face of the window: 32-bit non-premultiplied ARGB, width * height pixels, copied.
+  void push(const std::uint32_t *argb, int width, int height);
+  // Only the dirty rectangle of the buffer is taken.
+  void pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty);
+  // Every push since the last clear, for tests and diagnostics.
+  const std::vector<Push> &pushes() const;
+  void clearPushes();
+  // What the window shows now, as pushed (ARGB, non-premultiplied).
+  std::vector<std::uint32_t> face(int &width, int &height) const;
+
+  void setCursor(CursorShape shape);
+  CursorShape cursor() const;
+  void showHint(const std::string &text, Point windowPoint);
+  void hideHint();
+  std::string hintText() const;
+  void grabMouse();
+  void releaseMouse();
+  // Moves the window with the pointer until the button is released; the desktop does it where
+  // it can, else the window follows the pointer itself.
+  void startSystemMove();
+  void setAcceptDrops(bool on);
+  void setFocus();
+  bool hasFocus() const;
+  void setInputMethodEnabled(bool on);
+  Point mapToGlobal(Point p) const;
+  // The underlying toolkit window, for embedding native children.
+  void *nativeWidget() const;
+
+private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tarvo::platform

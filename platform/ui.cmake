@@ -1,0 +1,8 @@
+# Windows, events, text, dialogs and desktop services over Qt. Public headers hold no Qt types.
+add_library(tarvo_platform STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Window.cpp)
+target_include_directories(tarvo_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarvo_platform PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
+tarvo_warnings(tarvo_platform)
