@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace tarvo::app {
+
+// The machine-wide file of endpoint overrides: "Tarvo Video Converter/endpoints.ini" in the first
+// folder of $XDG_CONFIG_DIRS (default /etc/xdg), section [QVX].
+std::string EndpointsFile();
+
+// The override named (helpurl, homepage, contacturl, supporturl, website, download, verinfo) when
+// it is set and not empty, else the built-in address.
+std::string Endpoint(const std::string &name);
+
+// Built-in addresses that have no override.
+std::string ForumEndpoint();
+std::string NewsEndpoint();
+std::string TranslationEndpoint();
+
+} // namespace tarvo::app
