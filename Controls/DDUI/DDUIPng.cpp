@@ -23,6 +23,12 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   reader->offset += count;
 }
 
+// Damaged files are expected input: fail quietly instead of printing.
+[[noreturn]] void PngError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
 TPngColorType FromPngType(int type) {
   switch (type) {
   case PNG_COLOR_TYPE_GRAY:
@@ -64,7 +70,7 @@ bool TPngImage::LoadFromMemory(const std::string &bytes) {
   *this = TPngImage();
   if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8))
     return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png)
     return false;
   png_infop info = png_create_info_struct(png);
