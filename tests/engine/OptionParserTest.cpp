@@ -420,6 +420,12 @@ TEST_F(OptionParserTest, HandlersThatRewriteToOtherOptions) {
   EXPECT_TRUE(Logged(llWarning, "Please use -q:a or -q:v, -qscale is ambiguous"));
   EXPECT_TRUE(Logged(llWarning, "Please use -profile:a or -profile:v, -profile is ambiguous"));
   EXPECT_TRUE(Logged(llWarning, "-deinterlace is deprecated, use -filter:v yadif instead"));
+
+  TCustomFFmpegOpt stamped;
+  stamped.ParseOptions("-timestamp 2020-01-02T03:04:05Z -debug 1");
+  EXPECT_EQ(Entries(stamped.Options().Metadata),
+            (Pairs{{"", "creation_time=2020-01-02T03:04:05+0000"}}));
+  EXPECT_EQ(stamped.Options().CodecOptions.Entries(), (Pairs{{"debug", "1"}}));
 }
 
 TEST_F(OptionParserTest, VideoSyncMethods) {
@@ -546,6 +552,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Preset file \"/nonexistent/x.ffpreset\" not found" HANDLER_FAILED(
                       "/nonexistent/x.ffpreset", "fpre")},
         ErrorCase{"-map 0", "Invalid input file index: 0." HANDLER_FAILED("0", "map")},
+        ErrorCase{"-cpuflags nonsense", "Failed to set value \"nonsense\" for option \"cpuflags\""},
+        ErrorCase{"-timestamp never", "Invalid date specification for timestamp: "
+                                      "never" HANDLER_FAILED("never", "timestamp")},
         ErrorCase{"-target vcd",
                   "Could not determine norm (PAL/NTSC/NTSC-Film) for target.\nPlease prefix "
                   "target with \"pal-\", \"ntsc-\" or \"film-\",\nor set a framerate with \"-r "

@@ -3,3 +3,6 @@ tarvo_add_test(EngineOptionTokenizerTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/Optio
   LIBS tarvo_engine_options)
 tarvo_add_test(EngineOptionParserTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/OptionParserTest.cpp
   LIBS tarvo_engine_options)
+tarvo_add_test(EngineOptionHostStringsTest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/OptionHostStringsTest.cpp
+  LIBS tarvo_engine_options tarvo_tasks_model)
