@@ -115,7 +115,9 @@ extern "C" {
   X(av_guess_codec)                                                                                \
   X(avio_write)                                                                                    \
   X(avio_flush)                                                                                    \
-  X(avio_seek)
+  X(avio_seek)                                                                                     \
+  X(avformat_query_codec)                                                                          \
+  X(av_match_ext)
 
 #define TARVO_AVUTIL_FUNCTIONS(X)                                                                  \
   X(avutil_version)                                                                                \

@@ -151,6 +151,27 @@ void TFFEncoder::wireHooks(TFFmpeg &task, const TOutputOptions &options) {
     };
 }
 
+int TFFEncoder::AddInput(int taskIndex, const std::string &fileName, TInputOptions *options) {
+  refuseWhileWorking("AddInput");
+  TFFmpeg &t = task(taskIndex);
+  try {
+    if (options) {
+      if (options->FileName.empty())
+        options->FileName = fileName;
+      t.ParseOptions(options->Options);
+      t.ParsePresets(options->Presets);
+    }
+    t.ReadTimeout = ReadTimeout();
+    const int ret = t.AddInput(fileName);
+    if (ret < 0)
+      LastErrorMessage = t.LastErrorMessage;
+    return ret;
+  } catch (const std::exception &e) {
+    LastErrorMessage = e.what();
+    return -1;
+  }
+}
+
 int TFFEncoder::SetOutput(int taskIndex, const std::string &fileName, TOutputOptions *options) {
   refuseWhileWorking("SetOutput");
   TFFmpeg &t = task(taskIndex);

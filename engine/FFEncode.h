@@ -50,6 +50,9 @@ public:
 
   // Queue (refused while working with "Cannot %s while working.").
   int AddTask(const std::string &fileName, TInputOptions *options = nullptr);
+  // A further input of a task (joined into one output with TOutputOptions::Join); answers
+  // the input's index in the task or a negative error.
+  int AddInput(int taskIndex, const std::string &fileName, TInputOptions *options = nullptr);
   int SetOutput(int taskIndex, const std::string &fileName, TOutputOptions *options = nullptr);
   void RemoveTask(int taskIndex);
   int TaskCount() const { return static_cast<int>(tasks_.size()); }

@@ -211,6 +211,8 @@ void TCustomFFmpeg::writePackets(OutputStream &out) {
     }
     if (out.passLog && enc->stats_out)
       std::fputs(enc->stats_out, out.passLog);
+    if (out.type == AVMEDIA_TYPE_VIDEO && packet_->duration <= 0)
+      packet_->duration = 1; // one frame of the encoder's time base (1 / frame rate)
     ff::av_packet_rescale_ts(packet_, enc->time_base, out.stream->time_base);
     writePacket(out, packet_);
   }
@@ -224,7 +226,7 @@ void TCustomFFmpeg::writePackets(OutputStream &out) {
 
 void TCustomFFmpeg::writePacket(OutputStream &out, AVPacket *packet) {
   packet->stream_index = out.stream->index;
-  const int64_t end = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+  const int64_t end = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
   if (end != AV_NOPTS_VALUE)
     out.positionUs =
         std::max(out.positionUs == AV_NOPTS_VALUE ? INT64_MIN : out.positionUs,

@@ -229,6 +229,17 @@ void TCustomFFmpeg::resolveStreamSettings(OutputStream &out) {
 int TCustomFFmpeg::addOutputStream(int inputStream) {
   InputStream &in = *inputStreams_[inputStream];
   const AVMediaType type = in.stream->codecpar->codec_type;
+  if (type == AVMEDIA_TYPE_SUBTITLE && outputOptions_.CodecNames.empty() &&
+      ff::avformat_query_codec(output_->context()->oformat, in.stream->codecpar->codec_id,
+                               FF_COMPLIANCE_NORMAL) != 1) {
+    // subtitles are copied as they are; a container that cannot hold them goes without
+    Log(llWarning,
+        Format("Subtitle stream #%d:%d (%s) is not supported by the %s format; "
+               "it is left out.",
+               in.file, in.stream->index, ff::avcodec_get_name(in.stream->codecpar->codec_id),
+               output_->context()->oformat->name));
+    return 0;
+  }
   auto out = std::make_unique<OutputStream>();
   out->index = static_cast<int>(outputStreams_.size());
   out->type = type;

@@ -2,6 +2,12 @@
 
 #include "tests/engine/PipelineSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <thread>
+
 namespace tarvo::test {
 namespace {
 
@@ -9,20 +15,37 @@ class PipelineTest : public ::testing::Test {
 protected:
   void SetUp() override { loadEngine(); }
 
-  // Converts one input with the given output options, not threaded; answers the events.
-  EventLog convert(const std::string &input, const std::string &output,
-                   const std::string &options) {
+  // Converts the inputs (joined when there are several) with the given output options, not
+  // threaded; answers the events.
+  EventLog convert(const std::vector<std::string> &inputs, const std::string &output,
+                   const std::string &options, TOutputOptions out = {}) {
     TFFEncoder encoder;
+    encoder.SetProgressInterval(progressInterval);
     EventLog log;
     log.attach(encoder);
-    const int index = encoder.AddTask(input);
+    encoder.OnFrameOutputHook = frameHook;
+    const int index = encoder.AddTask(inputs[0]);
     EXPECT_EQ(index, 0) << encoder.LastErrorMessage;
-    TOutputOptions out;
     out.Options = options;
+    out.Join = inputs.size() > 1;
+    out.FrameOutputHook = static_cast<bool>(frameHook);
+    for (size_t i = 1; i < inputs.size(); ++i) {
+      // further inputs of a joined output are added to the same task
+      TInputOptions in;
+      EXPECT_EQ(encoder.AddInput(index, inputs[i], &in), static_cast<int>(i))
+          << encoder.LastErrorMessage;
+    }
     EXPECT_EQ(encoder.SetOutput(index, output, &out), 0) << encoder.LastErrorMessage;
     encoder.StartTask(0);
     return log;
   }
+  EventLog convert(const std::string &input, const std::string &output,
+                   const std::string &options) {
+    return convert(std::vector<std::string>{input}, output, options);
+  }
+
+  int progressInterval = 500;
+  TFrameHookEvent frameHook;
 
   TempDir dir;
 };
@@ -47,6 +70,323 @@ TEST_F(PipelineTest, MobileDefaultsGiveH264AndAacInMp4) {
   EXPECT_EQ(log.progress.back().FrameNumber, countFrames(output));
   EXPECT_NEAR(log.progress.back().FrameNumber, 30, 2);
   EXPECT_GT(log.progress.back().CurrentSize, 0);
+}
+
+// The ffprobe list of one entry over the streams, joined by ",".
+std::string streamList(const std::string &file, const std::string &entry) {
+  std::string text = probeEntry(file, "stream=" + entry);
+  std::replace(text.begin(), text.end(), '\n', ',');
+  return text;
+}
+
+std::vector<double> packetTimes(const std::string &file, const std::string &streams) {
+  const ProcessResult result =
+      runProcess({"ffprobe", "-v", "error", "-select_streams", streams, "-show_entries",
+                  "packet=pts_time", "-of", "csv=p=0", file});
+  std::vector<double> times;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line != "N/A")
+      times.push_back(std::stod(line));
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+TEST_F(PipelineTest, TotalDurationStaysUnknownWithoutAContainerDuration) {
+  const std::string input =
+      makeClip(dir, "raw.264", "testsrc2=size=64x48:rate=25:duration=1", "", {"-c:v", "libx264"});
+  ASSERT_EQ(probeEntry(input, "format=duration"), "N/A");
+  progressInterval = 100;
+  frameHook = [](TFFEncoder *, PFrameHookInfo) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  const EventLog log = convert(input, dir.file("out.mp4"), " -c:v libx264");
+  ASSERT_GE(log.progress.size(), 2u);
+  for (const TProgressInfo &info : log.progress)
+    EXPECT_EQ(info.TotalDuration, -1);
+  EXPECT_TRUE(log.terminations.at(0).Finished);
+}
+
+TEST_F(PipelineTest, RecordingTimeBecomesTheTotalDuration) {
+  const std::string input = makeClip(dir, "long.mkv", "testsrc2=size=64x48:rate=5:duration=60", "",
+                                     {"-c:v", "libx264", "-g", "25"});
+  const struct {
+    const char *option;
+    int64_t total;
+    double written;
+  } cases[] = {{" -t 10", 10000000, 10.0}, {" -t 120", 120000000, 60.0}};
+  for (const auto &c : cases) {
+    const std::string output = dir.file("out.mp4");
+    const EventLog log = convert(input, output, std::string(c.option) + " -c:v libx264");
+    ASSERT_FALSE(log.progress.empty()) << c.option;
+    for (const TProgressInfo &info : log.progress)
+      EXPECT_EQ(info.TotalDuration, c.total) << c.option;
+    EXPECT_NEAR(durationOf(output), c.written, 0.3) << c.option;
+    EXPECT_LE(log.progress.back().CurrentDuration, c.total) << c.option;
+  }
+}
+
+TEST_F(PipelineTest, FirstReportComesOneIntervalAfterTheStartAndTheFinalOneAlways) {
+  const std::string input =
+      makeClip(dir, "in.mp4", "testsrc2=size=64x48:rate=25:duration=2", "", {"-c:v", "libx264"});
+  progressInterval = 300;
+  frameHook = [](TFFEncoder *, PFrameHookInfo) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  const EventLog log = convert(input, dir.file("out.mp4"), " -r 25 -c:v libx264");
+  ASSERT_GE(log.progress.size(), 2u);
+  // 50 frames at 20 ms: about a second, so a few reports, not one per step
+  EXPECT_LE(log.progress.size(), 6u);
+  // the first report waits an interval: by then several frames went through
+  EXPECT_GE(log.progress.front().FrameNumber, 8);
+  EXPECT_EQ(log.progress.front().FileIndex, 0);
+  EXPECT_EQ(log.progress.back().FileIndex, -1);
+  EXPECT_EQ(log.progress.back().FrameNumber, 50);
+  for (size_t i = 0; i + 1 < log.progress.size(); ++i)
+    EXPECT_NE(log.progress[i].FileIndex, -1);
+}
+
+TEST_F(PipelineTest, JoinedInputsReportEachFileAndContinueTheTimestamps) {
+  std::vector<std::string> inputs;
+  for (const char *name : {"a.mp4", "b.mp4", "c.mp4"})
+    inputs.push_back(makeClip(dir, name, "testsrc2=size=64x48:rate=25:duration=1",
+                              "sine=duration=1:sample_rate=22050",
+                              {"-c:v", "libx264", "-c:a", "aac"}));
+  progressInterval = 100;
+  frameHook = [](TFFEncoder *, PFrameHookInfo) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+  };
+  const std::string output = dir.file("joined.mp4");
+  const EventLog log = convert(inputs, output, " -r 25 -c:v libx264 -c:a aac");
+  ASSERT_TRUE(log.allDone());
+  EXPECT_TRUE(log.terminations[0].Finished) << log.terminations[0].ExceptionMsg;
+  std::vector<int> files;
+  for (const TProgressInfo &info : log.progress)
+    if (files.empty() || files.back() != info.FileIndex)
+      files.push_back(info.FileIndex);
+  EXPECT_EQ(files, (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_EQ(log.progress.front().TotalDuration, log.progress.back().TotalDuration);
+  EXPECT_NEAR(log.progress.front().TotalDuration, 3000000, 150000);
+  EXPECT_NEAR(durationOf(output), 3.0, 0.15);
+  const std::vector<double> video = packetTimes(output, "v:0");
+  ASSERT_EQ(video.size(), 75u);
+  for (size_t i = 1; i < video.size(); ++i)
+    EXPECT_NEAR(video[i] - video[i - 1], 0.04, 0.001) << "at " << video[i];
+  const std::vector<double> audio = packetTimes(output, "a:0");
+  for (size_t i = 1; i < audio.size(); ++i)
+    EXPECT_LT(audio[i] - audio[i - 1], 0.06) << "gap at " << audio[i];
+}
+
+TEST_F(PipelineTest, JoiningInputsOfDifferentStreamKindsIsRefused) {
+  const std::string both = makeClip(dir, "both.mp4", "testsrc2=size=64x48:duration=1",
+                                    "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
+  const std::string videoOnly =
+      makeClip(dir, "video.mp4", "testsrc2=size=64x48:duration=1", "", {"-c:v", "libx264"});
+  TFFEncoder encoder;
+  ASSERT_EQ(encoder.AddTask(both), 0);
+  ASSERT_EQ(encoder.AddInput(0, videoOnly), 1);
+  TOutputOptions out;
+  out.Join = true;
+  const std::string output = dir.file("joined.mp4");
+  EXPECT_EQ(encoder.SetOutput(0, output, &out), -1);
+  EXPECT_EQ(encoder.LastErrorMessage, "Cannot join files with diffrent steams state");
+  EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(PipelineTest, StreamSelectionFollowsMapAndTheDisableSwitches) {
+  const std::string subtitles = dir.write("subs.srt", "1\n00:00:00,000 --> 00:00:00,800\nHello\n");
+  std::vector<std::string> args = {"-i", subtitles, "-map",    "0",    "-map", "1",    "-map",
+                                   "2",  "-c:v",    "libx264", "-c:a", "aac",  "-c:s", "srt"};
+  const std::string input =
+      makeClip(dir, "in.mkv", "testsrc2=size=64x48:duration=1", "sine=duration=1", args);
+  const std::pair<const char *, const char *> cases[] = {
+      {"", "video,audio,subtitle"}, {" -vn", "audio,subtitle"},
+      {" -an", "video,subtitle"},   {" -sn", "video,audio"},
+      {" -map 0:1", "audio"},       {" -map 0:0 -map 0:0", "video,video"}};
+  for (const auto &[options, streams] : cases) {
+    const std::string output = dir.file("out.mkv");
+    const EventLog log = convert(input, output, std::string(options) + " -c:v libx264");
+    EXPECT_TRUE(log.terminations.at(0).Finished) << options;
+    EXPECT_EQ(streamList(output, "codec_type"), streams) << options;
+  }
+}
+
+TEST_F(PipelineTest, Mp3OutputHoldsExactlyOneAudioStream) {
+  const std::string input = makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1",
+                                     "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
+  const std::string output = dir.file("out.mp3");
+  const EventLog log = convert(input, output,
+                               " -b:a 128k -b:v 1200k -ac 2 -ar 44100 -r 25 -c:a libmp3lame "
+                               "-vf \"yadif\" -sn");
+  EXPECT_TRUE(log.terminations.at(0).Finished) << log.terminations.at(0).ExceptionMsg;
+  EXPECT_EQ(streamList(output, "codec_name"), "mp3");
+  EXPECT_EQ(log.progress.back().FrameNumber, 0);
+}
+
+TEST_F(PipelineTest, FrameSizeChangingInMidStreamRebuildsTheFilters) {
+  const std::string first =
+      makeClip(dir, "a.ts", "testsrc2=size=160x120:rate=25:duration=1", "", {"-c:v", "libx264"});
+  const std::string second = makeClip(dir, "b.ts", "testsrc2=size=96x72:rate=25:duration=1", "",
+                                      {"-c:v", "libx264", "-output_ts_offset", "1"});
+  const std::string input = dir.write("both.ts", readFile(first) + readFile(second));
+  const std::string output = dir.file("out.mp4");
+  const EventLog log = convert(input, output, " -r 25 -c:v libx264");
+  EXPECT_TRUE(log.terminations.at(0).Finished) << log.terminations.at(0).ExceptionMsg;
+  EXPECT_EQ(probeEntry(output, "stream=width,height", "v:0"), "160\n120");
+  EXPECT_NEAR(countFrames(output), 50, 2);
+}
+
+TEST_F(PipelineTest, FrameRateConversionGivesTheFramesOfTheCommandLineTool) {
+  const std::string input =
+      makeClip(dir, "in.mp4", "testsrc2=size=64x48:rate=25:duration=2", "", {"-c:v", "libx264"});
+  for (const char *rate : {"10", "50"}) {
+    const std::string output = dir.file("out.mp4");
+    const EventLog log = convert(input, output, std::string(" -c:v libx264 -r ") + rate);
+    const std::string peer = dir.file("peer.mp4");
+    ASSERT_EQ(runFfmpeg({"-i", input, "-c:v", "libx264", "-r", rate, peer}).exitCode, 0);
+    EXPECT_NEAR(countFrames(output), countFrames(peer), 1) << rate;
+    EXPECT_EQ(log.progress.back().FrameNumber, countFrames(output)) << rate;
+    EXPECT_EQ(probeEntry(output, "stream=r_frame_rate", "v:0"), std::string(rate) + "/1");
+    EXPECT_NEAR(durationOf(output), 2.0, 0.25) << rate;
+  }
+}
+
+// Sizes an encoder cannot take are rounded down to the nearest it accepts.
+TEST_F(PipelineTest, OddFrameSizesFitTheEncoder) {
+  const struct {
+    const char *size;
+    const char *codec;
+    const char *file;
+    const char *expected;
+  } cases[] = {
+      {"854x480", "libx264", "o.mp4", "854\n480"}, {"854x480", "wmv2", "o.wmv", "854\n480"},
+      {"854x480", "rv20", "o.rm", "852\n480"},     {"641x361", "libx264", "o.mp4", "640\n360"},
+      {"641x361", "wmv2", "o.wmv", "640\n360"},    {"641x361", "rv20", "o.rm", "640\n360"},
+      {"84x33", "libx264", "o.mp4", "84\n32"},     {"84x33", "wmv2", "o.wmv", "84\n32"},
+      {"84x33", "rv20", "o.rm", "84\n32"}};
+  std::map<std::string, std::string> sources;
+  for (const auto &c : cases) {
+    std::string &source = sources[c.size];
+    if (source.empty())
+      source = makeClip(dir, std::string(c.size) + ".mkv",
+                        std::string("testsrc2=rate=10:duration=0.5:size=") + c.size, "",
+                        {"-c:v", "ffv1"});
+    const std::string output = dir.file(c.file);
+    const EventLog log = convert(source, output, std::string(" -an -c:v ") + c.codec);
+    const std::string what = std::string(c.size) + " " + c.codec;
+    ASSERT_TRUE(log.allDone()) << what;
+    EXPECT_TRUE(log.terminations[0].Finished) << what << ": " << log.terminations[0].ExceptionMsg;
+    EXPECT_EQ(probeEntry(output, "stream=width,height", "v:0"), c.expected) << what;
+    EXPECT_EQ(countFrames(output), 5) << what;
+  }
+}
+
+TEST_F(PipelineTest, SharpFullHdRmvbAt1200kIsWrittenCompletely) {
+  const std::string input =
+      makeClip(dir, "sharp.mkv", "testsrc2=size=1920x1080:rate=25:duration=1,noise=alls=20:allf=t",
+               "", {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "5"});
+  const std::string output = dir.file("out.rm");
+  const EventLog log = convert(input, output, " -b:v 1200k -r 25 -c:v rv20 -vf \"yadif\" -sn");
+  ASSERT_TRUE(log.allDone());
+  EXPECT_FALSE(log.terminations[0].ExceptionRaised) << log.terminations[0].ExceptionMsg;
+  EXPECT_TRUE(log.terminations[0].Finished);
+  EXPECT_EQ(countFrames(output), 25);
+}
+
+TEST_F(PipelineTest, WideAndDeepSourcesGiveEightBit420H264) {
+  for (const char *format : {"yuv444p", "yuv422p10le", "rgb24"}) {
+    const std::string input =
+        makeClip(dir, std::string(format) + ".mkv", "testsrc2=size=64x48:duration=0.5", "",
+                 {"-pix_fmt", format, "-c:v", "ffv1"});
+    const std::string output = dir.file("out.mp4");
+    convert(input, output, " -c:v libx264");
+    EXPECT_EQ(probeEntry(output, "stream=pix_fmt", "v:0"), "yuv420p") << format;
+    EXPECT_EQ(probeEntry(output, "stream=profile", "v:0"), "High") << format;
+  }
+}
+
+TEST_F(PipelineTest, StreamCopyIsRefusedWhereFramesAreNeeded) {
+  const std::string input = makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1",
+                                     "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
+  const struct {
+    const char *options;
+    bool frameHook;
+    const char *message;
+  } cases[] = {
+      {" -c:v copy", true, "-vcodec copy and FrameHook are incompatible (frames are not decoded)"},
+      {" -c:a copy -vol 128", false,
+       "-acodec copy and -vol are incompatible (frames are not decoded)"}};
+  for (const auto &c : cases) {
+    frameHook = c.frameHook ? TFrameHookEvent([](TFFEncoder *, PFrameHookInfo) {}) : nullptr;
+    const EventLog log = convert(input, dir.file("out.mp4"), c.options);
+    ASSERT_TRUE(log.allDone()) << c.options;
+    EXPECT_TRUE(log.terminations[0].ExceptionRaised) << c.options;
+    EXPECT_EQ(log.terminations[0].ExceptionMsg, c.message);
+  }
+}
+
+TEST_F(PipelineTest, StreamCopyKeepsEveryPacket) {
+  const std::string input = makeClip(dir, "in.mp4", "testsrc2=size=64x48:rate=25:duration=1",
+                                     "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
+  const std::string output = dir.file("out.mkv");
+  const EventLog log = convert(input, output, " -c:v copy -c:a copy");
+  EXPECT_TRUE(log.terminations.at(0).Finished) << log.terminations.at(0).ExceptionMsg;
+  EXPECT_EQ(streamList(output, "codec_name"), "h264,aac");
+  EXPECT_EQ(countFrames(output), 25);
+}
+
+TEST_F(PipelineTest, DivxAviProfileWithAc3AndAspect) {
+  const std::string input =
+      makeClip(dir, "in.mp4", "testsrc2=size=160x120:rate=25:duration=1",
+               "sine=duration=1:sample_rate=48000", {"-c:v", "libx264", "-c:a", "aac"});
+  const std::string output = dir.file("out.avi");
+  const EventLog log =
+      convert(input, output,
+              " -b:a 128k -b:v 400k -vol 128 -aspect 16:9 -ac 2 -ar 44100 -r 10 -c:a ac3 -c:v "
+              "mpeg4 -tag:v DIVX -vstrict unofficial -vf \"yadif\" -sn");
+  EXPECT_TRUE(log.terminations.at(0).Finished) << log.terminations.at(0).ExceptionMsg;
+  EXPECT_EQ(streamList(output, "codec_name"), "mpeg4,ac3");
+  EXPECT_EQ(probeEntry(output, "stream=codec_tag_string", "v:0"), "DIVX");
+  EXPECT_EQ(probeEntry(output, "stream=display_aspect_ratio", "v:0"), "16:9");
+  EXPECT_NEAR(countFrames(output), 10, 2);
+}
+
+TEST_F(PipelineTest, TwoPassEncodingWritesAndReadsItsLogFile) {
+  const std::string input =
+      makeClip(dir, "in.mp4", "testsrc2=size=64x48:rate=25:duration=1", "", {"-c:v", "libx264"});
+  for (const char *codec : {"libx264", "mpeg4"}) {
+    const std::string prefix = dir.file(std::string("stats-") + codec);
+    const std::string common = std::string(" -b:v 100k -c:v ") + codec + " -passlogfile " + prefix;
+    const EventLog first = convert(input, dir.file("pass1.mp4"), common + " -pass 1");
+    EXPECT_TRUE(first.terminations.at(0).Finished) << codec << first.terminations[0].ExceptionMsg;
+    EXPECT_FALSE(readFile(prefix + "-0.log").empty()) << codec;
+    const std::string output = dir.file("pass2.mp4");
+    const EventLog second = convert(input, output, common + " -pass 2");
+    EXPECT_TRUE(second.terminations.at(0).Finished) << codec << second.terminations[0].ExceptionMsg;
+    EXPECT_EQ(countFrames(output), 25) << codec;
+  }
+}
+
+TEST_F(PipelineTest, MissingPassTwoLogFails) {
+  const std::string input =
+      makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1", "", {"-c:v", "libx264"});
+  const std::string prefix = dir.file("none");
+  const EventLog log =
+      convert(input, dir.file("out.mp4"), " -c:v mpeg4 -pass 2 -passlogfile " + prefix);
+  EXPECT_TRUE(log.terminations.at(0).ExceptionRaised);
+  EXPECT_EQ(log.terminations[0].ExceptionMsg,
+            "Error reading log file \"" + prefix + "-0.log\" for pass-2 encoding");
+}
+
+TEST_F(PipelineTest, ProgressOutputGetsKeyValueLines) {
+  const std::string input =
+      makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1", "", {"-c:v", "libx264"});
+  const std::string progress = dir.file("progress.txt");
+  convert(input, dir.file("out.mp4"), " -c:v libx264 -progress " + progress);
+  const std::string text = readFile(progress);
+  EXPECT_NE(text.find("frame=25\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("out_time=00:00:01.000000\n"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 13), "progress=end\n");
 }
 
 } // namespace

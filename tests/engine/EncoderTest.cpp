@@ -1,0 +1,261 @@
+// The encoder component: its queue, worker threads, pause, resume, stop and event order.
+
+#include "tests/engine/PipelineSupport.h"
+
+#include "engine/FFException.h"
+
+#include <atomic>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
+
+namespace tarvo::test {
+namespace {
+
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class EncoderTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    TMainThreadQueue::instance().setMainThread(std::this_thread::get_id());
+    loadEngine();
+    clipDir = new TempDir;
+    clip = makeClip(*clipDir, "clip.mp4", "testsrc2=size=96x64:rate=25:duration=1",
+                    "sine=duration=1:sample_rate=22050", {"-c:v", "libx264", "-c:a", "aac"});
+  }
+  static void TearDownTestSuite() { delete clipDir; }
+
+  // Queues count copies of the clip, each to its own output; a frame hook (on the worker)
+  // slows every frame down by delayMs so that tasks overlap in time when they run together.
+  void queue(int count, int delayMs = 0, const std::string &options = " -c:v libx264 -c:a aac") {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(encoder.AddTask(clip), i) << encoder.LastErrorMessage;
+      TOutputOptions out;
+      out.Options = options;
+      out.FrameOutputHook = true;
+      ASSERT_EQ(encoder.SetOutput(i, dir.file("out" + std::to_string(i) + ".mp4"), &out), 0)
+          << encoder.LastErrorMessage;
+    }
+    encoder.OnFrameOutputHook = [this, delayMs](TFFEncoder *, PFrameHookInfo info) {
+      {
+        std::lock_guard lock(hookMutex);
+        hookCalls.push_back(info->TaskIndex);
+      }
+      ++framesHooked;
+      if (delayMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    };
+    log.attach(encoder);
+  }
+
+  std::vector<int> terminationOrder() const {
+    std::vector<int> order;
+    for (const TTerminateInfo &info : log.terminations)
+      order.push_back(info.TaskIndex);
+    return order;
+  }
+
+  static TempDir *clipDir;
+  static std::string clip;
+  TempDir dir;
+  TFFEncoder encoder;
+  EventLog log;
+  std::mutex hookMutex;
+  std::vector<int> hookCalls;
+  std::atomic<int> framesHooked{0};
+};
+TempDir *EncoderTest::clipDir = nullptr;
+std::string EncoderTest::clip;
+
+TEST_F(EncoderTest, OneAtATimeGivesNoticesInOrderThenAllDoneOnTheMainThread) {
+  queue(3, 2);
+  encoder.StartTask(1);
+  EXPECT_TRUE(encoder.Working());
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  EXPECT_EQ(terminationOrder(), (std::vector<int>{0, 1, 2, -1}));
+  for (const TTerminateInfo &info : log.terminations) {
+    EXPECT_TRUE(info.Finished);
+    EXPECT_FALSE(info.ExceptionRaised) << info.ExceptionMsg;
+  }
+  EXPECT_EQ(log.terminateOnMain, std::vector<bool>(4, true));
+  EXPECT_EQ(log.progressOnMain, std::vector<bool>(log.progressOnMain.size(), true));
+  // one at a time: the hook calls of the tasks never interleave
+  std::vector<int> calls = hookCalls;
+  EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end()));
+  EXPECT_TRUE(encoder.AllTerminated());
+}
+
+TEST_F(EncoderTest, TwoAtOnceRunTogetherAndTheThirdFollows) {
+  queue(3, 4);
+  encoder.StartTask(2);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  EXPECT_EQ(log.terminations.size(), 4u);
+  EXPECT_EQ(log.terminations.back().TaskIndex, -1);
+  // tasks 0 and 1 overlap: a frame of task 1 is hooked before the last frame of task 0
+  const auto firstOf1 = std::find(hookCalls.begin(), hookCalls.end(), 1);
+  const auto lastOf0 = std::find(hookCalls.rbegin(), hookCalls.rend(), 0).base();
+  EXPECT_LT(firstOf1 - hookCalls.begin(), lastOf0 - hookCalls.begin());
+  // task 2 starts only after one of the first two ended
+  const auto firstOf2 = std::find(hookCalls.begin(), hookCalls.end(), 2);
+  const auto lastOf1 = std::find(hookCalls.rbegin(), hookCalls.rend(), 1).base();
+  EXPECT_TRUE(firstOf2 >= lastOf0 || firstOf2 >= lastOf1);
+}
+
+TEST_F(EncoderTest, NotThreadedRunsOnTheCallerAndReturnsAfterAllDone) {
+  queue(2);
+  encoder.StartTask(0);
+  EXPECT_EQ(terminationOrder(), (std::vector<int>{0, 1, -1}));
+  EXPECT_EQ(log.terminateOnMain, std::vector<bool>(3, true));
+}
+
+TEST_F(EncoderTest, StopWhileTheSecondOfThreeRuns) {
+  queue(3, 15);
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] {
+    std::lock_guard lock(hookMutex);
+    return std::count(hookCalls.begin(), hookCalls.end(), 1) >= 5;
+  }));
+  encoder.Stop(true);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  ASSERT_EQ(terminationOrder(), (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_TRUE(log.terminations[0].Finished);
+  EXPECT_FALSE(log.terminations[1].Finished);
+  EXPECT_FALSE(log.terminations[1].ExceptionRaised) << log.terminations[1].ExceptionMsg;
+  EXPECT_FALSE(log.terminations[2].Finished);
+  // the stopped output is complete: its streams and duration can be read
+  const std::string stopped = dir.file("out1.mp4");
+  EXPECT_EQ(probeEntry(stopped, "stream=codec_name", "v:0"), "h264");
+  EXPECT_EQ(probeEntry(stopped, "stream=codec_name", "a:0"), "aac");
+  EXPECT_GT(durationOf(stopped), 0.1);
+  EXPECT_LT(durationOf(stopped), 0.95);
+  // the task that never ran leaves no empty file behind once it is freed
+  encoder.ClearTasks();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out2.mp4")));
+}
+
+TEST_F(EncoderTest, QueueChangesAreRefusedUntilCleared) {
+  queue(1);
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  const std::pair<const char *, std::function<void()>> changes[] = {
+      {"Cannot AddTask while working.", [&] { encoder.AddTask(clip); }},
+      {"Cannot SetOutput while working.", [&] { encoder.SetOutput(0, dir.file("x.mp4")); }},
+      {"Cannot RemoveTask while working.", [&] { encoder.RemoveTask(0); }},
+      {"Cannot StartTask while working.", [&] { encoder.StartTask(1); }}};
+  for (const auto &[text, change] : changes) {
+    try {
+      change();
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const FFmpegException &e) {
+      EXPECT_STREQ(e.what(), text);
+    }
+  }
+  encoder.ClearTasks();
+  EXPECT_EQ(encoder.TaskCount(), 0);
+  EXPECT_FALSE(encoder.Working());
+  EXPECT_EQ(encoder.AddTask(clip), 0);
+}
+
+TEST_F(EncoderTest, ClearTasksIsRefusedWhileTasksRun) {
+  queue(1, 20);
+  encoder.StartTask(1);
+  EXPECT_THROW(encoder.ClearTasks(), FFmpegException);
+  encoder.Stop(true);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  encoder.ClearTasks();
+}
+
+TEST_F(EncoderTest, ProgressIntervalHasAFloorOf100) {
+  const std::pair<int, int> cases[] = {{50, 100}, {100, 100}, {0, 100}, {101, 101}, {700, 700}};
+  for (const auto &[given, stored] : cases) {
+    encoder.SetProgressInterval(given);
+    EXPECT_EQ(encoder.ProgressInterval(), stored) << given;
+  }
+}
+
+TEST_F(EncoderTest, PauseEncodesNothingAndResumeContinuesTheSameOutput) {
+  queue(1, 10);
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] { return framesHooked >= 5; }));
+  encoder.Pause();
+  EXPECT_TRUE(encoder.Paused());
+  serveUntil([] { return false; }, std::chrono::milliseconds(100)); // the step in flight ends
+  const int framesAtPause = framesHooked;
+  const double cpuAtPause = processCpuSeconds();
+  serveUntil([] { return false; }, std::chrono::milliseconds(600));
+  EXPECT_EQ(framesHooked, framesAtPause);
+  EXPECT_LT(processCpuSeconds() - cpuAtPause, 0.1); // waiting, not spinning
+  encoder.Resume();
+  EXPECT_FALSE(encoder.Paused());
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  EXPECT_TRUE(log.terminations[0].Finished);
+  EXPECT_NEAR(durationOf(dir.file("out0.mp4")), 1.0, 0.1);
+  EXPECT_EQ(framesHooked, countFrames(dir.file("out0.mp4")));
+}
+
+TEST_F(EncoderTest, StopWhilePausedEndsTheTask) {
+  queue(1, 10);
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] { return framesHooked >= 3; }));
+  encoder.Pause();
+  encoder.Stop(true);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  EXPECT_FALSE(log.terminations[0].Finished);
+  EXPECT_GT(durationOf(dir.file("out0.mp4")), 0);
+}
+
+TEST_F(EncoderTest, OptionErrorInSetOutputAnswersMinusOneWithItsMessage) {
+  ASSERT_EQ(encoder.AddTask(clip), 0);
+  TOutputOptions out;
+  out.Options = " -b:v 500k -foo 1";
+  EXPECT_EQ(encoder.SetOutput(0, dir.file("bad.mp4"), &out), -1);
+  EXPECT_EQ(encoder.LastErrorMessage.rfind("Unrecognized option \"foo\"", 0), 0u)
+      << encoder.LastErrorMessage;
+}
+
+TEST_F(EncoderTest, UnusableOutputFolderFailsWithTheFileNameAndSystemText) {
+  ASSERT_EQ(encoder.AddTask(clip), 0);
+  const std::string missing = dir.file("no/such/folder/out.mp4");
+  EXPECT_LT(encoder.SetOutput(0, missing), 0);
+  EXPECT_EQ(encoder.LastErrorMessage, missing + ": No such file or directory");
+  // a folder the process cannot write to: a read-only file system is one even for root
+  const std::string readOnly = "/proc/tarvo-out.mp4";
+  EXPECT_LT(encoder.SetOutput(0, readOnly), 0);
+  EXPECT_EQ(encoder.LastErrorMessage.rfind(readOnly + ": ", 0), 0u) << encoder.LastErrorMessage;
+}
+
+TEST_F(EncoderTest, MissingInputFailsAddTaskWithItsName) {
+  const std::string missing = dir.file("missing.mp4");
+  EXPECT_LT(encoder.AddTask(missing), 0);
+  EXPECT_EQ(encoder.LastErrorMessage, missing + ": No such file or directory");
+  EXPECT_EQ(encoder.TaskCount(), 0);
+}
+
+TEST_F(EncoderTest, TruncatedSourceEndsItsTaskAndTheQueueGoesOn) {
+  // an MPEG-TS copy of the clip cut in the middle: the demuxer reads what is there
+  ASSERT_EQ(runFfmpeg({"-i", clip, "-c", "copy", dir.file("whole.ts")}).exitCode, 0);
+  const std::string ts = readFile(dir.file("whole.ts"));
+  const std::string truncated = dir.write("truncated.ts", ts.substr(0, ts.size() / 2));
+  ASSERT_EQ(encoder.AddTask(truncated), 0) << encoder.LastErrorMessage;
+  ASSERT_EQ(encoder.AddTask(clip), 1);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(encoder.SetOutput(i, dir.file("t" + std::to_string(i) + ".mp4")), 0)
+        << encoder.LastErrorMessage;
+  log.attach(encoder);
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  ASSERT_EQ(terminationOrder(), (std::vector<int>{0, 1, -1}));
+  const double shortDuration = durationOf(dir.file("t0.mp4"));
+  EXPECT_TRUE(log.terminations[0].ExceptionRaised || (shortDuration > 0 && shortDuration < 0.9))
+      << shortDuration;
+  EXPECT_TRUE(log.terminations[1].Finished);
+  EXPECT_NEAR(durationOf(dir.file("t1.mp4")), 1.0, 0.1);
+}
+
+} // namespace
+} // namespace tarvo::test
