@@ -121,6 +121,13 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
   return result;
 }
 
+std::vector<std::string> IniFile::sectionNames() const {
+  std::vector<std::string> names;
+  for (const Section &s : sections_)
+    names.push_back(s.name);
+  return names;
+}
+
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 const std::string &fallback) const {
   const Entry *e = find(section, key);

@@ -23,6 +23,7 @@ public:
   bool hasKey(std::string_view section, std::string_view key) const;
   bool hasSection(std::string_view section) const;
   std::vector<std::string> keys(std::string_view section) const;
+  std::vector<std::string> sectionNames() const;
 
   std::string readString(std::string_view section, std::string_view key,
                          const std::string &fallback) const;
