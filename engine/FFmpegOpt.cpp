@@ -12,11 +12,6 @@
 
 namespace tarvo {
 
-struct TCustomFFmpegOpt::Lookup {
-  const TOptionDef *Def = nullptr;
-  bool BoolValue = true; // false for a Boolean option written with "no"
-};
-
 namespace {
 
 using TOptValue = std::variant<std::string, int, int64_t, float, double>;
@@ -157,32 +152,6 @@ void TCustomFFmpegOpt::ParseOptions(const std::string &options) {
       RaiseError(lastOptionError_.empty() ? "Failed to parse options: " + ErrorText(ret)
                                           : lastOptionError_);
   }
-}
-
-// The log level and CPU flags act before anything else is parsed, as on a command line.
-void TCustomFFmpegOpt::ApplyEarlyOptions(const std::vector<std::string> &args) {
-  auto locate = [&](const char *wanted) -> const std::string * {
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (args[i].size() < 2 || args[i][0] != '-')
-        continue;
-      const std::string name = args[i].substr(1);
-      const Lookup found = FindOption(name);
-      const bool hasArg = found.Def->Flags & OPT_HAS_ARG;
-      if (name == wanted)
-        return hasArg && i + 1 < args.size() ? &args[i + 1] : nullptr;
-      if (hasArg)
-        ++i;
-    }
-    return nullptr;
-  };
-  TOptionsContext &context = context_;
-  const std::string *level = locate("loglevel");
-  if (level == nullptr)
-    level = locate("v");
-  if (level != nullptr)
-    OptLogLevel(context, "loglevel", *level);
-  if (const std::string *flags = locate("cpuflags"))
-    OptCpuFlags(context, "cpuflags", *flags);
 }
 
 int TCustomFFmpegOpt::ParseOption(const std::string &name, const std::string *value) {

@@ -132,7 +132,10 @@ protected:
   void LogF(TLogLevel level, const char *format, ...) const __attribute__((format(printf, 3, 4)));
 
 private:
-  struct Lookup;
+  struct Lookup {
+    const TOptionDef *Def = nullptr;
+    bool BoolValue = true; // false for a Boolean option written with "no"
+  };
   Lookup FindOption(const std::string &name) const;
   int StoreValue(const TOptionDef &def, const std::string &name, const std::string &arg,
                  bool boolValue);

@@ -131,13 +131,14 @@ struct TOptionsContext {
 
   // Library options for the file's codecs, format, scaler and resampler ("default" row, -b:v,
   // presets). Codec options still carry their stream specifier and media prefix; pass them
-  // through TCustomFFmpegOpt::FilterCodecOptions for one stream.
+  // through TCustomFFmpegOpt::FilterCodecOptions for one stream. Scaler and resampler entries
+  // are options of an SwsContext / SwrContext, each already tried on one.
   TOptionDict CodecOptions;
   TOptionDict FormatOptions;
-  TOptionDict ScalerOptions; // starts with flags=bicubic
+  TOptionDict ScalerOptions; // starts with sws_flags=bicubic
   TOptionDict ResamplerOptions;
 
-  TOptionsContext() { ScalerOptions.Set("flags", "bicubic"); }
+  TOptionsContext() { ScalerOptions.Set("sws_flags", "bicubic"); }
 };
 
 // Task-wide settings; defaults are those of a fresh transcoder.

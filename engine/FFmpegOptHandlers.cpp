@@ -4,6 +4,7 @@
 #include "engine/FFLog.h"
 #include "engine/FFUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,29 @@ bool ParseWholeLong(const std::string &text, long long &value) {
   const char *end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty();
+}
+
+struct TLevelName {
+  const char *name;
+  int level;
+};
+constexpr TLevelName kLevelNames[] = {{"quiet", AV_LOG_QUIET},     {"panic", AV_LOG_PANIC},
+                                      {"fatal", AV_LOG_FATAL},     {"error", AV_LOG_ERROR},
+                                      {"warning", AV_LOG_WARNING}, {"info", AV_LOG_INFO},
+                                      {"verbose", AV_LOG_VERBOSE}, {"debug", AV_LOG_DEBUG}};
+
+// A level name or a number, as FFmpeg's level.
+bool ParseLogLevel(const std::string &arg, int &level) {
+  for (const TLevelName &entry : kLevelNames)
+    if (arg == entry.name) {
+      level = entry.level;
+      return true;
+    }
+  long long number = 0;
+  if (!ParseWholeLong(arg, number))
+    return false;
+  level = static_cast<int>(std::clamp<long long>(number, AV_LOG_QUIET, AV_LOG_TRACE));
+  return true;
 }
 
 std::string Trimmed(const std::string &text) {
@@ -47,29 +71,44 @@ int TCustomFFmpegOpt::OptIgnore(TOptionsContext &, const std::string &, const st
   return 0;
 }
 
-int TCustomFFmpegOpt::OptLogLevel(TOptionsContext &, const std::string &, const std::string &arg) {
-  static const struct {
-    const char *name;
-    int level;
-  } levels[] = {{"quiet", AV_LOG_QUIET},     {"panic", AV_LOG_PANIC},     {"fatal", AV_LOG_FATAL},
-                {"error", AV_LOG_ERROR},     {"warning", AV_LOG_WARNING}, {"info", AV_LOG_INFO},
-                {"verbose", AV_LOG_VERBOSE}, {"debug", AV_LOG_DEBUG}};
-  long long level = 0;
-  bool known = false;
-  for (const auto &entry : levels)
-    if (arg == entry.name) {
-      level = entry.level;
-      known = true;
+// The log level and CPU flags act before anything else is parsed, as on a command line.
+void TCustomFFmpegOpt::ApplyEarlyOptions(const std::vector<std::string> &args) {
+  auto locate = [&](const char *wanted) -> const std::string * {
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i].size() < 2 || args[i][0] != '-')
+        continue;
+      const std::string name = args[i].substr(1);
+      const Lookup found = FindOption(name);
+      const bool hasArg = found.Def->Flags & OPT_HAS_ARG;
+      if (name == wanted)
+        return hasArg && i + 1 < args.size() ? &args[i + 1] : nullptr;
+      if (hasArg)
+        ++i;
     }
-  if (!known && !ParseWholeLong(arg, level)) {
+    return nullptr;
+  };
+  TOptionsContext &context = context_;
+  const std::string *level = locate("loglevel");
+  if (level == nullptr)
+    level = locate("v");
+  int ffmpegLevel = 0;
+  // An invalid level is reported once, by the main pass.
+  if (level != nullptr && ParseLogLevel(*level, ffmpegLevel))
+    OptLogLevel(context, "loglevel", *level);
+  if (const std::string *flags = locate("cpuflags"))
+    OptCpuFlags(context, "cpuflags", *flags);
+}
+
+int TCustomFFmpegOpt::OptLogLevel(TOptionsContext &, const std::string &, const std::string &arg) {
+  int level = 0;
+  if (!ParseLogLevel(arg, level)) {
     std::string text =
         Format("Invalid loglevel \"%s\". Possible levels are numbers or:\r\n", arg.c_str());
-    for (const auto &entry : levels)
+    for (const TLevelName &entry : kLevelNames)
       text += Format("\"%s\"\r\n", entry.name);
     return SetOptionError(text, AVERROR(EINVAL));
   }
-  level = std::clamp<long long>(level, AV_LOG_QUIET, AV_LOG_TRACE);
-  TFFLogger::Logger().SetLogLevel(LogLevelFromFFmpeg(static_cast<int>(level)));
+  TFFLogger::Logger().SetLogLevel(LogLevelFromFFmpeg(level));
   return 0;
 }
 

@@ -38,6 +38,14 @@ protected:
     return false;
   }
 
+  int CountLogged(const std::string &prefix) {
+    std::lock_guard guard(mutex_);
+    int count = 0;
+    for (const auto &line : lines_)
+      count += line.second.rfind(prefix, 0) == 0;
+    return count;
+  }
+
   // The message strict parsing raises, or "" when it raises nothing.
   std::string FailureOf(const std::string &options) {
     TCustomFFmpegOpt parser;
@@ -346,7 +354,7 @@ TEST_F(OptionParserTest, ResetRestoresTheDefaultsOfAFreshFile) {
   EXPECT_EQ(o.ChaptersInputFile, INT_MAX);
   EXPECT_TRUE(o.CodecOptions.Empty());
   EXPECT_TRUE(o.FormatOptions.Empty());
-  EXPECT_EQ(o.ScalerOptions.Entries(), (Pairs{{"flags", "bicubic"}}));
+  EXPECT_EQ(o.ScalerOptions.Entries(), (Pairs{{"sws_flags", "bicubic"}}));
   EXPECT_TRUE(o.CodecNames.empty());
 }
 
@@ -390,7 +398,7 @@ TEST_F(OptionParserTest, LibraryOptionsGoToTheirDictionary) {
                                              {"astrict", "experimental"},
                                              {"flags", "+loop+mv4"}}));
   EXPECT_EQ(o.FormatOptions.Entries(), (Pairs{{"fflags", "+genpts"}}));
-  EXPECT_EQ(o.ScalerOptions.Entries(), (Pairs{{"flags", "bicubic"}, {"sws_flags", "lanczos"}}));
+  EXPECT_EQ(o.ScalerOptions.Entries(), (Pairs{{"sws_flags", "lanczos"}}));
   EXPECT_EQ(o.ResamplerOptions.Entries(), (Pairs{{"dither_method", "triangular"}}));
 }
 
@@ -567,6 +575,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"-progress /nonexistent/dir/p.txt",
                   "Failed to open progress URL \"/nonexistent/dir/p.txt\": No such file or "
                   "directory" HANDLER_FAILED("/nonexistent/dir/p.txt", "progress")}));
+
+TEST_F(OptionParserTest, AnInvalidLogLevelIsReportedOnce) {
+  EXPECT_NE(FailureOf("-an -loglevel loud"), "");
+  EXPECT_EQ(CountLogged("Invalid loglevel \"loud\""), 2); // the error, then the fatal raise
+  EXPECT_EQ(TFFLogger::Logger().LogLevel(), llDebug);
+}
 
 TEST_F(OptionParserTest, AnUnknownOptionIsLoggedAtErrorLevel) {
   EXPECT_NE(FailureOf("-foo 1"), "");
