@@ -2,6 +2,13 @@
 # frame conversion to RGB and the engine's own video filter stages.
 add_library(tarvo_engine_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FFBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFBitmap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFDecode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFDecodeVideo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFFileInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFFormatConverter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFInputGuard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFInterrupt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFLoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFLogLevel.cpp

@@ -14,3 +14,6 @@ add_dependencies(EngineLoaderTest tarvo_fake_swresample_old tarvo_fake_swresampl
 
 tarvo_add_test(EngineLogTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/LogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainThreadTest.cpp LIBS tarvo_engine_core)
+
+tarvo_add_test(EngineDecoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/DecoderTest.cpp
+  LIBS tarvo_engine_core)
