@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -115,6 +116,10 @@ int keyboardRepeatDelay() {
 }
 int keyboardRepeatRate() {
   return 30;
+}
+
+void moveCursor(Point p) {
+  QCursor::setPos(p.x, p.y);
 }
 
 std::string clipboardText() {

@@ -84,6 +84,9 @@ int doubleClickInterval();
 int keyboardRepeatDelay();
 int keyboardRepeatRate();
 
+// Moves the real pointer (where the desktop allows it).
+void moveCursor(Point globalPoint);
+
 std::string clipboardText();
 void setClipboardText(const std::string &text);
 

@@ -7,3 +7,9 @@ add_library(tarvo_platform STATIC
 target_include_directories(tarvo_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarvo_platform PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
 tarvo_warnings(tarvo_platform)
+
+# Rasterising skin sources; only build tools link it.
+add_library(tarvo_platform_svg STATIC ${CMAKE_CURRENT_LIST_DIR}/SvgRaster.cpp)
+target_include_directories(tarvo_platform_svg PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarvo_platform_svg PRIVATE Qt6::Svg Qt6::Gui)
+tarvo_warnings(tarvo_platform_svg)

@@ -393,4 +393,15 @@ TDduiSurface PngToSurface(const TPngImage &png) {
   return out;
 }
 
+TPngImage SurfaceToPng(const TDduiSurface &surface) {
+  TPngImage out(surface.Width(), surface.Height());
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x) {
+      const std::uint32_t p = surface.Row(y)[x];
+      std::uint8_t *d = out.Pixel(x, y);
+      d[0] = (p >> 16) & 0xFF, d[1] = (p >> 8) & 0xFF, d[2] = p & 0xFF, d[3] = p >> 24;
+    }
+  return out;
+}
+
 } // namespace tarvo::ddui

@@ -48,6 +48,8 @@ void DrawPngAt(const TPngImage &png, TDduiSurface &canvas, const TRect &rect);
 void DrawPngStretched(const TPngImage &png, TDduiSurface &canvas, const TRect &rect);
 // The PNG composed onto a cleared surface of its own size.
 TDduiSurface PngToSurface(const TPngImage &png);
+// The surface's pixels as an RGB+alpha image, for saving snapshots.
+TPngImage SurfaceToPng(const TDduiSurface &surface);
 
 // One pixel recoloured to the colour's hue and saturation, keeping its lightness.
 void RecolorPixel(std::uint8_t &r, std::uint8_t &g, std::uint8_t &b, TColor color);

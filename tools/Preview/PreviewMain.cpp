@@ -1,0 +1,115 @@
+// Opens a skinned window with its caption buttons and a few controls, or renders it to a PNG.
+//
+//   tarvo_preview [--window main|dialog] [--skins DIR] [--snapshot FILE]
+//                 [--hover BUTTON] [--pointer X,Y] [--quit-after MS]
+//
+// --snapshot renders the window's face to FILE and exits; it needs no display.
+// --hover BUTTON (BtnClose, BtnMax, BtnMin, BtnMenu, DemoButton) shows that control hovered.
+// --pointer X,Y moves the real pointer to a screen point once the window is shown.
+#include "PreviewWindow.h"
+
+#include "Controls/DDUI/DDUIImage.h"
+#include "platform/Application.h"
+#include "platform/SyntheticInput.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace tarvo;
+
+namespace {
+
+struct Options {
+  preview::WindowKind kind = preview::WindowKind::Main;
+  std::string skins = TARVO_SKIN_DIR;
+  std::string snapshot;
+  std::string hover;
+  bool pointer = false;
+  platform::Point pointerAt;
+  int quitAfter = 0;
+};
+
+bool Parse(int argc, char **argv, Options &o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--window" && hasValue) {
+      const std::string v = argv[++i];
+      if (v != "main" && v != "dialog")
+        return false;
+      o.kind = v == "main" ? preview::WindowKind::Main : preview::WindowKind::Dialog;
+    } else if (a == "--skins" && hasValue) {
+      o.skins = argv[++i];
+    } else if (a == "--snapshot" && hasValue) {
+      o.snapshot = argv[++i];
+    } else if (a == "--hover" && hasValue) {
+      o.hover = argv[++i];
+    } else if (a == "--pointer" && hasValue) {
+      o.pointer = std::sscanf(argv[++i], "%d,%d", &o.pointerAt.x, &o.pointerAt.y) == 2;
+      if (!o.pointer)
+        return false;
+    } else if (a == "--quit-after" && hasValue) {
+      o.quitAfter = std::atoi(argv[++i]);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+ddui::TDduiControl *FindByName(ddui::TDduiControl *root, const std::string &name) {
+  if (root->Name == name)
+    return root;
+  for (ddui::TDduiControl *child : root->Children())
+    if (auto *found = FindByName(child, name))
+      return found;
+  return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: %s [--window main|dialog] [--skins DIR] [--snapshot FILE] "
+                 "[--hover BUTTON] [--pointer X,Y] [--quit-after MS]\n",
+                 argv[0]);
+    return 2;
+  }
+  if (!options.snapshot.empty())
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  platform::Application app(argc, argv);
+  std::string error;
+  auto form = preview::MakePreviewWindow(options.kind, options.skins, error);
+  if (!form) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  form->OnClose = [](ddui::TDDUIForm *) { platform::Application::quit(0); };
+  form->Show();
+  if (!options.hover.empty()) {
+    ddui::TDduiControl *target = FindByName(form.get(), options.hover);
+    if (!target) {
+      std::fprintf(stderr, "no control named %s\n", options.hover.c_str());
+      return 1;
+    }
+    const ddui::TPoint p = target->ToTopLayer({target->Width() / 2, target->Height() / 2});
+    platform::sendMouseMove(form->Window(), {p.x, p.y});
+  }
+  if (!options.snapshot.empty()) {
+    if (!ddui::SurfaceToPng(form->Surface()).SaveToFile(options.snapshot)) {
+      std::fprintf(stderr, "cannot write %s\n", options.snapshot.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  platform::Timer pointer([&] { platform::moveCursor(options.pointerAt); });
+  if (options.pointer)
+    pointer.start(300, true);
+  platform::Timer quit([] { platform::Application::quit(0); });
+  if (options.quitAfter > 0)
+    quit.start(options.quitAfter, true);
+  return app.exec();
+}

@@ -1,0 +1,115 @@
+#include "PreviewWindow.h"
+
+#include "Controls/DDUI/DDUIImage.h"
+
+namespace tarvo::preview {
+
+using namespace ddui;
+
+namespace {
+
+// A push button for showing the look: a three-frame strip and a centred caption.
+class DemoButton : public TDduiGraphicControl {
+public:
+  DemoButton(TDduiControl *parent, const TPngImage &strip, std::string caption)
+      : TDduiGraphicControl(parent), caption_(std::move(caption)) {
+    for (int i = 0; i < 3; ++i)
+      frames_[i] = CutStateFrame(strip, 3, i);
+    Font.color = RGBColor(0x1d, 0x3b, 0x5e);
+  }
+  void DrawTo(TDduiSurface &surface) override {
+    const TPngImage &frame = Pressed() ? frames_[2] : Hovered() ? frames_[1] : frames_[0];
+    DrawPngAt(frame, surface, CachedRect());
+    DrawSurfaceText(surface, Font, CachedRect(),
+                    platform::tfCenter | platform::tfVCenter | platform::tfSingleLine, caption_);
+  }
+
+private:
+  TPngImage frames_[3];
+  std::string caption_;
+};
+
+class DemoLabel : public TDduiGraphicControl {
+public:
+  DemoLabel(TDduiControl *parent, std::string text)
+      : TDduiGraphicControl(parent), text_(std::move(text)) {
+    Font.color = RGBColor(0x33, 0x40, 0x50);
+  }
+  void DrawTo(TDduiSurface &surface) override {
+    DrawSurfaceText(surface, Font, CachedRect(), platform::tfWordBreak, text_);
+  }
+
+private:
+  std::string text_;
+};
+
+bool Load(TPngImage &png, const std::string &dir, const std::string &name, std::string &error) {
+  if (png.LoadFromFile(dir + "/" + name + ".png"))
+    return true;
+  error = "cannot read skin " + dir + "/" + name + ".png";
+  return false;
+}
+
+} // namespace
+
+std::unique_ptr<TDDUIForm> MakePreviewWindow(WindowKind kind, const std::string &skinDir,
+                                             std::string &error) {
+  auto form = std::make_unique<TDDUIForm>();
+  TPngImage skin, logo, button;
+  const bool main = kind == WindowKind::Main;
+  if (!Load(skin, skinDir, main ? "main" : "dialog", error) ||
+      !Load(logo, skinDir, "logo", error) || !Load(button, skinDir, "button", error))
+    return nullptr;
+  if (main) {
+    form->SetBounds(40, 40, 880, 561);
+    form->OutAlphaBox = {6, 6, 6, 6};
+    form->FormSplit = {345, 80, 370, 450};
+    form->SupportReSize = true;
+    form->CanMoveAny = true;
+    form->Constraints = {763, 561, 0, 0};
+    form->BtnMinHint = "Minimize";
+    form->BtnMaxHint = "Maximize";
+    form->BtnRestoreHint = "Restore";
+    form->BtnCloseHint = "Close";
+    form->BtnMenuHint = "Menu";
+    if (!Load(form->ImgBtnClose, skinDir, "btn_close", error) ||
+        !Load(form->ImgBtnMin, skinDir, "btn_min", error) ||
+        !Load(form->ImgBtnMax, skinDir, "btn_max", error) ||
+        !Load(form->ImgBtnRestore, skinDir, "btn_restore", error) ||
+        !Load(form->ImgBtnMenu, skinDir, "btn_menu", error))
+      return nullptr;
+  } else {
+    form->SetBounds(120, 120, 400, 260);
+    form->OutAlphaBox = {8, 8, 8, 8};
+    form->FormSplit = {60, 50, 340, 200};
+    form->SetFormBtns(0);
+    form->BtnCloseHint = "Close";
+    if (!Load(form->ImgBtnSingleClose, skinDir, "btn_singleclose", error))
+      return nullptr;
+  }
+  form->ImgLogo = logo;
+  TDduiFont title;
+  title.pointSize = 10;
+  title.bold = true;
+  title.color = clWhite;
+  form->SetCaptionFont(title);
+  form->SetCaption(main ? "Tarvo Video Converter" : "Output Settings");
+  form->SetImgForm(skin);
+  form->SetUseSkin(true);
+
+  const int inner = main ? 6 : 8;
+  auto *label =
+      new DemoLabel(form.get(), main ? "Drop video files here, or add them with the button below."
+                                     : "Choose the folder for converted files.");
+  label->SetBounds(inner + 24, main ? 110 : 60, main ? 500 : 340, 40);
+  auto *panel = new TDduiParentControl(form.get());
+  panel->SetBounds(inner + 24, main ? 170 : 110, 360, 40);
+  auto *add = new DemoButton(panel, button, main ? "Add Video" : "OK");
+  add->Name = "DemoButton";
+  add->SetBounds(0, 0, 100, 30);
+  auto *convert = new DemoButton(panel, button, main ? "Convert" : "Cancel");
+  convert->SetBounds(116, 0, 100, 30);
+  return form;
+}
+
+} // namespace tarvo::preview

@@ -1,0 +1,9 @@
+# The skin preview: a skinned window with caption buttons and a few controls; --snapshot FILE
+# renders it to a PNG without a display.
+add_executable(tarvo_preview
+  ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewWindow.cpp)
+target_link_libraries(tarvo_preview PRIVATE tarvo_ddui)
+target_compile_definitions(tarvo_preview PRIVATE TARVO_SKIN_DIR="${TARVO_APP_DIR}/skins")
+add_dependencies(tarvo_preview tarvo_skins)
+tarvo_warnings(tarvo_preview)
