@@ -5,9 +5,11 @@
 #include "engine/FFUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -22,6 +24,27 @@ bool ParseWholeLong(const std::string &text, long long &value) {
   const char *end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// Reads integers separated by the given characters, as far as the text matches; answers how
+// many were read. Unlike scanf, a number out of range ends the match instead of wrapping.
+int ScanNumbers(const std::string &text, const char *separators,
+                std::initializer_list<int *> numbers) {
+  const char *pos = text.c_str();
+  int count = 0;
+  for (int *number : numbers) {
+    if (count > 0 && *pos++ != separators[count - 1])
+      break;
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(pos, &end, 10);
+    if (end == pos || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+      break;
+    *number = static_cast<int>(value);
+    pos = end;
+    ++count;
+  }
+  return count;
 }
 
 struct TLevelName {
@@ -214,8 +237,7 @@ int TCustomFFmpegOpt::OptMap(TOptionsContext &context, const std::string &,
 int TCustomFFmpegOpt::OptMapChannel(TOptionsContext &context, const std::string &,
                                     const std::string &arg) {
   TAudioChannelMap m;
-  int n = std::sscanf(arg.c_str(), "%d:%d.%d", &m.ChannelIndex, &m.OutputFileIndex,
-                      &m.OutputStreamIndex);
+  int n = ScanNumbers(arg, ":.", {&m.ChannelIndex, &m.OutputFileIndex, &m.OutputStreamIndex});
   if ((n == 1 || n == 3) && m.ChannelIndex == -1) {
     m.FileIndex = m.StreamIndex = -1;
     if (n == 1)
@@ -224,8 +246,9 @@ int TCustomFFmpegOpt::OptMapChannel(TOptionsContext &context, const std::string 
     return 0;
   }
   m = TAudioChannelMap();
-  n = std::sscanf(arg.c_str(), "%d.%d.%d:%d.%d", &m.FileIndex, &m.StreamIndex, &m.ChannelIndex,
-                  &m.OutputFileIndex, &m.OutputStreamIndex);
+  n = ScanNumbers(
+      arg, "..:.",
+      {&m.FileIndex, &m.StreamIndex, &m.ChannelIndex, &m.OutputFileIndex, &m.OutputStreamIndex});
   if (n != 3 && n != 5)
     return SetOptionError("Syntax error, mapchan usage: "
                           "[file.stream.channel|-1][:syncfile:syncstream]",
