@@ -22,7 +22,9 @@ TFFEncoder::~TFFEncoder() {
   // no event reaches the host from here on
   OnProgress = nullptr;
   OnTerminate = nullptr;
+  OnVideoInputHook = OnVideoOutputHook = nullptr;
   OnFrameInputHook = OnFrameOutputHook = nullptr;
+  OnPreviewBitmap = nullptr;
   OnAudioHook = nullptr;
   OnBeforeFindStreamInfo = nullptr;
   toStart_ = 0;
@@ -81,7 +83,7 @@ int TFFEncoder::AddTask(const std::string &fileName, TInputOptions *options) {
         onMainThread([&] { OnBeforeFindStreamInfo(this, context); });
       (void)task;
     };
-    task->Preview = preview_;
+    applyPreview(*task);
     task->SetStrict(true);
     if (options) {
       if (options->FileName.empty())
@@ -137,7 +139,23 @@ void TFFEncoder::wireHooks(TFFmpeg &task, const TOutputOptions &options) {
       (this->*event)(this, &frameHookInfo_);
     };
   };
+  auto videoHook = [this, t](TVideoHookEvent TFFEncoder::*event) {
+    return [this, t, event](THookInfo &info) {
+      std::lock_guard lock(videoHookLock_);
+      if (!(this->*event))
+        return;
+      hookInfo_ = info;
+      hookInfo_.TaskIndex = indexOf(t);
+      (this->*event)(this, &hookInfo_);
+      info.Update = hookInfo_.Update;
+      info.StopHook = hookInfo_.StopHook;
+    };
+  };
   task.Hooks = TTaskHooks();
+  if (options.VideoInputHook)
+    task.Hooks.videoInput = videoHook(&TFFEncoder::OnVideoInputHook);
+  if (options.VideoOutputHook)
+    task.Hooks.videoOutput = videoHook(&TFFEncoder::OnVideoOutputHook);
   if (options.FrameInputHook)
     task.Hooks.frameInput = frameHook(&TFFEncoder::OnFrameInputHook);
   if (options.FrameOutputHook)
@@ -183,6 +201,7 @@ int TFFEncoder::SetOutput(int taskIndex, const std::string &fileName, TOutputOpt
       if (options->FileName.empty())
         options->FileName = fileName;
       wireHooks(t, *options);
+      t.SetVideoHookBitsPixel(options->VideoHookBitsPixel);
       t.ParseOptions(options->Options);
       t.ParsePresets(options->Presets);
       join = options->Join;
@@ -352,10 +371,28 @@ void TFFEncoder::Stop(bool wait) {
     tasks_[i]->Stop(wait);
 }
 
+void TFFEncoder::applyPreview(TFFmpeg &task) {
+  TFFmpeg *t = &task;
+  task.Preview = preview_ || previewBitmap_;
+  task.OnPreview = [this, t](TBitmap &bitmap, int frameNumber, int64_t pts) {
+    std::lock_guard lock(previewLock_);
+    if (!previewBitmap_ || !OnPreviewBitmap)
+      return;
+    previewInfo_ = {indexOf(t), &bitmap, frameNumber, pts};
+    onMainThread([this] { OnPreviewBitmap(this, previewInfo_); });
+  };
+}
+
 void TFFEncoder::SetPreview(bool preview) {
   preview_ = preview;
   for (auto &t : tasks_)
-    t->Preview = preview;
+    t->Preview = preview_ || previewBitmap_;
+}
+
+void TFFEncoder::SetPreviewBitmap(bool previewBitmap) {
+  previewBitmap_ = previewBitmap;
+  for (auto &t : tasks_)
+    t->Preview = preview_ || previewBitmap_;
 }
 
 } // namespace tarvo

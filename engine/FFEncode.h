@@ -9,6 +9,7 @@
 // The hooks always run on the worker, serialised per kind across tasks.
 
 #include "engine/FFBase.h"
+#include "engine/FFDecode.h"
 #include "engine/FFRecords.h"
 #include "engine/FFmpeg.h"
 
@@ -29,8 +30,9 @@ using TFrameHookEvent = std::function<void(TFFEncoder *sender, PFrameHookInfo in
 using TAudioHookEvent =
     std::function<void(TFFEncoder *sender, int taskIndex, int64_t pts, uint8_t *samples, int size,
                        int sampleRate, int channels, int sampleFormat)>;
-using TBeforeFindStreamInfoEvent =
-    std::function<void(TFFEncoder *sender, AVFormatContext *context)>;
+using TVideoHookEvent = std::function<void(TFFEncoder *sender, PHookInfo info)>;
+using TPreviewBitmapEvent = std::function<void(TFFEncoder *sender, const TPreviewInfo &info)>;
+using TEncoderProbeEvent = std::function<void(TFFEncoder *sender, AVFormatContext *context)>;
 
 class TCustomEncoder : public TFFBaseComponent {
 public:
@@ -70,8 +72,12 @@ public:
   bool Working() const { return working_; }
   bool AllTerminated() const { return allTerminated_; }
 
+  // Preview window (drawn by the toolkit) and preview images handed to OnPreviewBitmap; both
+  // apply to every queued task at once.
   bool Preview() const { return preview_; }
   void SetPreview(bool preview);
+  bool PreviewBitmap() const { return previewBitmap_; }
+  void SetPreviewBitmap(bool previewBitmap);
   int ProgressInterval() const { return progressInterval_; }
   void SetProgressInterval(int ms) { progressInterval_ = ms <= 100 ? 100 : ms; }
   TThreadPriority ThreadPriority = TThreadPriority::Normal;
@@ -79,15 +85,21 @@ public:
 
   TProgressEvent OnProgress;
   TTerminateEvent OnTerminate;
+  TVideoHookEvent OnVideoInputHook, OnVideoOutputHook;
   TFrameHookEvent OnFrameInputHook, OnFrameOutputHook;
   TAudioHookEvent OnAudioHook;
-  TBeforeFindStreamInfoEvent OnBeforeFindStreamInfo;
+  TPreviewBitmapEvent OnPreviewBitmap;
+  TEncoderProbeEvent OnBeforeFindStreamInfo;
+
+  // Probes files for the host before they are queued.
+  TFFDecoder Decoder;
 
 private:
   TFFmpeg &task(int index);
   void refuseWhileWorking(const char *operation) const;
   void wireTask(TFFmpeg &task);
   void wireHooks(TFFmpeg &task, const TOutputOptions &options);
+  void applyPreview(TFFmpeg &task);
   int indexOf(const TFFmpeg *task) const;
   void startNext();
   void taskTerminated(TFFmpeg *task);
@@ -97,12 +109,15 @@ private:
 
   std::vector<std::unique_ptr<TFFmpeg>> tasks_;
   std::recursive_mutex terminationLock_;
-  std::mutex progressLock_, frameHookLock_, audioHookLock_, probeLock_;
+  std::mutex progressLock_, videoHookLock_, frameHookLock_, audioHookLock_, previewLock_,
+      probeLock_;
   TProgressInfo progressInfo_;
   TFrameHookInfo frameHookInfo_;
+  THookInfo hookInfo_;
+  TPreviewInfo previewInfo_;
   int finishedCount_ = 0, nextIndex_ = 0, toStart_ = 0;
   std::atomic<bool> allTerminated_{false}, threaded_{false}, working_{false}, paused_{false};
-  bool preview_ = false;
+  std::atomic<bool> preview_{false}, previewBitmap_{false};
   int progressInterval_ = 500;
   // Delivery threads hand notices over strictly in the order they were issued.
   std::mutex deliveryLock_;

@@ -94,6 +94,8 @@ void TCustomFFmpeg::refuseCopyWithHooks(const OutputStream &out) {
     throw FFmpegException(text);
   };
   if (out.type == AVMEDIA_TYPE_VIDEO) {
+    if (Hooks.videoInput || Hooks.videoOutput)
+      refuse("-vcodec copy and VideoHook are incompatible (frames are not decoded)");
     if (Hooks.frameInput || Hooks.frameOutput)
       refuse("-vcodec copy and FrameHook are incompatible (frames are not decoded)");
     if (Preview)

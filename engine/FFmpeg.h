@@ -11,6 +11,7 @@
 #include "engine/FFDemux.h"
 #include "engine/FFEnc.h"
 #include "engine/FFFilter.h"
+#include "engine/FFFormatConverter.h"
 #include "engine/FFMux.h"
 #include "engine/FFRecords.h"
 #include "engine/FFSync.h"
@@ -43,6 +44,9 @@ struct TProgressData {
 
 // Hook callbacks of one task (Part of the host contract; set by the encoder component).
 struct TTaskHooks {
+  // Video hooks get the frame as a bitmap through the task's converters and answer through the
+  // Update and StopHook fields; a hook that stops is switched off for the rest of the run.
+  std::function<void(THookInfo &)> videoInput, videoOutput;
   std::function<void(TFrameHookInfo &)> frameInput, frameOutput;
   std::function<void(int64_t pts, uint8_t *samples, int size, int rate, int channels, int format)>
       audio;
@@ -121,7 +125,13 @@ public:
   std::function<void(const TProgressData &)> OnProgress;
   std::function<void()> OnTerminated;
   TTaskHooks Hooks;
+  // Frames must be decoded for a preview; images go to OnPreview at most every
+  // PreviewIntervalUs (the bitmap may be the one the output video hook drew on).
   std::atomic<bool> Preview{false};
+  std::function<void(TBitmap &bitmap, int frameNumber, int64_t pts)> OnPreview;
+  int64_t PreviewIntervalUs = 100000;
+  // Bits per pixel of the bitmaps handed to the video hooks; raises "Invalid BitsPixel %d".
+  void SetVideoHookBitsPixel(int bitsPixel);
 
   size_t InputCount() const { return inputs_.size(); }
   bool HasOutput() const { return output_ != nullptr; }
@@ -182,6 +192,9 @@ private:
   void callAudioHook(AVFrame *frame);
   void callFrameHook(const std::function<void(TFrameHookInfo &)> &hook, AVFrame *frame,
                      int frameNumber, int64_t pts);
+  bool callVideoHook(TFormatConverter &converter, std::function<void(THookInfo &)> &hook,
+                     AVFrame *frame, int frameNumber, int64_t pts);
+  void preview(AVFrame *frame, int frameNumber, int64_t pts, bool bitmapReusable);
   // progress
   bool reportDue(bool final);
   TProgressData progressData(bool final, std::string &videoPart) const;
@@ -228,6 +241,7 @@ private:
   AVFrame *frame_ = nullptr;
   AVFrame *filtered_ = nullptr;
   AVPacket *packet_ = nullptr;
+  TFormatConverter inputConverter_, outputConverter_;
 };
 
 class TFFmpeg : public TCustomFFmpeg {

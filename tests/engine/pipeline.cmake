@@ -3,3 +3,5 @@ tarvo_add_test(EnginePipelineTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/PipelineTest
   LIBS tarvo_engine_pipeline)
 tarvo_add_test(EngineEncoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/EncoderTest.cpp
   LIBS tarvo_engine_pipeline)
+tarvo_add_test(EngineHookTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/HookTest.cpp
+  LIBS tarvo_engine_pipeline)
