@@ -7,6 +7,7 @@
 #include "app/InstanceMarker.h"
 #include "app/Startup.h"
 #include "i18n/Language.h"
+#include "platform/Application.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 
@@ -49,17 +50,17 @@ std::optional<int> answerInformationOptions(int argc, char **argv) {
 }
 
 // The first show: the command-line list file is read a moment after the loop runs.
-void scheduleCommandFile(platform::DesktopSession &session, app::AppState &state) {
-  const auto args = session.arguments();
-  if (args.empty())
+void scheduleCommandFile(platform::Timer &timer, app::AppState &state, int argc, char **argv) {
+  if (argc < 2)
     return;
-  state.CommandFile = args.front();
-  session.runLater(kCommandFileDelayMs, [&state] {
-    const auto files = app::ReadCommandFile(state.CommandFile);
-    if (!files.empty())
-      say("tarvo: %s\n",
-          std::to_string(files.size()) + " file(s) to add from " + state.CommandFile);
-  });
+  state.CommandFile = argv[1];
+  timer.start(kCommandFileDelayMs, true);
+}
+
+void addCommandFiles(const app::AppState &state) {
+  const auto files = app::ReadCommandFile(state.CommandFile);
+  if (!files.empty())
+    say("tarvo: %s\n", std::to_string(files.size()) + " file(s) to add from " + state.CommandFile);
 }
 
 } // namespace
@@ -68,13 +69,14 @@ int main(int argc, char **argv) {
   if (auto exitCode = answerInformationOptions(argc, argv))
     return *exitCode;
 
-  platform::DesktopSession session(argc, argv);
+  // Takes the toolkit's own options out of argv.
+  platform::Application application(argc, argv);
   platform::SingleInstance instance(app::SingleInstanceName());
   if (instance.activateRunningInstance(
           [] { say("tarvo: another start handed over; bringing the window forward\n"); }))
     return 0;
   app::InstanceMarker marker(app::RuntimeDir());
-  session.quitOnTerminationSignals();
+  platform::QuitOnTerminationSignals();
 
   app::AppState state;
   if (app::PrepareApplication(state, app::ExePath(), app::ExeDir(), {}) ==
@@ -83,8 +85,9 @@ int main(int argc, char **argv) {
     return 0;
   }
   say("tarvo: running, version %s\n", state.VersionText);
-  scheduleCommandFile(session, state);
-  session.exec();
+  platform::Timer commandFileTimer([&state] { addCommandFiles(state); });
+  scheduleCommandFile(commandFileTimer, state, argc, argv);
+  application.exec();
   app::FinishApplication(state);
   return 0;
 }
