@@ -1,36 +1,32 @@
 #pragma once
 
-#include <concepts>
-#include <cstdint>
 #include <string>
+
+#include "platform/Text.h"
 
 namespace tarvo::i18n {
 
-// A window font as the language gives it; style and colour belong to each control.
+// The font every window takes from the current language.
 struct FontRecord {
-  std::string name = "Tahoma";
+  std::string name;
   int charset = 1; // DEFAULT_CHARSET
   int size = 8;    // points
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  uint32_t color = 0; // red in the low byte
 };
 
-// Any font of the toolkit with a name, a character set and a size in points.
-template <class F>
-concept LanguageFont = requires(F font) {
-  { font.name } -> std::convertible_to<std::string>;
-  { font.charset } -> std::convertible_to<int>;
-  { font.size } -> std::convertible_to<int>;
-};
+// LangFontName, LangCharset and LangFontSize together.
+FontRecord LanguageFont();
 
 // Copies name, character set and size; the target keeps its own style and colour.
-template <LanguageFont Target, LanguageFont Source>
-void CopyFont(Target &target, const Source &source) {
-  target.name = source.name;
+inline void CopyFont(platform::FontSpec &target, const platform::FontSpec &source) {
+  target.family = source.family;
   target.charset = source.charset;
-  target.size = source.size;
+  target.pointSize = source.pointSize;
+}
+
+inline void CopyFont(platform::FontSpec &target, const FontRecord &source) {
+  target.family = source.name;
+  target.charset = source.charset;
+  target.pointSize = source.size;
 }
 
 } // namespace tarvo::i18n

@@ -1,5 +1,7 @@
 #include "i18n/Language.h"
 
+#include "i18n/Font.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -103,6 +105,10 @@ int LangFontSize() {
                         : kDefaultFontSize;
   // Zero, negative or absurd sizes would make every window unreadable.
   return size >= 1 && size <= 72 ? size : kDefaultFontSize;
+}
+
+FontRecord LanguageFont() {
+  return {LangFontName(), LangCharset(), LangFontSize()};
 }
 
 std::vector<std::string> FindLanguages(const std::string &exeDir) {

@@ -85,15 +85,27 @@ TEST_F(LanguageTest, FontsComeFromTheTranslationSection) {
 }
 
 TEST_F(LanguageTest, CopyFontTakesNameCharsetAndSizeOnly) {
-  i18n::FontRecord source{"Noto Sans", 204, 11, false, false, false, 0x000000};
-  i18n::FontRecord target{"Tahoma", 1, 8, true, true, false, 0x383838};
-  i18n::CopyFont(target, source);
-  EXPECT_EQ(target.name, "Noto Sans");
-  EXPECT_EQ(target.charset, 204);
-  EXPECT_EQ(target.size, 11);
-  EXPECT_TRUE(target.bold);
-  EXPECT_TRUE(target.italic);
-  EXPECT_EQ(target.color, 0x383838u);
+  writeLanguage("Russian", "[Translation]\r\nDefaultCharSet=RUSSIAN_CHARSET\r\n"
+                           "DefaultFont=Noto Sans\r\nDefaultFontSize=11\r\n");
+  std::string lang;
+  ASSERT_EQ(i18n::LoadLanguage(exeDir, "Russian", lang), i18n::LoadResult::Loaded);
+  platform::FontSpec window;
+  i18n::CopyFont(window, i18n::LanguageFont());
+  EXPECT_EQ(window.family, "Noto Sans");
+  EXPECT_EQ(window.charset, 204);
+  EXPECT_EQ(window.pointSize, 11);
+
+  platform::FontSpec hoverLink;
+  hoverLink.bold = true;
+  hoverLink.underline = true;
+  hoverLink.color = 0x383838;
+  i18n::CopyFont(hoverLink, window);
+  EXPECT_EQ(hoverLink.family, "Noto Sans");
+  EXPECT_EQ(hoverLink.charset, 204);
+  EXPECT_EQ(hoverLink.pointSize, 11);
+  EXPECT_TRUE(hoverLink.bold);
+  EXPECT_TRUE(hoverLink.underline);
+  EXPECT_EQ(hoverLink.color, 0x383838u);
 }
 
 TEST_F(LanguageTest, FindLanguagesListsIniFilesSorted) {
