@@ -276,10 +276,10 @@ void TCustomFFmpegOpt::ResetOptions(bool afterInput) {
 }
 
 int TCustomFFmpegOpt::CheckStreamSpecifier(AVFormatContext *file, AVStream *stream,
-                                           const std::string &spec) const {
-  const int ret = ff::avformat_match_stream_specifier(file, stream, spec.c_str());
+                                           const std::string &specifier) const {
+  const int ret = ff::avformat_match_stream_specifier(file, stream, specifier.c_str());
   if (ret < 0)
-    LogF(llError, "Invalid stream specifier: %s.", spec.c_str());
+    LogF(llError, "Invalid stream specifier: %s.", specifier.c_str());
   return ret;
 }
 

@@ -36,7 +36,7 @@ enum : unsigned {
   OPT_DATA = 0x1000,
   OPT_PERFILE = 0x2000,
   OPT_OFFSET = 0x4000,
-  OPT_SPEC = 0x8000,
+  OPT_SPECIFIER = 0x8000,
   OPT_TIME = 0x10000,
   OPT_DOUBLE = 0x20000,
 };
@@ -149,7 +149,8 @@ private:
   int GuessTargetNorm() const;
   int SetOptionError(const std::string &text, int code);
   void AppendOptionError(const std::string &text);
-  int CheckStreamSpecifier(AVFormatContext *file, AVStream *stream, const std::string &spec) const;
+  int CheckStreamSpecifier(AVFormatContext *file, AVStream *stream,
+                           const std::string &specifier) const;
 
   // Handlers of the option table (FFmpegOptHandlers.cpp)
   int OptNotSupportedIgnore(TOptionsContext &, const std::string &, const std::string &);

@@ -158,7 +158,7 @@ int TCustomFFmpegOpt::OptCpuFlags(TOptionsContext &, const std::string &, const 
   return 0;
 }
 
-// "[-]file[:spec][,syncfile[:syncspec]]" or "[label]" for an output of -filter_complex.
+// "[-]file[:specifier][,syncfile[:syncspecifier]]" or "[label]" for an output of -filter_complex.
 int TCustomFFmpegOpt::OptMap(TOptionsContext &context, const std::string &,
                              const std::string &arg) {
   const bool negative = !arg.empty() && arg[0] == '-';
@@ -172,11 +172,11 @@ int TCustomFFmpegOpt::OptMap(TOptionsContext &context, const std::string &,
     const long file = std::strtol(sync.c_str(), &end, 0);
     if (file < 0 || file >= InputFileCount())
       return SetOptionError(Format("Invalid sync file index: %ld.", file), AVERROR(EINVAL));
-    const std::string spec = *end == ':' ? end + 1 : end;
+    const std::string specifier = *end == ':' ? end + 1 : end;
     AVFormatContext *input = InputFile(static_cast<int>(file));
     unsigned i = 0;
     for (; i < input->nb_streams; ++i)
-      if (CheckStreamSpecifier(input, input->streams[i], spec) == 1)
+      if (CheckStreamSpecifier(input, input->streams[i], specifier) == 1)
         break;
     if (i == input->nb_streams)
       return SetOptionError(
@@ -200,21 +200,21 @@ int TCustomFFmpegOpt::OptMap(TOptionsContext &context, const std::string &,
     const long file = std::strtol(map.c_str(), &end, 0);
     if (end == map.c_str() || file < 0 || file >= InputFileCount())
       return SetOptionError(Format("Invalid input file index: %ld.", file), AVERROR(EINVAL));
-    const std::string spec = *end == ':' ? end + 1 : end;
+    const std::string specifier = *end == ':' ? end + 1 : end;
     AVFormatContext *input = InputFile(static_cast<int>(file));
     if (negative) {
       // switches off maps made before, on any stream the specifier matches
       for (TStreamMap &m : context.StreamMaps)
         if (m.LinkLabel.empty() && m.FileIndex == file &&
-            CheckStreamSpecifier(input, input->streams[m.StreamIndex], spec) > 0) {
+            CheckStreamSpecifier(input, input->streams[m.StreamIndex], specifier) > 0) {
           m.Disabled = true;
           matched = true;
         }
     } else {
       for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const int ret = CheckStreamSpecifier(input, input->streams[i], spec);
+        const int ret = CheckStreamSpecifier(input, input->streams[i], specifier);
         if (ret < 0)
-          return SetOptionError(Format("Invalid stream specifier: %s.", spec.c_str()), ret);
+          return SetOptionError(Format("Invalid stream specifier: %s.", specifier.c_str()), ret);
         if (ret == 0)
           continue;
         TStreamMap m;

@@ -256,9 +256,9 @@ TEST(OptionTable, TargetsMatchTheirTypeFlags) {
       continue;
     }
     ASSERT_EQ(__builtin_popcount(types), 1);
-    const bool spec = def.Flags & OPT_SPEC;
-    EXPECT_EQ(spec, std::holds_alternative<TSpecifierList TOptionsContext::*>(def.Target));
-    if (spec)
+    const bool specifier = def.Flags & OPT_SPECIFIER;
+    EXPECT_EQ(specifier, std::holds_alternative<TSpecifierList TOptionsContext::*>(def.Target));
+    if (specifier)
       continue;
     const bool perFile = def.Flags & OPT_OFFSET;
     const TOptionTarget &t = def.Target;
