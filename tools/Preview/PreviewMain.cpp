@@ -1,11 +1,12 @@
 // Opens a skinned window with its caption buttons and a few controls, or renders it to a PNG.
 //
 //   tarvo_preview [--window main|dialog] [--skins DIR] [--snapshot FILE]
-//                 [--hover BUTTON] [--pointer X,Y] [--quit-after MS]
+//                 [--hover BUTTON] [--pointer X,Y] [--backdrop RRGGBB] [--quit-after MS]
 //
 // --snapshot renders the window's face to FILE and exits; it needs no display.
 // --hover BUTTON (BtnClose, BtnMax, BtnMin, BtnMenu, DemoButton) shows that control hovered.
 // --pointer X,Y moves the real pointer to a screen point once the window is shown.
+// --backdrop RRGGBB fills the screen behind the window with a colour, to judge the shadow.
 #include "PreviewWindow.h"
 
 #include "Controls/DDUI/DDUIImage.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace tarvo;
@@ -28,6 +30,8 @@ struct Options {
   bool pointer = false;
   platform::Point pointerAt;
   int quitAfter = 0;
+  bool backdrop = false;
+  unsigned backdropColor = 0;
 };
 
 bool Parse(int argc, char **argv, Options &o) {
@@ -49,6 +53,10 @@ bool Parse(int argc, char **argv, Options &o) {
       o.pointer = std::sscanf(argv[++i], "%d,%d", &o.pointerAt.x, &o.pointerAt.y) == 2;
       if (!o.pointer)
         return false;
+    } else if (a == "--backdrop" && hasValue) {
+      o.backdrop = std::sscanf(argv[++i], "%6x", &o.backdropColor) == 1;
+      if (!o.backdrop)
+        return false;
     } else if (a == "--quit-after" && hasValue) {
       o.quitAfter = std::atoi(argv[++i]);
     } else {
@@ -57,6 +65,22 @@ bool Parse(int argc, char **argv, Options &o) {
   }
   return true;
 }
+
+// A plain window over the whole screen in one colour.
+class Backdrop : private platform::WindowEvents {
+public:
+  explicit Backdrop(unsigned rgb) : window_(*this, platform::WindowKind::Plain) {
+    const platform::Size screen = platform::screenSize();
+    ddui::TDduiSurface face(screen.width, screen.height);
+    face.Clear(0xFF000000u | rgb);
+    window_.setGeometry({0, 0, screen.width, screen.height});
+    window_.push(face.Bits(), face.Width(), face.Height());
+    window_.show();
+  }
+
+private:
+  platform::Window window_;
+};
 
 ddui::TDduiControl *FindByName(ddui::TDduiControl *root, const std::string &name) {
   if (root->Name == name)
@@ -88,7 +112,11 @@ int main(int argc, char **argv) {
     return 1;
   }
   form->OnClose = [](ddui::TDDUIForm *) { platform::Application::quit(0); };
+  std::unique_ptr<Backdrop> backdrop;
+  if (options.backdrop)
+    backdrop = std::make_unique<Backdrop>(options.backdropColor);
   form->Show();
+  form->Window().raise();
   if (!options.hover.empty()) {
     ddui::TDduiControl *target = FindByName(form.get(), options.hover);
     if (!target) {
