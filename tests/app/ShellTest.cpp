@@ -31,6 +31,8 @@ protected:
     static char *argv[] = {name, nullptr};
     application = std::make_unique<tarvo::platform::Application>(argc, argv);
   }
+  // Gone before static destruction: Qt must not outlive main.
+  static void TearDownTestSuite() { application.reset(); }
   static inline std::unique_ptr<tarvo::platform::Application> application;
 
   UrlRecorder recorder;
