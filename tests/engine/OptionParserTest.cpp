@@ -655,6 +655,11 @@ TEST_F(OptionParserTest, PresetFiles) {
                        0),
             0u);
   EXPECT_EQ(FailureOf("-spre " + dir.path().string()).rfind("Preset file", 0), 0u);
+
+  TCustomFFmpegOpt lenient; // goes on past a failing line
+  lenient.SetStrict(false);
+  lenient.ParseOptions("-fpre " + dir.write("mixed.ffpreset", "foo=1\nb=2\n"));
+  EXPECT_EQ(lenient.Options().CodecOptions.Entries(), (Pairs{{"b", "2"}}));
 }
 
 // -- stream maps and per-stream options over real format contexts --------------------------
