@@ -8,7 +8,7 @@ namespace tarvo::platform {
 
 // One running instance per user and display: the first start listens on a local socket of the
 // given name; a later start connects, asks the first to bring its window forward, and ends.
-// Needs the DesktopSession to exist.
+// Needs the platform Application to exist.
 class SingleInstance {
 public:
   explicit SingleInstance(std::string name);
