@@ -17,3 +17,6 @@ tarvo_add_test(EngineLogTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/LogTest.cpp
 
 tarvo_add_test(EngineDecoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/DecoderTest.cpp
   LIBS tarvo_engine_core)
+
+tarvo_add_test(EngineVideoStageTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/VideoStageTest.cpp
+  LIBS tarvo_engine_core)

@@ -1,0 +1,65 @@
+// "nativeeq": brightness and contrast of the luma in integer arithmetic; chroma is untouched.
+#include "engine/FFLog.h"
+#include "engine/FFUtils.h"
+#include "engine/FFVideoStage.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarvo {
+
+namespace {
+
+class TNativeEqStage : public TVideoStage {
+public:
+  TNativeEqStage(int brightness, int contrast, const TLogSource *owner)
+      : active_(brightness != 0 || contrast != 0), owner_(owner) {
+    const int k = (contrast * 65536 + 0x640000) / 100;
+    for (int p = 0; p < 256; ++p)
+      table_[p] = static_cast<uint8_t>(
+          std::clamp((brightness + 100) * 511 / 200 + k * p / 65536 - (k >> 9) - 128, 0, 255));
+  }
+  const char *Name() const override { return "nativeeq"; }
+  int Filter(const AVFrame *input, std::vector<TFramePtr> &output) override;
+
+private:
+  std::array<uint8_t, 256> table_{};
+  bool active_;
+  const TLogSource *owner_;
+};
+
+int TNativeEqStage::Filter(const AVFrame *input, std::vector<TFramePtr> &output) {
+  if (input == nullptr)
+    return 0;
+  if (!StageAcceptsFrame(input, Name(), owner_))
+    return AVERROR(EINVAL);
+  TFramePtr frame = WritableCopy(input);
+  if (!frame)
+    return AVERROR(ENOMEM);
+  if (active_)
+    for (int y = 0; y < frame->height; ++y) {
+      uint8_t *row = frame->data[0] + static_cast<ptrdiff_t>(y) * frame->linesize[0];
+      for (int x = 0; x < frame->width; ++x)
+        row[x] = table_[row[x]];
+    }
+  output.push_back(std::move(frame));
+  return 0;
+}
+
+} // namespace
+
+std::unique_ptr<TVideoStage> CreateNativeEqStage(const std::string &args, const TLogSource *owner,
+                                                 std::string &error) {
+  std::vector<int> values = {0, 0};
+  if (!ParseStageIntegers(args, values)) {
+    error = Format("failed to parsing parameters: %s", args.c_str());
+    TFFLogger::Logger().Log(owner, llError, error);
+    return nullptr;
+  }
+  const int brightness = ClampStageValue(values[0], "brightness", owner);
+  const int contrast = ClampStageValue(values[1], "contrast", owner);
+  TFFLogger::Logger().LogF(owner, llDebug, "brightness:%d, contrast:%d", brightness, contrast);
+  return std::make_unique<TNativeEqStage>(brightness, contrast, owner);
+}
+
+} // namespace tarvo

@@ -1,0 +1,76 @@
+// "nativehue": turns the chroma by hue·π/100 and scales it by (saturation + 100)/100, in 16.16
+// fixed point; luma is untouched.
+#include "engine/FFLog.h"
+#include "engine/FFUtils.h"
+#include "engine/FFVideoStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+class TNativeHueStage : public TVideoStage {
+public:
+  TNativeHueStage(int hue, int saturation, const TLogSource *owner) : owner_(owner) {
+    const double angle = hue * M_PI / 100.0;
+    const double scale = 65536.0 * (saturation + 100) / 100.0;
+    cosine_ = static_cast<int>(std::floor(std::cos(angle) * scale + 0.5));
+    sine_ = static_cast<int>(std::floor(std::sin(angle) * scale + 0.5));
+    active_ = hue != 0 || saturation != 0;
+  }
+  const char *Name() const override { return "nativehue"; }
+  int Filter(const AVFrame *input, std::vector<TFramePtr> &output) override;
+
+private:
+  int cosine_ = 65536, sine_ = 0;
+  bool active_ = false;
+  const TLogSource *owner_;
+};
+
+int TNativeHueStage::Filter(const AVFrame *input, std::vector<TFramePtr> &output) {
+  if (input == nullptr)
+    return 0;
+  if (!StageAcceptsFrame(input, Name(), owner_))
+    return AVERROR(EINVAL);
+  TFramePtr frame = WritableCopy(input);
+  if (!frame)
+    return AVERROR(ENOMEM);
+  if (active_) {
+    const AVPixFmtDescriptor *format = ff::av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    const int width = AV_CEIL_RSHIFT(frame->width, format->log2_chroma_w);
+    const int height = AV_CEIL_RSHIFT(frame->height, format->log2_chroma_h);
+    for (int y = 0; y < height; ++y) {
+      uint8_t *uRow = frame->data[1] + static_cast<ptrdiff_t>(y) * frame->linesize[1];
+      uint8_t *vRow = frame->data[2] + static_cast<ptrdiff_t>(y) * frame->linesize[2];
+      for (int x = 0; x < width; ++x) {
+        const int u = uRow[x] - 128, v = vRow[x] - 128;
+        uRow[x] =
+            static_cast<uint8_t>(std::clamp((cosine_ * u - sine_ * v + 0x808000) >> 16, 0, 255));
+        vRow[x] =
+            static_cast<uint8_t>(std::clamp((sine_ * u + cosine_ * v + 0x808000) >> 16, 0, 255));
+      }
+    }
+  }
+  output.push_back(std::move(frame));
+  return 0;
+}
+
+} // namespace
+
+std::unique_ptr<TVideoStage> CreateNativeHueStage(const std::string &args, const TLogSource *owner,
+                                                  std::string &error) {
+  std::vector<int> values = {0, 0};
+  if (!ParseStageIntegers(args, values)) {
+    error = Format("failed to parsing parameters: %s", args.c_str());
+    TFFLogger::Logger().Log(owner, llError, error);
+    return nullptr;
+  }
+  const int hue = ClampStageValue(values[0], "hue", owner);
+  const int saturation = ClampStageValue(values[1], "saturation", owner);
+  TFFLogger::Logger().LogF(owner, llDebug, "hue:%d, saturation:%d", hue, saturation);
+  return std::make_unique<TNativeHueStage>(hue, saturation, owner);
+}
+
+} // namespace tarvo
