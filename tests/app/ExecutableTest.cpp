@@ -2,6 +2,7 @@
 // instance with two processes, closing on SIGTERM, the missing-language exit.
 #include "app/FileVersion.h"
 #include "app/IniFile.h"
+#include "app/InstanceMarker.h"
 #include "tests/app/TestEnv.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -124,6 +125,7 @@ TEST_F(ExecutableTest, VersionAndHelpNeedNoDisplay) {
 TEST_F(ExecutableTest, SecondStartHandsOverAndTheFirstSavesOnTermination) {
   RunningProcess first({kTarvo});
   ASSERT_TRUE(first.waitFor("tarvo: running")) << first.output();
+  EXPECT_TRUE(app::InstanceMarker::isHeld(home.path().string()));
 
   const auto second = test::runProcess({kTarvo});
   EXPECT_EQ(second.exitCode, 0);
@@ -131,6 +133,7 @@ TEST_F(ExecutableTest, SecondStartHandsOverAndTheFirstSavesOnTermination) {
   EXPECT_TRUE(first.waitFor("another start handed over")) << first.output();
 
   EXPECT_EQ(first.stop(SIGTERM), 0);
+  EXPECT_FALSE(app::InstanceMarker::isHeld(home.path().string()));
   // The first run detected German from LANG and wrote it at the end.
   const app::IniFile config = app::IniFile::load(dataDir() + "config.ini");
   EXPECT_EQ(config.readString("General", "Lang", ""), "German");
