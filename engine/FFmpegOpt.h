@@ -100,6 +100,11 @@ public:
   // avio_closep when the run ends, else it is closed with the parser.
   AVIOContext *&ProgressOutput() { return progressOutput_; }
 
+  // Writes the attachments -dump_attachment asks for from an input just opened (file index
+  // fileIndex), before ResetOptions. An existing file is replaced only with -y and without -n.
+  // Answers a negative code with LastErrorMessage set when an attachment cannot be written.
+  int DumpAttachments(int fileIndex, AVFormatContext *input);
+
   // The codec options of the context that apply to one stream of a file, keyed as the codec
   // expects them (stream specifier and media prefix removed). Null codec: the default encoder
   // (output) or decoder (input) of the codec id.
@@ -200,6 +205,7 @@ private:
   int OptTimeLength(TOptionsContext &, const std::string &, const std::string &);
   int OptDefault(TOptionsContext &, const std::string &, const std::string &);
 
+  int DumpAttachment(int fileIndex, const AVStream *stream, const std::string &fileName);
   int SecondsAsMicroseconds(const char *target, const std::string &arg);
   int ApplyPresetFile(const std::string &fileName);
   int CheckLibraryOption(const AVClass *libraryClass, const std::string &name,

@@ -6,3 +6,5 @@ tarvo_add_test(EngineOptionParserTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/OptionPa
 tarvo_add_test(EngineOptionHostStringsTest
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/OptionHostStringsTest.cpp
   LIBS tarvo_engine_options tarvo_tasks_model)
+tarvo_add_test(EngineOptionAttachmentTest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/OptionAttachmentTest.cpp LIBS tarvo_engine_options)
