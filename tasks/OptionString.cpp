@@ -1,21 +1,22 @@
 #include "tasks/OptionString.h"
 
 #include "engine/FFApi.h"
+#include "tasks/OutputProfile.h"
 
-#include <array>
 #include <filesystem>
 #include <thread>
 
 namespace tarvo {
 namespace {
 
-enum Format : std::uint8_t { MP4, AVI, FLV, WMV, RMVB, MKV, WebM, MPG, MP3 };
+using namespace tasks;
 
-// Entry 0 of every table is what "Auto" or an unknown index resolves to.
-std::string choice(std::int32_t index, std::initializer_list<const char *> values) {
-  if (index < 1 || index >= std::int32_t(values.size()))
-    return *values.begin();
-  return *(values.begin() + index);
+// A value of the profile lists, or the given fallback for "Auto" and unknown indices.
+std::string valueOr(const std::string &value, const std::string &fallback) {
+  return value.empty() ? fallback : value;
+}
+std::string valueOr(int value, const std::string &fallback) {
+  return value <= 0 ? fallback : std::to_string(value);
 }
 
 std::string channelsText(const TTaskItem &task) {
@@ -23,8 +24,8 @@ std::string channelsText(const TTaskItem &task) {
 }
 
 std::string sampleRateText(const TTaskItem &task) {
-  std::string sr = choice(task.SampleRate, {"44100", "8000", "11025", "22050", "44100"});
-  if (task.Format == FLV && sr != "11025" && sr != "22050" && sr != "44100")
+  std::string sr = valueOr(SampleRateValue(task.SampleRate), "44100");
+  if (task.Format == FormatFLV && sr != "11025" && sr != "22050" && sr != "44100")
     return "44100";
   return sr;
 }
@@ -39,10 +40,10 @@ std::string frameSizeText(const TTaskItem &task) {
 }
 
 std::string audioCodec(const TTaskItem &task, const TOptionContext &context) {
-  if (task.Format == MP3)
+  if (task.Format == FormatMP3)
     return "mp3";
-  return choice(task.AudioCodec,
-                {context.AacEncoder.c_str(), "ac3", "mp3", context.AacEncoder.c_str()});
+  std::string codec = AudioCodecValue(task.AudioCodec);
+  return codec == "ac3" || codec == "mp3" ? codec : context.AacEncoder;
 }
 
 // Source bit rates in kbit/s; an absent or negative rate gives 0, which falls back later.
@@ -51,20 +52,18 @@ std::int64_t kbits(std::int32_t bitsPerSecond) {
 }
 
 std::string audioBitRate(const TTaskItem &task) {
-  std::int64_t ab = task.AudioBitRate >= 1 && task.AudioBitRate <= 7
-                        ? std::array<int, 8>{0, 64, 80, 96, 128, 160, 192, 256}[task.AudioBitRate]
-                        : kbits(task.SrcAudioBitRate);
+  std::int64_t ab = AudioBitRateKbps(task.AudioBitRate);
+  if (ab <= 0)
+    ab = kbits(task.SrcAudioBitRate);
   if (ab <= 0 || ab > 256 || (task.Channels == 1 && ab > 128))
     ab = 128;
   return std::to_string(ab);
 }
 
 std::string videoBitRate(const TTaskItem &task) {
-  std::int64_t vb =
-      task.VideoBitRate >= 1 && task.VideoBitRate <= 9
-          ? std::array<int,
-                       10>{0, 200, 400, 500, 700, 900, 1200, 1500, 2000, 3000}[task.VideoBitRate]
-          : kbits(task.SrcVideoBitRate);
+  std::int64_t vb = VideoBitRateKbps(task.VideoBitRate);
+  if (vb <= 0)
+    vb = kbits(task.SrcVideoBitRate);
   return std::to_string(vb <= 0 ? 500 : vb);
 }
 
@@ -88,27 +87,27 @@ struct Codecs {
 Codecs applyFormatRules(const TTaskItem &task, Codecs codecs, const TOptionContext &context,
                         std::string &options) {
   switch (task.Format) {
-  case RMVB:
+  case FormatRMVB:
     codecs.video = "rv20";
     if (codecs.audio == "mp3")
       codecs.audio.clear();
     break;
-  case WMV:
+  case FormatWMV:
     codecs = {"wmav2", "wmv2"};
     break;
-  case MKV:
+  case FormatMKV:
     codecs.video = "libx264";
     break;
-  case WebM:
+  case FormatWebM:
     options += " -f webm";
     codecs = {"libvorbis", "libvpx"};
     break;
-  case MPG:
+  case FormatMPG:
     codecs.video = "mpeg2video";
     if (codecs.audio == context.AacEncoder)
       codecs.audio = "mp2";
     break;
-  case MP3:
+  case FormatMP3:
     codecs.video.clear();
     break;
   default:
@@ -143,27 +142,20 @@ TOptionContext MachineOptionContext() {
   return {AacEncoderName(), std::max(1u, std::thread::hardware_concurrency())};
 }
 
-std::string OutputExtension(std::uint8_t format) {
-  static const char *const extensions[] = {".mp4", ".avi",  ".flv", ".wmv", ".rm",
-                                           ".mkv", ".webm", ".mpg", ".mp3"};
-  return format <= MP3 ? extensions[format] : ".mp4";
-}
-
 std::string BuildOptionString(const TTaskItem &task, const TOptionContext &context) {
   std::string options;
   std::string ch = channelsText(task);
   std::string sr = sampleRateText(task);
-  std::string fr = choice(task.FrameRate, {"25", "10", "15", "25", "30"});
-  Codecs codecs{audioCodec(task, context),
-                choice(task.VideoCodec, {"x264", "divx", "xvid", "x264"})};
+  std::string fr = valueOr(FrameRateValue(task.FrameRate), "25");
+  Codecs codecs{audioCodec(task, context), valueOr(VideoCodecValue(task.VideoCodec), "x264")};
   codecs = applyFormatRules(task, codecs, context, options);
 
   options += " -b:a " + audioBitRate(task) + "k";
   options += " -b:v " + videoBitRate(task) + "k";
   if (task.Volume > 0)
     options += " -vol " + std::to_string(task.Volume * 256 / 10);
-  if (task.Aspect > 0)
-    options += " -aspect " + choice(task.Aspect, {"", "4:3", "16:9", "37:20", "47:20"});
+  if (std::string aspect = AspectValue(task.Aspect); !aspect.empty())
+    options += " -aspect " + aspect;
   if (codecs.audio == "ac3" || codecs.audio.empty()) {
     ch = "2";
     sr = "44100";
@@ -181,7 +173,7 @@ std::string BuildOptionString(const TTaskItem &task, const TOptionContext &conte
     options += " -threads " + std::to_string(context.ProcessorCount);
   options += " -sn";
   // MP3 output is audio only: no video stream is decoded, filtered or encoded for it.
-  if (task.Format == MP3)
+  if (task.Format == FormatMP3)
     options += " -vn";
   return options;
 }

@@ -20,9 +20,6 @@ TOptionContext MachineOptionContext();
 // "libfaac" when the bound libraries register an encoder of that name, else "aac".
 std::string AacEncoderName();
 
-// ".mp4", ".avi", ... for formats 0-8 (WebM writes ".webm").
-std::string OutputExtension(std::uint8_t format);
-
 // The option string the engine parses; it always begins with a space.
 std::string BuildOptionString(const TTaskItem &task, const TOptionContext &context);
 

@@ -1,8 +1,6 @@
 #include "tasks/ProgressText.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -21,16 +19,6 @@ int ProgressBarPixels(double fraction) {
 std::string ProgressPercentText(double fraction) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", fraction * 100.0);
-  return text;
-}
-
-std::string DurationText(std::int64_t microseconds) {
-  if (microseconds == INT64_MIN)
-    return "N/A";
-  std::int64_t s = microseconds / 1000000;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2" PRId64 ":%.2" PRId64 ":%.2" PRId64, s / 3600,
-                (s / 60) % 60, s % 60);
   return text;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Numbers and texts the task list shows for a task's progress and records for a finished task.
+// Numbers and texts the task list shows for a task's progress.
 
 #include <cstdint>
 #include <string>
@@ -15,8 +15,5 @@ double ProgressFraction(std::int64_t currentUs, std::int64_t totalUs);
 int ProgressBarPixels(double fraction);
 // f x 100 with two decimals, "50.00".
 std::string ProgressPercentText(double fraction);
-
-// "%.2d:%.2d:%.2d" with unbounded hours, or "N/A" for the engine's absent-time marker.
-std::string DurationText(std::int64_t microseconds);
 
 } // namespace tarvo

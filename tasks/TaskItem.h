@@ -1,6 +1,7 @@
 #pragma once
 // One conversion task and the facts about its source file, as the import found them.
 
+#include "engine/FFRecords.h"
 #include "media/Picture.h"
 
 #include <cstdint>
@@ -47,7 +48,11 @@ struct TTaskItem {
   std::int32_t SrcVideoBitRate = 0;
   std::int32_t SrcFrameRateNum = 1, SrcFrameRateDen = 1;
   std::int32_t SrcAudioBitRate = 0;
+  TInputOptions InputOptions;
+  TOutputOptions OutputOptions;
   std::uint8_t Device = 0, Format = 0;
+  TProgressInfo Progress;
+  TTerminateInfo TerminateInfo;
   std::int32_t VideoCodec = 0, FrameSize = 0;
   std::string FrameSizeText;
   std::int32_t FrameRate = 0, VideoBitRate = 0, Aspect = 0, AudioCodec = 0, SampleRate = 0,

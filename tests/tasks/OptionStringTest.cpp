@@ -208,11 +208,5 @@ TEST(OptionString, YadifInEveryFormatAndFrameSizeTexts) {
   }
 }
 
-TEST(OptionString, ExtensionsOfEveryFormat) {
-  const char *expected[] = {".mp4", ".avi", ".flv", ".wmv", ".rm", ".mkv", ".webm", ".mpg", ".mp3"};
-  for (std::uint8_t format = MP4; format <= MP3; ++format)
-    EXPECT_EQ(OutputExtension(format), expected[format]);
-}
-
 } // namespace
 } // namespace tarvo

@@ -1,0 +1,133 @@
+#include "tasks/Converter.h"
+
+#include "tasks/OutputFile.h"
+#include "tasks/OutputProfile.h"
+
+#include <filesystem>
+
+namespace tarvo {
+
+TConverter::TConverter() = default;
+
+TConverter::~TConverter() {
+  if (Encoder) {
+    try {
+      Encoder->Stop(true);
+      Encoder->ClearTasks();
+    } catch (const std::exception &) {
+      // The encoder frees its tasks itself when it is destroyed.
+    }
+  }
+}
+
+bool TConverter::InitEngine() {
+  Encoder = std::make_unique<TFFEncoder>();
+  bool loaded = Encoder->LibrariesLoaded() || Encoder->LoadLibraries(AppPath + "LibAV");
+  if (!loaded)
+    LastError = Encoder->LastErrorMessage;
+  engineLoaded_ = loaded;
+  Encoder->OnProgress = [this](TFFEncoder *sender, PProgressInfo info) {
+    if (OnProgress)
+      OnProgress(sender, info);
+  };
+  Encoder->OnTerminate = [this](TFFEncoder *sender, const TTerminateInfo &info) {
+    if (OnTerminate)
+      OnTerminate(sender, info);
+  };
+  Encoder->ThreadPriority = static_cast<TThreadPriority>(Priority);
+  return loaded;
+}
+
+void TConverter::setState(TConverterState state) {
+  State = state;
+  if (OnStateChange)
+    OnStateChange(this);
+}
+
+void TConverter::Start() {
+  Encoder->StartTask(1);
+  setState(csConverting);
+}
+
+void TConverter::PauseResume() {
+  if (Encoder->Paused()) {
+    Encoder->Resume();
+    setState(csConverting);
+  } else {
+    Encoder->Pause();
+    setState(csPaused);
+  }
+}
+
+void TConverter::Stop() {
+  try {
+    if (Encoder)
+      Encoder->Stop(true);
+  } catch (const std::exception &) {
+    // A failing stop leaves nothing to do: the state becomes stopped regardless.
+  }
+  setState(csStopped);
+}
+
+void TConverter::ClearEngineTasks() {
+  if (Encoder)
+    Encoder->ClearTasks();
+  Watermarks.Clear();
+}
+
+void TConverter::DropTask(TTaskItem &task) {
+  if (!Encoder || task.EngineIndex < 0 || task.EngineIndex >= Encoder->TaskCount())
+    return;
+  Encoder->RemoveTask(task.EngineIndex);
+  Watermarks.Removed(task.EngineIndex);
+  task.EngineIndex = -1;
+}
+
+bool TConverter::setupFailed(TTaskItem &task, const std::string &text) {
+  LastError = text;
+  task.ErrorText = text;
+  return false;
+}
+
+TOutputOptions TConverter::BuildOutputOptions(TTaskItem &task) {
+  TOutputOptions options;
+  InitOutputOptions(options);
+  if (!OptionContext)
+    OptionContext = MachineOptionContext();
+  options.Options = BuildOptionString(task, *OptionContext);
+  options.FileName = OutputFileName(task.Source.FileName, OutputPath,
+                                    tasks::FormatExtension(task.Format), Overwrite != 0);
+  task.OutputFile = options.FileName;
+  options.VideoOutputHook = task.Watermark != 0 && std::filesystem::exists(task.WatermarkFile);
+  return options;
+}
+
+bool TConverter::SetupTask(TTaskItem &task) {
+  LastError.clear();
+  if (task.Status == tsConverting)
+    return setupFailed(task, "Can't Change inputconfig When Converting");
+  InitInputOptions(task.InputOptions);
+  task.InputOptions.FileName = task.Source.FileName;
+  task.OutputOptions = BuildOutputOptions(task);
+  if (ReachesSource(task.OutputFile, task.Source.FileName))
+    return setupFailed(task, "***Cannot do convert, error: the output file " + task.OutputFile +
+                                 " would replace the source file");
+  int index = Encoder->AddTask(task.Source.FileName, &task.InputOptions);
+  if (index < 0)
+    return setupFailed(task, "***File open error: " + Encoder->LastErrorMessage);
+  task.EngineIndex = index;
+  // The engine writes beside the output and the file is moved into place once it is complete.
+  TOutputOptions engineOptions = task.OutputOptions;
+  engineOptions.FileName = PartialOutputName(task.OutputFile);
+  if (Encoder->SetOutput(index, engineOptions.FileName, &engineOptions) < 0) {
+    Encoder->RemoveTask(index);
+    task.EngineIndex = -1;
+    DiscardOutput(engineOptions.FileName);
+    return setupFailed(task, "***Cannot do convert, error: " + Encoder->LastErrorMessage);
+  }
+  Watermarks.Publish(task);
+  task.ErrorText.clear();
+  return true;
+}
+
+} // namespace tarvo

@@ -1,0 +1,69 @@
+#pragma once
+// The driver between the task list and the engine: engine start-up, set-up of one task, start,
+// pause, resume and stop, and the probing of files at import. Main thread only, except the probe
+// functions, which the import worker calls while no conversion runs.
+
+#include "engine/FFEncode.h"
+#include "tasks/OptionString.h"
+#include "tasks/TaskItem.h"
+#include "tasks/WatermarkBoard.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarvo {
+
+enum TConverterState : std::uint8_t { csIdle = 0, csConverting = 1, csPaused = 2, csStopped = 3 };
+
+class TConverter {
+public:
+  TConverter();
+  // Clears the engine's task list and destroys the encoder.
+  ~TConverter();
+  TConverter(const TConverter &) = delete;
+  TConverter &operator=(const TConverter &) = delete;
+
+  std::uint8_t State = csIdle;
+  std::unique_ptr<TFFEncoder> Encoder;
+  std::uint8_t Priority = 0; // 0 is the idle priority
+  std::uint8_t Overwrite = 0;
+  std::string AppPath;    // with trailing separator
+  std::string OutputPath; // with trailing separator
+  std::string LastError;
+  std::int32_t ThumbWidth = 120, ThumbHeight = 68;
+  // The machine's AAC encoder and processor count unless a test sets them.
+  std::optional<TOptionContext> OptionContext;
+
+  std::function<void(TConverter *, const std::string &fileName)> OnOpenFailed;
+  std::function<void(TConverter *, TTaskItem *)> OnThumbFailed;
+  std::function<void(TConverter *, TTaskItem *)> OnThumbReady;
+  TProgressEvent OnProgress;
+  TTerminateEvent OnTerminate;
+  std::function<void(TConverter *)> OnStateChange;
+
+  // The watermarks of queued tasks as the output video hook draws them.
+  TWatermarkBoard Watermarks;
+
+  bool InitEngine();
+  void Start();
+  void PauseResume();
+  void Stop();
+  void ClearEngineTasks();
+  void DropTask(TTaskItem &task);
+
+  bool SetupTask(TTaskItem &task);
+  TOutputOptions BuildOutputOptions(TTaskItem &task);
+
+  bool ProbeFile(TTaskItem &task, std::uint8_t device);
+  void EstimateFrameCount(TTaskItem &task);
+  void MakeThumbnail(TTaskItem &task);
+
+private:
+  void setState(TConverterState state);
+  bool setupFailed(TTaskItem &task, const std::string &text);
+  bool engineLoaded_ = false;
+};
+
+} // namespace tarvo

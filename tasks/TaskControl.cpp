@@ -1,0 +1,172 @@
+#include "tasks/TaskControl.h"
+
+#include "i18n/Language.h"
+#include "tasks/OutputFile.h"
+
+#include <filesystem>
+
+namespace tarvo {
+
+TTaskControl::TTaskControl(TTaskList &list, TConverter &converter, const app::Settings &settings,
+                           app::OutputList &outputs, TTaskControlHost host)
+    : list_(list), converter_(converter), settings_(settings), outputs_(outputs),
+      host_(std::move(host)) {
+  converter_.OnProgress = [this](TFFEncoder *, PProgressInfo info) { HandleProgress(*info); };
+  converter_.OnTerminate = [this](TFFEncoder *, const TTerminateInfo &info) {
+    HandleTerminate(info);
+  };
+}
+
+void TTaskControl::updateControls() {
+  if (host_.UpdateControls)
+    host_.UpdateControls();
+}
+
+void TTaskControl::StartConversion() {
+  converter_.Overwrite = settings_.OverWrite ? 1 : 0;
+  converter_.OutputPath = settings_.OutPath;
+  if (!converter_.Encoder && !converter_.InitEngine()) {
+    if (list_.Count() > 0)
+      list_.Task(list_.Count() - 1).ErrorText = converter_.LastError;
+  }
+  bool anyQueued = false;
+  for (int i = 0; i < list_.Count(); ++i) {
+    TTaskItem &task = list_.Task(i);
+    if (task.Status != tsConverting && task.EngineIndex == -1 && converter_.Encoder &&
+        converter_.Encoder->LibrariesLoaded()) {
+      task.Queued = converter_.SetupTask(task) ? 1 : 0;
+      list_.Changed(i);
+    }
+    anyQueued = anyQueued || task.Queued == 1;
+  }
+  if (anyQueued) {
+    Busy = true;
+    converter_.Start();
+    updateControls();
+  } else if (list_.Count() > 0 && !list_.Task(list_.Count() - 1).ErrorText.empty() &&
+             host_.ShowError) {
+    host_.ShowError(list_.Task(list_.Count() - 1).ErrorText);
+  }
+}
+
+void TTaskControl::TogglePause() {
+  converter_.PauseResume();
+  updateControls();
+}
+
+namespace {
+
+// A stopped task's file was closed properly: it is kept when it replaces nothing. A file of a
+// task that failed or never started is removed.
+void settlePartialOutput(const TTaskItem &task, bool failed) {
+  std::string partial = PartialOutputName(task.OutputFile);
+  if (!failed && task.Status == tsConverting)
+    KeepStoppedOutput(partial, task.OutputFile);
+  else
+    DiscardOutput(partial);
+}
+
+} // namespace
+
+void TTaskControl::resetTasks() {
+  for (int i = 0; i < list_.Count(); ++i) {
+    TTaskItem &task = list_.Task(i);
+    if (task.EngineIndex >= 0)
+      settlePartialOutput(task, false);
+    task.Status = tsWaiting;
+    task.EngineIndex = -1;
+    task.Queued = 0;
+    list_.Changed(i);
+  }
+}
+
+void TTaskControl::StopConversion() {
+  converter_.Stop();
+  converter_.ClearEngineTasks();
+  resetTasks();
+  updateControls();
+}
+
+bool TTaskControl::RemoveEntry(int index) {
+  if (converter_.State == csConverting || index < 0 || index >= list_.Count())
+    return false;
+  std::string question =
+      i18n::Translate("Message", "ConfirmRemove", "Are you sure you want to remove this entry?");
+  if (host_.ConfirmRemove && !host_.ConfirmRemove(question))
+    return false;
+  try {
+    converter_.DropTask(list_.Task(index));
+  } catch (const std::exception &error) {
+    // The engine refuses while paused with the task queued: the entry stays.
+    if (host_.ShowError)
+      host_.ShowError(error.what());
+    return false;
+  }
+  list_.Delete(index);
+  updateControls();
+  if (host_.UpdateTabCaption)
+    host_.UpdateTabCaption(1);
+  return true;
+}
+
+void TTaskControl::HandleProgress(const TProgressInfo &info) {
+  int index = list_.FindEngineIndex(info.TaskIndex);
+  if (index < 0)
+    return;
+  TTaskItem &task = list_.Task(index);
+  task.Progress = info;
+  task.CurSize = info.CurrentSize;
+  task.CurDurationUs = info.CurrentDuration;
+  task.Status = tsConverting;
+  list_.Changed(index);
+}
+
+void TTaskControl::HandleTerminate(const TTerminateInfo &info) {
+  if (!(host_.Exiting && host_.Exiting())) {
+    if (info.TaskIndex < 0)
+      batchEnded();
+    else if (int index = list_.FindEngineIndex(info.TaskIndex); index >= 0)
+      taskEnded(index, info);
+  }
+  updateControls();
+}
+
+void TTaskControl::batchEnded() {
+  converter_.State = csIdle;
+  Busy = false;
+  converter_.ClearEngineTasks();
+  resetTasks();
+}
+
+void TTaskControl::taskEnded(int index, const TTerminateInfo &info) {
+  TTaskItem &task = list_.Task(index);
+  task.TerminateInfo = info;
+  converter_.Watermarks.Withdraw(task.EngineIndex);
+  std::string partial = PartialOutputName(task.OutputFile);
+  if (info.Finished) {
+    std::string error;
+    if (CommitOutput(partial, task.OutputFile, error)) {
+      CompleteTask(task);
+      return;
+    }
+    task.ErrorText = "***Cannot do convert, error: " + error;
+  } else {
+    settlePartialOutput(task, info.ExceptionRaised);
+    task.ErrorText = info.ExceptionMsg;
+  }
+  list_.Changed(index);
+}
+
+void TTaskControl::CompleteTask(TTaskItem &task) {
+  task.Status = tsWaiting;
+  outputs_.add(task.OutputFile, task.CurDurationUs, task.CurSize);
+  int index = list_.IndexOf(&task);
+  if (index >= 0)
+    list_.Delete(index);
+  if (host_.UpdateTabCaption) {
+    host_.UpdateTabCaption(1);
+    host_.UpdateTabCaption(2);
+  }
+}
+
+} // namespace tarvo

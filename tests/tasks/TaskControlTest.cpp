@@ -1,0 +1,251 @@
+#include "tasks/TaskControl.h"
+#include "tests/support/TempDir.h"
+#include "tests/tasks/EngineFixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+// Records which entries were removed and lets a test act on the first progress of a task.
+struct Watcher : TTaskListObserver {
+  TTaskList &list;
+  std::vector<std::string> removed;
+  std::function<void(int)> onChange;
+  explicit Watcher(TTaskList &l) : list(l) { list.AddObserver(this); }
+  ~Watcher() override { list.RemoveObserver(this); }
+  void EntryAdded(int) override {}
+  void EntryChanged(int index) override {
+    if (onChange)
+      onChange(index);
+  }
+  void EntryRemoved(int) override { removed.push_back("removed"); }
+};
+
+class TaskControlTest : public ::testing::Test {
+protected:
+  TempDir dir;
+  TTaskList list;
+  TConverter converter;
+  app::Settings settings;
+  app::OutputList outputs;
+  std::vector<std::string> errors;
+  std::unique_ptr<TTaskControl> control;
+
+  void SetUp() override {
+    fs::create_directory(dir.file("out"));
+    settings.OutPath = dir.file("out") + "/";
+    settings.OverWrite = false;
+    converter.Priority = std::uint8_t(TThreadPriority::Normal);
+    TTaskControlHost host;
+    host.ShowError = [this](const std::string &text) { errors.push_back(text); };
+    host.ConfirmRemove = [](const std::string &) { return true; };
+    control = std::make_unique<TTaskControl>(list, converter, settings, outputs, host);
+    ASSERT_TRUE(converter.InitEngine()) << converter.LastError;
+    converter.Encoder->SetProgressInterval(100);
+  }
+
+  std::string clip(const std::string &name, double seconds = 1,
+                   const std::string &size = "160x120") {
+    std::string path = dir.file(name);
+    EXPECT_TRUE(test::makeClip(path, seconds, size, 25)) << name;
+    return path;
+  }
+
+  // A report while the task still runs (the last report of a task comes with FileIndex -1).
+  bool midway(int index) {
+    return list.Task(index).Status == tsConverting && list.Task(index).Progress.FileIndex >= 0;
+  }
+
+  TTaskItem &addTask(const std::string &source) {
+    auto task = std::make_unique<TTaskItem>();
+    task->Source.FileName = source;
+    task->VideoCodec = 3;
+    task->FrameRate = 2;
+    task->VideoBitRate = 3;
+    task->AudioCodec = 3;
+    task->SampleRate = 4;
+    task->AudioBitRate = 4;
+    task->Channels = 2;
+    TTaskItem &added = *task;
+    list.Append(std::move(task));
+    return added;
+  }
+
+  bool runBatch() {
+    return test::serveUntil([this] { return !control->Busy; }, 120s);
+  }
+
+  std::vector<std::string> partialFiles() {
+    std::vector<std::string> found;
+    for (const auto &entry : fs::directory_iterator(dir.file("out")))
+      if (entry.path().filename().string().find(".part.") != std::string::npos)
+        found.push_back(entry.path().string());
+    return found;
+  }
+};
+
+TEST_F(TaskControlTest, ThreeTasksConvertInListOrderAndEachLeavesTheList) {
+  std::vector<std::string> names = {"b.mp4", "a.mp4", "c.mp4"};
+  for (const std::string &name : names)
+    addTask(clip(name));
+  std::vector<std::int32_t> engineIndices;
+  control->StartConversion();
+  for (int i = 0; i < list.Count(); ++i)
+    engineIndices.push_back(list.Task(i).EngineIndex);
+  EXPECT_EQ(engineIndices, (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_EQ(converter.State, csConverting);
+  ASSERT_TRUE(runBatch());
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(converter.State, csIdle);
+  ASSERT_EQ(outputs.count(), 3u);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string output = settings.OutPath + fs::path(names[i]).stem().string() + "_(new).mp4";
+    EXPECT_EQ(outputs.lines()[i].rfind(output + "=00:00:0", 0), 0u) << outputs.lines()[i];
+    EXPECT_EQ(test::probeEntry(output, "stream=codec_name", "v:0"), "h264");
+  }
+  EXPECT_TRUE(partialFiles().empty());
+}
+
+TEST_F(TaskControlTest, FailedSetupIsSkippedKeepsItsErrorAndIsQueuedAgain) {
+  addTask(clip("one.mp4"));
+  std::string broken = dir.write("broken.mp4", "this is not a video");
+  addTask(broken);
+  addTask(clip("three.mp4"));
+  control->StartConversion();
+  EXPECT_EQ(list.Task(1).Queued, 0);
+  EXPECT_EQ(list.Task(1).EngineIndex, -1);
+  EXPECT_EQ(list.Task(2).EngineIndex, 1);
+  ASSERT_TRUE(runBatch());
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Task(0).ErrorText.rfind("***File open error: ", 0), 0u) << list.Task(0).ErrorText;
+  EXPECT_EQ(outputs.count(), 2u);
+
+  // Mended in the meantime: the next start queues it again and converts it.
+  ASSERT_TRUE(test::makeClip(broken, 1));
+  control->StartConversion();
+  EXPECT_EQ(list.Task(0).EngineIndex, 0);
+  ASSERT_TRUE(runBatch());
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(outputs.count(), 3u);
+}
+
+TEST_F(TaskControlTest, LastTaskFailingAloneShowsItsError) {
+  addTask(dir.write("text.mp4", "plain text"));
+  control->StartConversion();
+  EXPECT_FALSE(control->Busy);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("***File open error: ", 0), 0u);
+}
+
+TEST_F(TaskControlTest, PauseAndResumeContinueTheSameTask) {
+  addTask(clip("long.mp4", 3, "640x480"));
+  Watcher watcher(list);
+  bool paused = false;
+  watcher.onChange = [&](int index) {
+    if (!paused && midway(index)) {
+      paused = true;
+      control->TogglePause();
+    }
+  };
+  control->StartConversion();
+  ASSERT_TRUE(test::serveUntil([&] { return paused; }, 60s));
+  EXPECT_EQ(converter.State, csPaused);
+  EXPECT_TRUE(converter.Encoder->Paused());
+  std::int64_t reached = list.Task(0).CurDurationUs;
+  test::serveUntil([] { return false; }, 1s);
+  EXPECT_EQ(list.Task(0).CurDurationUs, reached) << "no progress while paused";
+  EXPECT_FALSE(control->RemoveEntry(0)) << "the engine refuses while paused";
+  EXPECT_EQ(list.Count(), 1);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "Cannot RemoveTask while working.");
+  control->TogglePause();
+  EXPECT_EQ(converter.State, csConverting);
+  ASSERT_TRUE(runBatch());
+  ASSERT_EQ(outputs.count(), 1u);
+  std::string duration = test::probeEntry(settings.OutPath + "long_(new).mp4", "format=duration");
+  EXPECT_NEAR(std::stod(duration), 3.0, 0.5);
+}
+
+TEST_F(TaskControlTest, StopThenStartBeginsWithTheFirstRemainingTask) {
+  addTask(clip("first.mp4", 3, "640x480"));
+  addTask(clip("second.mp4", 1));
+  Watcher watcher(list);
+  bool midwayReached = false;
+  watcher.onChange = [&](int index) { midwayReached = midwayReached || midway(index); };
+  control->StartConversion();
+  // The stop button is pressed from the event loop, not from inside a progress report.
+  ASSERT_TRUE(test::serveUntil([&] { return midwayReached; }, 60s));
+  EXPECT_FALSE(control->RemoveEntry(0)) << "no removal while converting";
+  control->StopConversion();
+  EXPECT_EQ(converter.State, csStopped);
+  ASSERT_EQ(list.Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(list.Task(i).Status, tsWaiting);
+    EXPECT_EQ(list.Task(i).EngineIndex, -1);
+  }
+  EXPECT_EQ(outputs.count(), 0u);
+  test::serveUntil([&] { return converter.State == csIdle; }, 10s);
+  EXPECT_TRUE(partialFiles().empty());
+
+  watcher.onChange = nullptr;
+  // The stopped file was kept under the first name, so the new run takes the next one.
+  control->StartConversion();
+  EXPECT_EQ(list.Task(0).EngineIndex, 0);
+  ASSERT_TRUE(runBatch());
+  ASSERT_EQ(outputs.count(), 2u);
+  EXPECT_NE(outputs.lines()[0].find("first_(new"), std::string::npos);
+  EXPECT_NE(outputs.lines()[1].find("second_(new).mp4"), std::string::npos);
+}
+
+TEST_F(TaskControlTest, ExistingOutputIsOnlyReplacedByTheCompleteFile) {
+  settings.OverWrite = true;
+  std::string output = dir.write("out/clip_(new).mp4", "old output");
+  addTask(clip("clip.mp4", 2));
+  Watcher watcher(list);
+  std::vector<std::string> seenWhileConverting;
+  watcher.onChange = [&](int) { seenWhileConverting.push_back(test::readFile(output)); };
+  control->StartConversion();
+  ASSERT_TRUE(runBatch());
+  ASSERT_FALSE(seenWhileConverting.empty());
+  for (const std::string &seen : seenWhileConverting)
+    EXPECT_EQ(seen, "old output");
+  EXPECT_EQ(test::probeEntry(output, "stream=codec_name", "v:0"), "h264");
+  EXPECT_TRUE(partialFiles().empty());
+}
+
+TEST_F(TaskControlTest, AnOutputThatReachesTheSourceIsRefused) {
+  settings.OverWrite = true;
+  std::string source = clip("clip.mp4");
+  std::string before = test::readFile(source);
+  fs::create_symlink(source, dir.file("out/clip_(new).mp4"));
+  addTask(source);
+  control->StartConversion();
+  EXPECT_FALSE(control->Busy);
+  EXPECT_EQ(list.Task(0).ErrorText.rfind("***Cannot do convert, error: ", 0), 0u);
+  EXPECT_NE(list.Task(0).ErrorText.find("would replace the source file"), std::string::npos);
+  EXPECT_EQ(test::readFile(source), before);
+}
+
+TEST_F(TaskControlTest, ProgressForAnUnknownTaskIsIgnored) {
+  TTaskItem &task = addTask(clip("clip.mp4"));
+  task.EngineIndex = 0;
+  TProgressInfo info;
+  info.TaskIndex = 3;
+  info.CurrentDuration = 5;
+  control->HandleProgress(info);
+  EXPECT_EQ(task.Status, tsWaiting);
+  EXPECT_EQ(task.CurDurationUs, 0);
+  info.TaskIndex = 0;
+  control->HandleProgress(info);
+  EXPECT_EQ(task.Status, tsConverting);
+  EXPECT_EQ(task.CurDurationUs, 5);
+}
+
+} // namespace
+} // namespace tarvo
