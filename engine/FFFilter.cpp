@@ -1,5 +1,9 @@
 #include "engine/FFFilter.h"
 
+#include "engine/FFFilterChain.h"
+
+#include <algorithm>
+
 namespace tarvo {
 
 namespace {
@@ -17,6 +21,8 @@ std::string rationalText(AVRational r) {
 // Links "in" (the source) and "out" (the sink) around a chain description.
 int parseBetween(AVFilterGraph *graph, const std::string &chain, AVFilterContext *source,
                  AVFilterContext *sink) {
+  if (chain.empty())
+    return ff::avfilter_link(source, 0, sink, 0);
   AVFilterInOut *outputs = ff::avfilter_inout_alloc();
   AVFilterInOut *inputs = ff::avfilter_inout_alloc();
   int ret = AVERROR(ENOMEM);
@@ -32,43 +38,48 @@ int parseBetween(AVFilterGraph *graph, const std::string &chain, AVFilterContext
   return ret;
 }
 
+std::string targetChain(const FilterTarget &target) {
+  if (target.type == AVMEDIA_TYPE_VIDEO)
+    return "scale=" + std::to_string(target.width) + ":" + std::to_string(target.height) +
+           ":flags=bicubic,format=pix_fmts=" + ff::av_get_pix_fmt_name(target.pixelFormat);
+  return "aresample=" + std::to_string(target.sampleRate) +
+         ",aformat=sample_fmts=" + ff::av_get_sample_fmt_name(target.sampleFormat) +
+         ":channel_layouts=" + layoutText(target.layout);
+}
+
 } // namespace
 
-FilterChain::~FilterChain() {
+// ---- GraphSegment ----
+
+GraphSegment::GraphSegment(AVMediaType type, std::string chain, AVRational frameRate, int frameSize,
+                           std::string logName)
+    : type_(type), chain_(std::move(chain)), frameRate_(frameRate), frameSize_(frameSize),
+      logName_(std::move(logName)) {}
+
+GraphSegment::~GraphSegment() {
   freeGraph();
   for (AVFrame *frame : pending_)
     ff::av_frame_free(&frame);
-  ff::av_channel_layout_uninit(&target_.layout);
   ff::av_channel_layout_uninit(&layout_);
 }
 
-void FilterChain::setup(const std::string &userChain, const FilterTarget &target,
-                        std::string logName) {
-  userChain_ = userChain;
-  ff::av_channel_layout_uninit(&target_.layout);
-  target_ = target;
-  target_.layout = {};
-  ff::av_channel_layout_copy(&target_.layout, &target.layout);
-  logName_ = std::move(logName);
-}
-
-void FilterChain::freeGraph() {
+void GraphSegment::freeGraph() {
   if (graph_)
     ff::avfilter_graph_free(&graph_);
   source_ = sink_ = nullptr;
 }
 
-bool FilterChain::matchesGraph(const AVFrame *frame) const {
+bool GraphSegment::matchesGraph(const AVFrame *frame) const {
   if (!graph_)
     return false;
-  if (target_.type == AVMEDIA_TYPE_VIDEO)
+  if (type_ == AVMEDIA_TYPE_VIDEO)
     return frame->width == width_ && frame->height == height_ && frame->format == format_;
   return frame->sample_rate == sampleRate_ && frame->format == format_ &&
          ff::av_channel_layout_compare(&frame->ch_layout, &layout_) == 0;
 }
 
-std::string FilterChain::sourceArgs(const AVFrame *frame) const {
-  if (target_.type == AVMEDIA_TYPE_VIDEO) {
+std::string GraphSegment::sourceArgs(const AVFrame *frame) const {
+  if (type_ == AVMEDIA_TYPE_VIDEO) {
     AVRational sar = frame->sample_aspect_ratio;
     if (sar.num <= 0 || sar.den <= 0)
       sar = {0, 1};
@@ -76,8 +87,8 @@ std::string FilterChain::sourceArgs(const AVFrame *frame) const {
                        std::to_string(frame->height) + ":pix_fmt=" + std::to_string(frame->format) +
                        ":time_base=" + rationalText(kMicroseconds) +
                        ":pixel_aspect=" + rationalText(sar);
-    if (target_.frameRate.num > 0)
-      args += ":frame_rate=" + rationalText(target_.frameRate);
+    if (frameRate_.num > 0)
+      args += ":frame_rate=" + rationalText(frameRate_);
     return args;
   }
   AVChannelLayout layout{};
@@ -93,23 +104,13 @@ std::string FilterChain::sourceArgs(const AVFrame *frame) const {
   return args;
 }
 
-std::string FilterChain::description() const {
-  std::string chain = userChain_.empty() ? "" : userChain_ + ",";
-  if (target_.type == AVMEDIA_TYPE_VIDEO)
-    return chain + "scale=" + std::to_string(target_.width) + ":" + std::to_string(target_.height) +
-           ":flags=bicubic,format=pix_fmts=" + ff::av_get_pix_fmt_name(target_.pixelFormat);
-  return chain + "aresample=" + std::to_string(target_.sampleRate) +
-         ",aformat=sample_fmts=" + ff::av_get_sample_fmt_name(target_.sampleFormat) +
-         ":channel_layouts=" + layoutText(target_.layout);
-}
-
-int FilterChain::build(const AVFrame *frame) {
+int GraphSegment::build(const AVFrame *frame) {
   freeGraph();
   graph_ = ff::avfilter_graph_alloc();
   if (!graph_)
     return AVERROR(ENOMEM);
   graph_->nb_threads = 1;
-  const bool video = target_.type == AVMEDIA_TYPE_VIDEO;
+  const bool video = type_ == AVMEDIA_TYPE_VIDEO;
   const AVFilter *source = ff::avfilter_get_by_name(video ? "buffer" : "abuffer");
   const AVFilter *sink = ff::avfilter_get_by_name(video ? "buffersink" : "abuffersink");
   int ret = ff::avfilter_graph_create_filter(&source_, source, "in", sourceArgs(frame).c_str(),
@@ -117,17 +118,17 @@ int FilterChain::build(const AVFrame *frame) {
   if (ret >= 0)
     ret = ff::avfilter_graph_create_filter(&sink_, sink, "out", nullptr, nullptr, graph_);
   if (ret >= 0)
-    ret = parseBetween(graph_, description(), source_, sink_);
+    ret = parseBetween(graph_, chain_, source_, sink_);
   if (ret >= 0)
     ret = ff::avfilter_graph_config(graph_, nullptr);
   if (ret < 0) {
     error_ = "Error configuring filters.";
-    pipeLog(llError, logName_, error_ + " (" + description() + "): " + errorText(ret));
+    pipeLog(llError, logName_, error_ + " (" + chain_ + "): " + errorText(ret));
     freeGraph();
     return ret;
   }
-  if (!video && target_.frameSize > 0)
-    ff::av_buffersink_set_frame_size(sink_, static_cast<unsigned>(target_.frameSize));
+  if (!video && frameSize_ > 0)
+    ff::av_buffersink_set_frame_size(sink_, static_cast<unsigned>(frameSize_));
   width_ = frame->width;
   height_ = frame->height;
   format_ = frame->format;
@@ -137,7 +138,13 @@ int FilterChain::build(const AVFrame *frame) {
   return 0;
 }
 
-int FilterChain::drainIntoPending() {
+void GraphSegment::toMicroseconds(AVFrame *frame) const {
+  if (frame->pts != AV_NOPTS_VALUE)
+    frame->pts =
+        ff::av_rescale_q(frame->pts, ff::av_buffersink_get_time_base(sink_), kMicroseconds);
+}
+
+int GraphSegment::drainIntoPending() {
   int ret = ff::av_buffersrc_add_frame_flags(source_, nullptr, 0);
   while (ret >= 0) {
     AVFrame *frame = ff::av_frame_alloc();
@@ -154,13 +161,7 @@ int FilterChain::drainIntoPending() {
   return ret == AVERROR_EOF || ret == AVERROR(EAGAIN) ? 0 : ret;
 }
 
-void FilterChain::toMicroseconds(AVFrame *frame) const {
-  if (frame->pts != AV_NOPTS_VALUE)
-    frame->pts =
-        ff::av_rescale_q(frame->pts, ff::av_buffersink_get_time_base(sink_), kMicroseconds);
-}
-
-int FilterChain::flushGraph() {
+int GraphSegment::flushGraph() {
   if (!graph_)
     return 0;
   const int ret = drainIntoPending();
@@ -168,17 +169,15 @@ int FilterChain::flushGraph() {
   return ret;
 }
 
-int FilterChain::push(AVFrame *frame) {
+int GraphSegment::push(AVFrame *frame) {
   if (!frame) {
     ended_ = true;
-    if (!graph_)
-      return 0;
-    return drainIntoPending();
+    return graph_ ? drainIntoPending() : 0;
   }
   if (!matchesGraph(frame)) {
     if (graph_) {
       pipeLog(llVerbose, logName_, "input format changed, rebuilding the filter graph");
-      if (const int ret = drainIntoPending(); ret < 0)
+      if (const int ret = flushGraph(); ret < 0)
         return ret;
     }
     if (const int ret = build(frame); ret < 0)
@@ -187,7 +186,7 @@ int FilterChain::push(AVFrame *frame) {
   return ff::av_buffersrc_add_frame_flags(source_, frame, 0);
 }
 
-int FilterChain::pull(AVFrame *frame) {
+int GraphSegment::pull(AVFrame *frame) {
   if (!pending_.empty()) {
     AVFrame *next = pending_.front();
     pending_.pop_front();
@@ -205,6 +204,125 @@ int FilterChain::pull(AVFrame *frame) {
   return ret;
 }
 
+// ---- FilterChain ----
+
+FilterChain::~FilterChain() {
+  for (AVFrame *frame : output_)
+    ff::av_frame_free(&frame);
+}
+
+int FilterChain::addUserParts(const std::string &userChain, const FilterTarget &target) {
+  const std::string &name = logSource_.LogName();
+  if (target.type != AVMEDIA_TYPE_VIDEO) {
+    elements_.push_back(
+        {std::make_unique<GraphSegment>(target.type, userChain, target.frameRate, 0, name),
+         nullptr});
+    return 0;
+  }
+  std::vector<TFilterChainPart> parts;
+  if (!SplitVideoFilterChain(userChain, parts, error_))
+    return AVERROR(EINVAL);
+  for (const TFilterChainPart &part : parts) {
+    Element element;
+    if (part.IsStage) {
+      element.stage = CreateVideoStage(part.StageName, part.StageArgs, &logSource_, error_);
+      if (!element.stage)
+        return AVERROR(EINVAL);
+    } else {
+      element.graph =
+          std::make_unique<GraphSegment>(target.type, part.Graph, target.frameRate, 0, name);
+    }
+    elements_.push_back(std::move(element));
+  }
+  return 0;
+}
+
+int FilterChain::setup(const std::string &userChain, const FilterTarget &target,
+                       std::string logName) {
+  logSource_.SetName(std::move(logName));
+  elements_.clear();
+  if (!userChain.empty())
+    if (const int ret = addUserParts(userChain, target); ret < 0)
+      return ret;
+  if (target.type == AVMEDIA_TYPE_VIDEO || target.type == AVMEDIA_TYPE_AUDIO)
+    elements_.push_back(
+        {std::make_unique<GraphSegment>(target.type, targetChain(target), target.frameRate,
+                                        target.frameSize, logSource_.LogName()),
+         nullptr});
+  return 0;
+}
+
+int FilterChain::forward(size_t index, GraphSegment &graph) {
+  AVFrame *frame = ff::av_frame_alloc();
+  if (!frame)
+    return AVERROR(ENOMEM);
+  int ret = 0;
+  while (ret >= 0 && graph.pull(frame) >= 0)
+    ret = feed(index + 1, frame);
+  ff::av_frame_free(&frame);
+  return ret;
+}
+
+int FilterChain::feed(size_t index, AVFrame *frame) {
+  if (index == elements_.size()) {
+    if (!frame) {
+      ended_ = true;
+      return 0;
+    }
+    AVFrame *kept = ff::av_frame_alloc();
+    if (!kept)
+      return AVERROR(ENOMEM);
+    ff::av_frame_move_ref(kept, frame);
+    output_.push_back(kept);
+    return 0;
+  }
+  Element &element = elements_[index];
+  if (element.stage) {
+    std::vector<TFramePtr> produced;
+    int ret = element.stage->Filter(frame, produced);
+    if (frame)
+      ff::av_frame_unref(frame);
+    for (TFramePtr &next : produced)
+      if (ret >= 0)
+        ret = feed(index + 1, next.get());
+    return ret < 0 || frame ? ret : feed(index + 1, nullptr);
+  }
+  int ret = element.graph->push(frame);
+  if (ret < 0) {
+    error_ = element.graph->lastError();
+    return ret;
+  }
+  ret = forward(index, *element.graph);
+  return ret < 0 || frame ? ret : feed(index + 1, nullptr);
+}
+
+int FilterChain::push(AVFrame *frame) {
+  return feed(0, frame);
+}
+
+int FilterChain::flushGraph() {
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    if (!elements_[i].graph)
+      continue;
+    int ret = elements_[i].graph->flushGraph();
+    if (ret >= 0)
+      ret = forward(i, *elements_[i].graph);
+    if (ret < 0)
+      return ret;
+  }
+  return 0;
+}
+
+int FilterChain::pull(AVFrame *frame) {
+  if (output_.empty())
+    return ended_ ? AVERROR_EOF : AVERROR(EAGAIN);
+  AVFrame *next = output_.front();
+  output_.pop_front();
+  ff::av_frame_move_ref(frame, next);
+  ff::av_frame_free(&next);
+  return 0;
+}
+
 int FilterChain::probeChainSize(const std::string &userChain, const AVCodecParameters *input,
                                 int &width, int &height, AVRational &sampleAspect,
                                 std::string &error) {
@@ -213,34 +331,39 @@ int FilterChain::probeChainSize(const std::string &userChain, const AVCodecParam
   sampleAspect = input->sample_aspect_ratio;
   if (userChain.empty())
     return 0;
-  AVFilterGraph *graph = ff::avfilter_graph_alloc();
-  if (!graph)
+  // one blank frame of the input's kind through the chain tells what comes out
+  FilterChain chain;
+  FilterTarget target;
+  target.type = AVMEDIA_TYPE_VIDEO;
+  int ret = chain.addUserParts(userChain, target);
+  AVFrame *frame = ff::av_frame_alloc();
+  if (!frame)
     return AVERROR(ENOMEM);
-  AVFilterContext *source = nullptr, *sink = nullptr;
-  AVRational sar =
-      input->sample_aspect_ratio.num > 0 ? input->sample_aspect_ratio : AVRational{0, 1};
-  const AVPixelFormat format =
-      input->format >= 0 ? static_cast<AVPixelFormat>(input->format) : AV_PIX_FMT_YUV420P;
-  const std::string args = "video_size=" + std::to_string(input->width) + "x" +
-                           std::to_string(input->height) + ":pix_fmt=" + std::to_string(format) +
-                           ":time_base=1/1000000:pixel_aspect=" + rationalText(sar);
-  int ret = ff::avfilter_graph_create_filter(&source, ff::avfilter_get_by_name("buffer"), "in",
-                                             args.c_str(), nullptr, graph);
+  frame->width = input->width;
+  frame->height = input->height;
+  frame->format = input->format >= 0 ? input->format : AV_PIX_FMT_YUV420P;
+  frame->sample_aspect_ratio = input->sample_aspect_ratio;
+  frame->pts = 0;
   if (ret >= 0)
-    ret = ff::avfilter_graph_create_filter(&sink, ff::avfilter_get_by_name("buffersink"), "out",
-                                           nullptr, nullptr, graph);
-  if (ret >= 0)
-    ret = parseBetween(graph, userChain, source, sink);
-  if (ret >= 0)
-    ret = ff::avfilter_graph_config(graph, nullptr);
+    ret = ff::av_frame_get_buffer(frame, 0);
   if (ret >= 0) {
-    width = ff::av_buffersink_get_w(sink);
-    height = ff::av_buffersink_get_h(sink);
-    sampleAspect = ff::av_buffersink_get_sample_aspect_ratio(sink);
-  } else {
-    error = "Error configuring filters.";
+    for (int plane = 0; plane < 4 && frame->buf[plane]; ++plane)
+      std::fill(frame->buf[plane]->data, frame->buf[plane]->data + frame->buf[plane]->size, 0);
+    ret = chain.push(frame);
   }
-  ff::avfilter_graph_free(&graph);
+  if (ret >= 0)
+    ret = chain.push(nullptr);
+  if (ret >= 0)
+    ret = chain.pull(frame);
+  if (ret >= 0) {
+    width = frame->width;
+    height = frame->height;
+    if (frame->sample_aspect_ratio.num > 0)
+      sampleAspect = frame->sample_aspect_ratio;
+  } else {
+    error = chain.error_.empty() ? "Error configuring filters." : chain.error_;
+  }
+  ff::av_frame_free(&frame);
   return ret;
 }
 

@@ -4,21 +4,8 @@
 
 namespace tarvo {
 
-namespace {
-
-class NamedSource : public TLogSource {
-public:
-  explicit NamedSource(const std::string &name) : name_(name) {}
-  std::string LogName() const override { return name_; }
-
-private:
-  const std::string &name_;
-};
-
-} // namespace
-
 void pipeLog(TLogLevel level, const std::string &who, const std::string &text) {
-  const NamedSource source(who);
+  const NamedLogSource source(who);
   TFFLogger::Logger().Log(&source, level, text);
 }
 

@@ -55,4 +55,15 @@ namespace tarvo {
 // One line of the pipeline's log under the name of the object that writes it ("task#2 out#0:v").
 void pipeLog(TLogLevel level, const std::string &who, const std::string &text);
 
+// A log source that is only a name.
+class NamedLogSource : public TLogSource {
+public:
+  explicit NamedLogSource(std::string name = "") : name_(std::move(name)) {}
+  std::string LogName() const override { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+private:
+  std::string name_;
+};
+
 } // namespace tarvo

@@ -399,8 +399,13 @@ void TCustomFFmpeg::releaseRunResources() {
   ff::av_frame_free(&filtered_);
   ff::av_packet_free(&packet_);
   closeCodecs();
-  if (output_)
+  if (output_) {
+    // a run that failed half-way still closes what it wrote, so the part is playable
+    output_->watch.honourStop = false;
+    if (output_->headerWritten() && output_->writeTrailer() < 0)
+      Log(llWarning, output_->fileName() + ": the file could not be closed properly");
     output_->close();
+  }
   if (ProgressOutput())
     ff::avio_closep(&ProgressOutput());
 }

@@ -295,7 +295,8 @@ void TCustomFFmpeg::setupFilter(OutputStream &out) {
     if (!out.settings.filters.empty())
       chain += (chain.empty() ? "" : ",") + out.settings.filters;
   }
-  out.filter.setup(chain, target, out.logName);
+  if (out.filter.setup(chain, target, out.logName) < 0)
+    raise(out.filter.lastError());
 }
 
 void TCustomFFmpeg::setupCopy(OutputStream &out) {

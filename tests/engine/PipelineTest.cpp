@@ -389,5 +389,34 @@ TEST_F(PipelineTest, ProgressOutputGetsKeyValueLines) {
   EXPECT_EQ(text.substr(text.size() - 13), "progress=end\n");
 }
 
+TEST_F(PipelineTest, EngineFiltersRunInsideTheVideoChain) {
+  const std::string input =
+      makeClip(dir, "black.mp4", "color=c=black:size=64x48:duration=0.4", "", {"-c:v", "libx264"});
+  const struct {
+    const char *chain;
+    const char *size;
+    bool brighter;
+  } cases[] = {{"rotate=90", "48\n64", false},
+               {"scale=32:24,nativeeq=50:0,hflip", "32\n24", true},
+               {"nativehue=30:50,yadif", "64\n48", false}};
+  for (const auto &c : cases) {
+    const std::string output = dir.file("out.mp4");
+    const EventLog log =
+        convert(input, output, std::string(" -c:v libx264 -vf \"") + c.chain + "\"");
+    ASSERT_TRUE(log.allDone()) << c.chain;
+    EXPECT_TRUE(log.terminations[0].Finished) << c.chain << log.terminations[0].ExceptionMsg;
+    EXPECT_EQ(probeEntry(output, "stream=width,height", "v:0"), c.size) << c.chain;
+    const std::string luma = runProcess({"ffmpeg", "-v", "error", "-i", output, "-frames:v", "1",
+                                         "-f", "rawvideo", "-pix_fmt", "gray", "-"})
+                                 .output;
+    ASSERT_FALSE(luma.empty()) << c.chain;
+    const int centre = static_cast<uint8_t>(luma[luma.size() / 2]);
+    if (c.brighter)
+      EXPECT_GT(centre, 100) << c.chain;
+    else
+      EXPECT_LT(centre, 40) << c.chain;
+  }
+}
+
 } // namespace
 } // namespace tarvo::test
