@@ -136,11 +136,16 @@ void TCustomFFmpegOpt::ParseOptions(const std::string &options) {
     const std::string &arg = args[i];
     int ret;
     if (arg.size() >= 2 && arg[0] == '-') {
-      ret = ParseOption(arg.substr(1), i + 1 < args.size() ? &args[i + 1] : nullptr);
+      const std::string name = arg.substr(1);
+      const bool hasValue = i + 1 < args.size();
+      ret = ParseOption(name, hasValue ? &args[i + 1] : nullptr);
       if (ret >= 0) {
         i += ret;
         continue;
       }
+      // a failing option still owns its value: lenient parsing goes on after it
+      if (!strict_ && hasValue && (FindOption(name).Def->Flags & OPT_HAS_ARG))
+        ++i;
     } else if (!strict_) {
       Log(llWarning, "Invalid option found while parsing options, ignore");
       continue;

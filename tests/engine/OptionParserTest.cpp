@@ -594,7 +594,8 @@ TEST_F(OptionParserTest, LenientModeLogsAndGoesOn) {
   EXPECT_NO_THROW(parser.ParseOptions("-foo 1 stray -ar x -an -croptop 3 -sn"));
   EXPECT_EQ(parser.Options().AudioDisable, 1);
   EXPECT_EQ(parser.Options().SubtitleDisable, 1);
-  EXPECT_TRUE(Logged(llWarning, "Invalid option found while parsing options, ignore"));
+  // only "stray": the values of the failing options are skipped with them
+  EXPECT_EQ(CountLogged("Invalid option found while parsing options, ignore"), 1);
   EXPECT_TRUE(Logged(llError, "Expected integer for ar but found x"));
   EXPECT_TRUE(parser.LastErrorMessage.empty());
 }
