@@ -6,6 +6,7 @@
 #include "engine/FFOptionTokenizer.h"
 #include "engine/FFUtils.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdarg>
 #include <type_traits>
@@ -190,11 +191,11 @@ int TCustomFFmpegOpt::StoreValue(const TOptionDef &def, const std::string &name,
   } else if (def.Flags & OPT_BOOL) {
     value = boolValue ? 1 : 0;
   } else if (def.Flags & OPT_INT) {
-    double number;
+    double number = 0;
     ret = ParseNumber(name, arg, OPT_INT, INT_MIN, INT_MAX, number);
     value = static_cast<int>(number);
   } else if (def.Flags & OPT_INT64) {
-    double number;
+    double number = 0;
     ret = ParseNumber(name, arg, OPT_INT64, static_cast<double>(INT64_MIN),
                       static_cast<double>(INT64_MAX), number);
     value = static_cast<int64_t>(number);
@@ -203,11 +204,11 @@ int TCustomFFmpegOpt::StoreValue(const TOptionDef &def, const std::string &name,
     ret = ParseTime(name, arg, true, us);
     value = us;
   } else if (def.Flags & OPT_FLOAT) {
-    double number;
+    double number = 0;
     ret = ParseNumber(name, arg, OPT_FLOAT, -INFINITY, INFINITY, number);
     value = static_cast<float>(number);
   } else if (def.Flags & OPT_DOUBLE) {
-    double number;
+    double number = 0;
     ret = ParseNumber(name, arg, OPT_DOUBLE, -INFINITY, INFINITY, number);
     value = number;
   }
@@ -250,6 +251,8 @@ int TCustomFFmpegOpt::ParseNumber(const std::string &name, const std::string &ar
       tail != arg.c_str() && *tail == '\0' && !std::isnan(number) && number >= min && number <= max;
   if (valid && type == OPT_INT)
     valid = static_cast<double>(static_cast<int>(number)) == number;
+  if (valid && type == OPT_FLOAT)
+    valid = std::isinf(number) || std::fabs(number) <= FLT_MAX;
   if (valid && type == OPT_INT64)
     valid = number < 9223372036854775808.0 &&
             static_cast<double>(static_cast<int64_t>(number)) == number;

@@ -532,6 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"-fs 1.5", "Expected int64 for fs but found 1.5"},
         ErrorCase{"-fs 1e30", "Expected int64 for fs but found 1e30"},
         ErrorCase{"-adrift_threshold x", "Expected float for adrift_threshold but found x"},
+        ErrorCase{"-muxdelay 1e300", "Expected float for muxdelay but found 1e300"},
         ErrorCase{"-itsscale:v nan", "Expected double for itsscale:v but found nan"},
         ErrorCase{"-t abc", "Invalid duration specification for t: abc"},
         ErrorCase{"-i in.avi", "options \"i\" not supported" HANDLER_FAILED("in.avi", "i")},
