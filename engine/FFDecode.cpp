@@ -117,8 +117,25 @@ bool TCustomDecoder::LoadFile(const std::string &fileName, const std::string &fo
       return false;
     }
   }
-  if (!IsReadableKind(fileName))
+  if (!IsReadableKind(fileName) || !OpenInput(fileName, inputFormat))
     return false;
+  NotifyBeforeFindStreamInfo();
+  if (!FindStreamInfo()) {
+    const std::string refused = inputGuard_.RefusedUrl();
+    CloseFile();
+    Fail(llError, refused.empty() ? Format("%s: could not find codec parameters", fileName.c_str())
+                                  : fileName + ": " + OpenErrorText(AVERROR(EPERM)));
+    return false;
+  }
+  if (context_->pb != nullptr)
+    context_->pb->eof_reached = 0;
+  RefreshCounts();
+  forcedFormat_ = formatName;
+  AfterOpen();
+  return true;
+}
+
+bool TCustomDecoder::OpenInput(const std::string &fileName, const AVInputFormat *inputFormat) {
   AVFormatContext *context = ff::avformat_alloc_context();
   if (context == nullptr) {
     Fail(llError, fileName + ": " + ErrorText(AVERROR(ENOMEM)));
@@ -143,24 +160,10 @@ bool TCustomDecoder::LoadFile(const std::string &fileName, const std::string &fo
   while ((unused = ff::av_dict_get(options, "", unused, AV_DICT_IGNORE_SUFFIX)) != nullptr)
     Log(llError, Format("Option %s not found, ignored.", unused->key));
   ff::av_dict_free(&options);
-
   context_ = context;
   owned_ = true;
   fileName_ = fileName;
   context_->flags |= AVFMT_FLAG_GENPTS;
-  NotifyBeforeFindStreamInfo();
-  if (!FindStreamInfo()) {
-    const std::string refused = inputGuard_.RefusedUrl();
-    CloseFile();
-    Fail(llError, refused.empty() ? Format("%s: could not find codec parameters", fileName.c_str())
-                                  : fileName + ": " + OpenErrorText(AVERROR(EPERM)));
-    return false;
-  }
-  if (context_->pb != nullptr)
-    context_->pb->eof_reached = 0;
-  RefreshCounts();
-  forcedFormat_ = formatName;
-  AfterOpen();
   return true;
 }
 
@@ -216,6 +219,8 @@ void TCustomDecoder::Attach(AVFormatContext *context) {
   context_ = context;
   owned_ = false;
   fileName_ = context != nullptr && context->url != nullptr ? context->url : "";
+  if (fileName_.rfind("file:", 0) == 0)
+    fileName_.erase(0, 5);
   if (context_ != nullptr)
     RefreshCounts();
 }

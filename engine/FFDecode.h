@@ -126,6 +126,7 @@ private:
   void RefreshCounts();
   void ResetCounts();
   void NotifyBeforeFindStreamInfo();
+  bool OpenInput(const std::string &fileName, const AVInputFormat *inputFormat);
   bool FindStreamInfo();
   bool IsReadableKind(const std::string &fileName);
   std::string OpenErrorText(int code) const;
