@@ -16,11 +16,6 @@ TFormatConverter::TFormatConverter() {
   bitmap_.SetSize(0, 0, bitsPixel_);
 }
 
-TFormatConverter::~TFormatConverter() {
-  if (toRGB_ != nullptr && ff::sws_freeContext != nullptr)
-    ff::sws_freeContext(toRGB_);
-}
-
 void TFormatConverter::SetBitsPixel(int bitsPixel) {
   switch (bitsPixel) {
   case 8:
@@ -76,15 +71,15 @@ bool TFormatConverter::ScaleToBuffer(const uint8_t *const data[], const int line
   if (rgbBuffer_.size() < needed)
     rgbBuffer_.resize(needed);
   rgbData_ = rgbBuffer_.data();
-  toRGB_ = ff::sws_getCachedContext(toRGB_, width, height, format, width, height, pixelFormat_,
-                                    scalerFlags_, nullptr, nullptr, nullptr);
-  if (toRGB_ == nullptr) {
+  toRGB_.reset(ff::sws_getCachedContext(toRGB_.release(), width, height, format, width, height,
+                                        pixelFormat_, scalerFlags_, nullptr, nullptr, nullptr));
+  if (!toRGB_) {
     lastError_ = "Cannot initialize the toRGB conversion context";
     return false;
   }
   uint8_t *destination[4] = {rgbBuffer_.data(), nullptr, nullptr, nullptr};
   const int destinationLineSize[4] = {rgbLineSize_, 0, 0, 0};
-  ff::sws_scale(toRGB_, data, lineSize, 0, height, destination, destinationLineSize);
+  ff::sws_scale(toRGB_.get(), data, lineSize, 0, height, destination, destinationLineSize);
   return true;
 }
 

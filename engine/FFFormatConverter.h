@@ -13,7 +13,6 @@ namespace tarvo {
 class TFormatConverter {
 public:
   TFormatConverter();
-  ~TFormatConverter();
   TFormatConverter(const TFormatConverter &) = delete;
   TFormatConverter &operator=(const TFormatConverter &) = delete;
 
@@ -51,13 +50,13 @@ private:
   int bitsPixel_ = 24;
   AVPixelFormat pixelFormat_ = AV_PIX_FMT_BGR24;
   int scalerFlags_ = SWS_BICUBIC;
-  SwsContext *toRGB_ = nullptr;
   struct ScalerDeleter {
     void operator()(SwsContext *context) const {
       if (ff::sws_freeContext)
         ff::sws_freeContext(context);
     }
   };
+  std::unique_ptr<SwsContext, ScalerDeleter> toRGB_;
   std::unique_ptr<SwsContext, ScalerDeleter> fromRGB_;
   std::vector<uint8_t> rgbBuffer_;
   // The current RGB picture: the frame itself or rgbBuffer_.

@@ -156,7 +156,7 @@ void TFFLogger::SetOnLog(TLogEvent onLog) {
 void TFFLogger::Log(const TLogSource *sender, TLogLevel level, const std::string &text) {
   if (level > LogLevel())
     return;
-  Deliver(sender, CurrentThreadId(), level, text);
+  Deliver(sender, CurrentThreadId(), level, text, true);
 }
 
 void TFFLogger::LogF(const TLogSource *sender, TLogLevel level, const char *format, ...) {
@@ -167,14 +167,16 @@ void TFFLogger::LogF(const TLogSource *sender, TLogLevel level, const char *form
   Log(sender, level, text);
 }
 
+// FFmpeg logs from its own threads too (a decoder's frame threads), which the main thread may be
+// waiting for inside an FFmpeg call: those lines are posted, never waited for.
 void TFFLogger::LogFromFFmpeg(uint64_t threadId, TLogLevel level, const std::string &text) {
-  Deliver(this, threadId, level, text);
+  Deliver(this, threadId, level, text, false);
 }
 
 // The lock only guards reading the handler: holding it while a worker waits for the main thread
 // would deadlock the moment the main thread logs too.
 void TFFLogger::Deliver(const TLogSource *sender, uint64_t threadId, TLogLevel level,
-                        const std::string &text) {
+                        const std::string &text, bool waitForMainThread) {
   TLogEvent onLog;
   bool onMainThread;
   {
@@ -185,8 +187,11 @@ void TFFLogger::Deliver(const TLogSource *sender, uint64_t threadId, TLogLevel l
   if (!onLog)
     return;
   try {
-    if (onMainThread)
+    if (onMainThread && waitForMainThread)
       TMainThreadQueue::instance().call([&] { onLog(sender, threadId, level, text); });
+    else if (onMainThread)
+      TMainThreadQueue::instance().post(
+          [onLog, sender, threadId, level, text] { onLog(sender, threadId, level, text); });
     else
       onLog(sender, threadId, level, text);
   } catch (...) {

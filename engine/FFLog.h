@@ -52,7 +52,7 @@ private:
   struct AutoCreatedTag {};
   explicit TFFLogger(AutoCreatedTag);
   void Deliver(const TLogSource *sender, uint64_t threadId, TLogLevel level,
-               const std::string &text);
+               const std::string &text, bool waitForMainThread);
 
   mutable std::mutex lock_;
   TLogLevel logLevel_ = llInfo;

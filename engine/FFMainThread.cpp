@@ -10,8 +10,7 @@ const std::thread::id processMainThread = std::this_thread::get_id();
 } // namespace
 
 // Lives on the waiting worker's stack until the main thread marks it done.
-struct TMainThreadQueue::Pending {
-  const std::function<void()> *call;
+struct TMainThreadQueue::Waiter {
   std::exception_ptr error;
   bool done = false;
   std::condition_variable finished;
@@ -39,43 +38,61 @@ void TMainThreadQueue::setWakeup(std::function<void()> wakeup) {
   wakeup_ = std::move(wakeup);
 }
 
-void TMainThreadQueue::call(const std::function<void()> &call) {
-  if (isMainThread()) {
-    call();
-    return;
-  }
-  Pending pending;
-  pending.call = &call;
+void TMainThreadQueue::push(Entry entry) {
   std::function<void()> wakeup;
   {
     std::lock_guard lock(mutex_);
-    pending_.push_back(&pending);
+    pending_.push_back(std::move(entry));
     wakeup = wakeup_;
   }
   arrived_.notify_all();
   if (wakeup)
     wakeup();
+}
+
+void TMainThreadQueue::call(const std::function<void()> &call) {
+  if (isMainThread()) {
+    call();
+    return;
+  }
+  Waiter waiter;
+  push({call, &waiter});
   std::unique_lock lock(mutex_);
-  pending.finished.wait(lock, [&] { return pending.done; });
-  if (pending.error)
-    std::rethrow_exception(pending.error);
+  waiter.finished.wait(lock, [&] { return waiter.done; });
+  if (waiter.error)
+    std::rethrow_exception(waiter.error);
+}
+
+void TMainThreadQueue::post(std::function<void()> call) {
+  if (isMainThread()) {
+    try {
+      call();
+    } catch (...) {
+    }
+    return;
+  }
+  push({std::move(call), nullptr});
 }
 
 int TMainThreadQueue::drain() {
   int ran = 0;
   std::unique_lock lock(mutex_);
   while (!pending_.empty()) {
-    Pending *pending = pending_.front();
+    Entry entry = std::move(pending_.front());
     pending_.pop_front();
     lock.unlock();
+    std::exception_ptr error;
     try {
-      (*pending->call)();
+      entry.call();
     } catch (...) {
-      pending->error = std::current_exception();
+      error = std::current_exception();
     }
     lock.lock();
-    pending->done = true;
-    pending->finished.notify_all();
+    if (entry.waiter != nullptr) {
+      entry.waiter->error = error;
+      entry.waiter->done = true;
+      entry.waiter->finished.notify_all();
+    }
     ++ran;
   }
   return ran;

@@ -26,6 +26,9 @@ public:
 
   // Runs call on the main thread and waits for it; on the main thread it runs directly.
   void call(const std::function<void()> &call);
+  // Queues call for the main thread without waiting (on the main thread it runs directly); for
+  // threads that must never block on the main thread. Exceptions it raises are dropped.
+  void post(std::function<void()> call);
 
   // Called (on the pushing thread) after each push; the host wakes its event loop here.
   void setWakeup(std::function<void()> wakeup);
@@ -36,12 +39,17 @@ public:
   int drainFor(std::chrono::milliseconds timeout);
 
 private:
-  struct Pending;
+  struct Waiter;
+  struct Entry {
+    std::function<void()> call;
+    Waiter *waiter; // nullptr for a posted call
+  };
   TMainThreadQueue();
+  void push(Entry entry);
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
-  std::deque<Pending *> pending_;
+  std::deque<Entry> pending_;
   std::function<void()> wakeup_;
   std::thread::id mainThread_;
 };

@@ -175,23 +175,41 @@ TEST_F(LogTest, ThreadsInterleavingPartialLinesNeverMix) {
   EXPECT_NE(received_[0].threadId, received_[1].threadId);
 }
 
-TEST_F(LogTest, DeliversOnTheMainThreadWhileTheWorkerWaits) {
+TEST_F(LogTest, AnEngineLineFromAWorkerIsHandledOnTheMainThreadWhileTheWorkerWaits) {
   TFFLogger::Logger().SetTriggerEventInMainThread(true);
   std::thread::id handlerThread;
   TFFLogger::Logger().SetOnLog([&](const TLogSource *, uint64_t, TLogLevel, const std::string &) {
     handlerThread = std::this_thread::get_id();
     // The main thread may log while a worker waits for it.
-    ff::av_log(nullptr, AV_LOG_DEBUG, "nested\n");
+    ff::av_log(nullptr, AV_LOG_INFO, "nested\n");
   });
+  Named named;
   std::atomic<bool> returned{false};
   std::thread worker([&] {
-    ff::av_log(nullptr, AV_LOG_INFO, "from worker\n");
+    TFFLogger::Logger().Log(&named, llInfo, "from worker");
     returned = true;
   });
   while (!returned)
     TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(10));
   worker.join();
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
+}
+
+// FFmpeg's own threads may log while the main thread waits for them inside an FFmpeg call.
+TEST_F(LogTest, AnFFmpegLineFromAnotherThreadNeverWaitsForTheMainThread) {
+  TFFLogger::Logger().SetTriggerEventInMainThread(true);
+  std::vector<std::pair<std::thread::id, std::string>> handled;
+  TFFLogger::Logger().SetOnLog(
+      [&](const TLogSource *, uint64_t, TLogLevel, const std::string &text) {
+        handled.emplace_back(std::this_thread::get_id(), text);
+      });
+  std::thread worker([] { ff::av_log(nullptr, AV_LOG_WARNING, "from a codec thread\n"); });
+  worker.join(); // returns although nobody drained
+  EXPECT_TRUE(handled.empty());
+  EXPECT_EQ(TMainThreadQueue::instance().drain(), 1);
+  ASSERT_EQ(handled.size(), 1u);
+  EXPECT_EQ(handled[0].first, std::this_thread::get_id());
+  EXPECT_EQ(handled[0].second, "from a codec thread");
 }
 
 TEST(LoggerInstanceTest, AHostLoggerReplacesTheAutoCreatedOneAndStaysUnique) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace tarvo {
 namespace {
@@ -48,6 +49,19 @@ TEST(MainThreadQueueTest, AnExceptionReachesTheWorker) {
     }
   });
   EXPECT_EQ(caught, "handler failed");
+}
+
+TEST(MainThreadQueueTest, APostedCallRunsAtTheNextDrainInOrder) {
+  std::vector<int> order;
+  std::thread worker([&] {
+    TMainThreadQueue::instance().post([&] { order.push_back(1); });
+    TMainThreadQueue::instance().post([] { throw std::runtime_error("dropped"); });
+    TMainThreadQueue::instance().post([&] { order.push_back(2); });
+  });
+  worker.join();
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(TMainThreadQueue::instance().drain(), 3);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(MainThreadQueueTest, OnTheMainThreadACallRunsAtOnce) {

@@ -20,3 +20,6 @@ tarvo_add_test(EngineDecoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/DecoderTest.c
 
 tarvo_add_test(EngineVideoStageTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/VideoStageTest.cpp
   LIBS tarvo_engine_core)
+
+tarvo_add_test(EngineFormatConverterTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/FormatConverterTest.cpp
+  LIBS tarvo_engine_core)
