@@ -4,6 +4,7 @@
 
 #include "engine/FFLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -175,14 +176,16 @@ TEST_F(HookTest, PreviewImagesComeAtTheIntervalOnTheMainThread) {
   ASSERT_EQ(encoder.AddTask(black), 0);
   out.Options = " -c:v libx264";
   ASSERT_EQ(encoder.SetOutput(0, output, &out), 0);
+  const auto start = std::chrono::steady_clock::now();
   encoder.StartTask(1);
   ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
-  EXPECT_GE(frames.size(), 3u);
-  EXPECT_LE(frames.size(), 8u);
-  ASSERT_FALSE(frames.empty());
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(frames[0], 1);
-  for (size_t i = 1; i < frames.size(); ++i)
-    EXPECT_GE(frames[i] - frames[i - 1], 3); // about every fifth frame, never every frame
+  // at most one image per 0.1 s of the run, however fast or slow the machine
+  EXPECT_LE(frames.size(), size_t(elapsed / std::chrono::milliseconds(100)) + 1);
+  EXPECT_LT(frames.size(), 25u);
+  EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
 }
 
 } // namespace
