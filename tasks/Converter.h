@@ -33,6 +33,8 @@ public:
   std::string OutputPath; // with trailing separator
   std::string LastError;
   std::int32_t ThumbWidth = 120, ThumbHeight = 68;
+  // Thumbnails reach their frame by seeking to the key frame before it where timestamps allow.
+  bool SeekForThumbnails = true;
   // The machine's AAC encoder and processor count unless a test sets them.
   std::optional<TOptionContext> OptionContext;
 

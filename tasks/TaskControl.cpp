@@ -1,5 +1,6 @@
 #include "tasks/TaskControl.h"
 
+#include "engine/FFMainThread.h"
 #include "i18n/Language.h"
 #include "tasks/OutputFile.h"
 
@@ -15,6 +16,67 @@ TTaskControl::TTaskControl(TTaskList &list, TConverter &converter, const app::Se
   converter_.OnTerminate = [this](TFFEncoder *, const TTerminateInfo &info) {
     HandleTerminate(info);
   };
+  converter_.OnOpenFailed = [this](TConverter *, const std::string &path) {
+    FailedFile.Push(path);
+    if (host_.PostAddFailed)
+      host_.PostAddFailed();
+  };
+  converter_.OnThumbFailed = [this](TConverter *, TTaskItem *task) {
+    FailedFile.Push(task->Source.FileName);
+    if (host_.PostThumbFailed)
+      host_.PostThumbFailed();
+  };
+}
+
+TTaskControl::~TTaskControl() {
+  if (!loader_)
+    return;
+  // The worker may be waiting for the main thread: serve it until it ends.
+  loader_->Cancel();
+  while (!loader_->Ended())
+    TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(20));
+}
+
+bool TTaskControl::BeginImport(const std::vector<std::string> &files, std::uint8_t device) {
+  if (Busy || (loader_ && !loader_->Ended()))
+    return false;
+  loader_.reset();
+  FailedFile.Clear();
+  Busy = true;
+  loader_ = std::make_unique<TLoadThread>(
+      files, device, [this](const std::string &path, std::uint8_t d) { AddFile(path, d); });
+  loader_->Finished = [this] { endImport(); };
+  loader_->Start();
+  return true;
+}
+
+void TTaskControl::CancelImport() {
+  if (loader_)
+    loader_->Cancel();
+}
+
+void TTaskControl::endImport() {
+  Busy = false;
+  updateControls();
+  if (host_.UpdateTabCaption)
+    host_.UpdateTabCaption(1);
+  if (host_.ImportEnded)
+    host_.ImportEnded();
+}
+
+void TTaskControl::AddFile(const std::string &path, std::uint8_t device) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec))
+    return;
+  bool duplicate = false;
+  TMainThreadQueue::instance().call([&] { duplicate = list_.ContainsSource(path); });
+  if (duplicate)
+    return;
+  auto task = std::make_unique<TTaskItem>();
+  task->Source.FileName = path;
+  if (!converter_.ProbeFile(*task, device))
+    return;
+  TMainThreadQueue::instance().call([&] { list_.Append(std::move(task)); });
 }
 
 void TTaskControl::updateControls() {

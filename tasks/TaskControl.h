@@ -7,6 +7,7 @@
 #include "app/OutputList.h"
 #include "tasks/Converter.h"
 #include "tasks/FailureQueue.h"
+#include "tasks/LoadThread.h"
 #include "tasks/TaskList.h"
 
 #include <functional>
@@ -24,6 +25,12 @@ struct TTaskControlHost {
   std::function<void(int tab)> UpdateTabCaption;
   // Set while the main window closes: terminations then only update the controls.
   std::function<bool()> Exiting;
+  // Import worker: a file could not be added / no picture could be taken from it. The name is
+  // the oldest of FailedFile; the page posts a notice to the main window here.
+  std::function<void()> PostAddFailed;
+  std::function<void()> PostThumbFailed;
+  // Main thread: the import of a batch ended.
+  std::function<void()> ImportEnded;
 };
 
 class TTaskControl {
@@ -32,10 +39,19 @@ public:
   // converted-file list that completed tasks are added to.
   TTaskControl(TTaskList &list, TConverter &converter, const app::Settings &settings,
                app::OutputList &outputs, TTaskControlHost host = {});
+  ~TTaskControl();
+  TTaskControl(const TTaskControl &) = delete;
+  TTaskControl &operator=(const TTaskControl &) = delete;
 
   bool Busy = false;
   // Names waiting to be reported to the user (files that could not be added).
   TFailureQueue FailedFile;
+
+  // Imports files as tasks for a device class on a worker; refused while Busy.
+  bool BeginImport(const std::vector<std::string> &files, std::uint8_t device);
+  void CancelImport();
+  // Worker thread: one file of a batch.
+  void AddFile(const std::string &path, std::uint8_t device);
 
   void StartConversion();
   void TogglePause();
@@ -48,6 +64,7 @@ public:
   void CompleteTask(TTaskItem &task);
 
 private:
+  void endImport();
   void batchEnded();
   void taskEnded(int index, const TTerminateInfo &info);
   void resetTasks();
@@ -58,6 +75,7 @@ private:
   const app::Settings &settings_;
   app::OutputList &outputs_;
   TTaskControlHost host_;
+  std::unique_ptr<TLoadThread> loader_;
 };
 
 } // namespace tarvo

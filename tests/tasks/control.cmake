@@ -1,3 +1,5 @@
 tarvo_add_test(tarvo_tasks_control_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TaskControlTest.cpp
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TaskControlTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImportTest.cpp
   LIBS tarvo_tasks_control)

@@ -1,0 +1,160 @@
+#include "media/BitmapPicture.h"
+#include "tasks/FrameCapture.h"
+#include "tasks/TaskControl.h"
+#include "tests/support/TempDir.h"
+#include "tests/tasks/EngineFixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::runFfmpeg;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+TEST(ThumbnailFrame, CountingRule) {
+  struct Case {
+    std::int32_t frames;
+    std::int64_t index;
+  } cases[] = {{0, 2}, {1, 2}, {100, 52}, {1000, 502}, {1001, 1001}, {5000, 1001}};
+  for (const Case &c : cases)
+    EXPECT_EQ(ThumbnailFrameIndex(c.frames), c.index) << c.frames;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+  TempDir dir;
+  TConverter converter;
+  void SetUp() override { ASSERT_TRUE(converter.InitEngine()) << converter.LastError; }
+};
+
+TEST_F(EngineTest, SeekingReachesTheSameFrameAsCounting) {
+  std::string clip = dir.file("ten.mp4");
+  ASSERT_TRUE(test::makeClip(clip, 10, "160x120", 25));
+  std::int64_t index = ThumbnailFrameIndex(250);
+  media::RgbaPicture pictures[2];
+  TCaptureWay ways[2];
+  for (int seeking = 0; seeking < 2; ++seeking) {
+    TFFDecoder decoder;
+    ASSERT_TRUE(decoder.LoadFile(clip)) << decoder.LastErrorMessage();
+    ASSERT_TRUE(CaptureFrame(decoder, index, seeking == 1, &ways[seeking]));
+    TBitmap bitmap;
+    ASSERT_TRUE(decoder.CopyToBitmap(bitmap));
+    pictures[seeking] = media::PictureFromBitmap(bitmap);
+    EXPECT_EQ(decoder.PicturePTS(), index * 40000) << "frame " << index << " at 25 fps";
+  }
+  EXPECT_EQ(ways[0], TCaptureWay::Counting);
+  EXPECT_EQ(ways[1], TCaptureWay::Seeking);
+  ASSERT_EQ(pictures[0].width, 160);
+  EXPECT_TRUE(pictures[0].pixels == pictures[1].pixels);
+}
+
+TEST_F(EngineTest, ProbeFillsTheTaskWithDeviceDefaultsAndThumbnail) {
+  std::string clip = dir.file("clip.mkv");
+  ASSERT_TRUE(test::makeClip(clip, 2, "176x144", 25));
+  TTaskItem task;
+  task.Source.FileName = clip;
+  int ready = 0;
+  converter.OnThumbReady = [&](TConverter *, TTaskItem *t) { ready += t == &task; };
+  ASSERT_TRUE(converter.ProbeFile(task, 2));
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(task.Device, 2);
+  EXPECT_EQ(task.Format, 0);
+  EXPECT_EQ(task.FrameSize, 9);
+  EXPECT_EQ(task.VideoBitRate, 6);
+  EXPECT_EQ(task.Channels, 0);
+  EXPECT_EQ(task.SrcWidth, 176);
+  EXPECT_EQ(task.SrcHeight, 144);
+  EXPECT_EQ(task.SrcFrameRateNum * 1.0 / task.SrcFrameRateDen, 25.0);
+  EXPECT_NEAR(task.FrameCount, 50, 1);
+  EXPECT_EQ(task.SrcDurationSec, 2);
+  EXPECT_EQ(task.Source.FormatName, "matroska,webm");
+  EXPECT_EQ(task.Source.VideoStreams, 1);
+  EXPECT_EQ(task.Source.AudioStreams, 1);
+  EXPECT_EQ(task.Source.FirstAudioStream, 1);
+  EXPECT_EQ(task.Frame.width, 176);
+  EXPECT_EQ(task.Frame.height, 144);
+  ASSERT_EQ(task.Thumbnail.width, 120);
+  ASSERT_EQ(task.Thumbnail.height, 68);
+  EXPECT_EQ(task.Thumbnail.pixel(60, 30)[3], 255);
+  EXPECT_TRUE(task.ErrorText.empty());
+}
+
+// The batch of the import dialog: 20 names of every kind, handed to the worker in one go.
+TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
+  TempDir dir;
+  std::vector<std::string> files, expectedTasks, expectedFailures;
+  auto video = [&](const std::string &name, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=10:duration=1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(dir.file(name));
+    EXPECT_EQ(runFfmpeg(args).exitCode, 0) << name;
+    files.push_back(dir.file(name));
+    expectedTasks.push_back(dir.file(name));
+  };
+  for (const char *name : {"a.mp4", "b.mkv", "c.avi", "d.flv", "e.mov", "g.ts", "h.webm", "i.wmv",
+                           "j.m4v", "l.nut", "m.ogv"})
+    video(name);
+  video("f.mpg", {"-r", "25"});
+  video("k.3gp", {"-c:v", "libx264"});
+  video("with audio.mp4", {"-f", "lavfi", "-i", "sine=duration=1", "-shortest"});
+  video("still.png", {"-frames:v", "1"});
+
+  std::string audio = dir.file("audio only.m4a");
+  ASSERT_EQ(runFfmpeg({"-f", "lavfi", "-i", "sine=duration=1", audio}).exitCode, 0);
+  files.push_back(audio);
+  expectedFailures.push_back(audio);
+
+  std::string truncated = dir.file("truncated.mp4");
+  ASSERT_EQ(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=10:duration=1", truncated})
+                .exitCode,
+            0);
+  fs::resize_file(truncated, fs::file_size(truncated) / 2);
+  files.push_back(truncated);
+  expectedFailures.push_back(truncated);
+
+  files.push_back(dir.write("notes.txt", "not a video at all\n"));
+  expectedFailures.push_back(files.back());
+  files.push_back(dir.file("missing.mp4"));
+  files.push_back(dir.file("a.mp4"));
+  ASSERT_EQ(files.size(), 20u);
+
+  TTaskList list;
+  TConverter converter;
+  app::Settings settings;
+  app::OutputList outputs;
+  int addNotices = 0, ended = 0;
+  TTaskControlHost host;
+  host.PostAddFailed = [&] { ++addNotices; };
+  host.ImportEnded = [&] { ++ended; };
+  TTaskControl control(list, converter, settings, outputs, host);
+  std::vector<int> steps;
+  ASSERT_TRUE(control.BeginImport(files, 0));
+  EXPECT_TRUE(control.Busy);
+  EXPECT_FALSE(control.BeginImport(files, 0)) << "one batch at a time";
+  ASSERT_TRUE(test::serveUntil([&] { return ended == 1; }, 120s));
+  EXPECT_FALSE(control.Busy);
+
+  ASSERT_EQ(list.Count(), int(expectedTasks.size()));
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Task(i).Source.FileName, expectedTasks[std::size_t(i)]);
+    EXPECT_EQ(list.Entry(i).Caption, fs::path(expectedTasks[std::size_t(i)]).filename());
+    EXPECT_EQ(list.Task(i).Thumbnail.width, 120) << expectedTasks[std::size_t(i)];
+    EXPECT_EQ(list.Task(i).SrcWidth, 96);
+  }
+  EXPECT_EQ(addNotices, 3);
+  for (const std::string &failed : expectedFailures)
+    EXPECT_EQ(control.FailedFile.Pop(), failed);
+  EXPECT_FALSE(control.FailedFile.Pop());
+
+  // The same files again add nothing.
+  ASSERT_TRUE(control.BeginImport({files[0], files[1]}, 0));
+  ASSERT_TRUE(test::serveUntil([&] { return ended == 2; }, 60s));
+  EXPECT_EQ(list.Count(), int(expectedTasks.size()));
+}
+
+} // namespace
+} // namespace tarvo
