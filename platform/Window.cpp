@@ -88,17 +88,6 @@ std::vector<std::string> localFiles(const QMimeData *mime) {
   return files;
 }
 
-// Premultiplies one non-premultiplied ARGB pixel, as the screen wants it.
-inline std::uint32_t premultiply(std::uint32_t p) {
-  const std::uint32_t a = p >> 24;
-  if (a == 255)
-    return p;
-  if (a == 0)
-    return 0;
-  auto m = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-  return (a << 24) | (m((p >> 16) & 0xFF) << 16) | (m((p >> 8) & 0xFF) << 8) | m(p & 0xFF);
-}
-
 } // namespace
 
 class Window::Impl : public QWidget {
@@ -127,12 +116,12 @@ public:
   void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect) {
     if (face_.width() != width || face_.height() != height)
       face_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-      const std::uint32_t *src = argb + std::size_t(y) * width;
-      auto *dst = reinterpret_cast<std::uint32_t *>(face_.scanLine(y));
-      for (int x = rect.left(); x <= rect.right(); ++x)
-        dst[x] = premultiply(src[x]);
-    }
+    // Qt's own conversion premultiplies with vector code; a view avoids copying the surface.
+    const QImage view(reinterpret_cast<const uchar *>(argb), width, height, width * 4,
+                      QImage::Format_ARGB32);
+    QPainter painter(&face_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(rect, view, rect);
   }
 
   // A move the desktop carried out ends without a release reaching us: the next event does.

@@ -361,12 +361,21 @@ void TDDUIForm::BuildSkin() {
   } else {
     if (skin_.Empty() && !imgForm_.Empty())
       skin_ = PngToSurface(imgForm_);
-    surface_.Clear(0);
+    const bool underlay = !skinPic_.Empty() || OnAfterSkinDraw;
+    TSurfaceCombine mode = skinMixMode_ == TSkinMixMode::SmmMerge ? TSurfaceCombine::scMerge
+                                                                  : TSurfaceCombine::scBlend;
+    // Merging onto a cleared surface gives the skin's own pixels, and the skin covers the
+    // whole surface: copy it instead of clearing and merging.
+    const bool piecesApart = !FormSplit.HorValid() || !FormSplit.VerValid() ||
+                             (W + FormSplit.Right - skin_.Width() >= FormSplit.Left &&
+                              H + FormSplit.Bottom - skin_.Height() >= FormSplit.Top);
+    if (mode == TSurfaceCombine::scMerge && !underlay && !skin_.Empty() && piecesApart)
+      mode = TSurfaceCombine::scOpaque;
+    else
+      surface_.Clear(0);
     DrawSkinPic();
     if (!skin_.Empty())
-      StretchDraw9(surface_, skin_, FormSplit,
-                   skinMixMode_ == TSkinMixMode::SmmMerge ? TSurfaceCombine::scMerge
-                                                          : TSurfaceCombine::scBlend);
+      StretchDraw9(surface_, skin_, FormSplit, mode);
     if (Alpha() < 255)
       FadeRect(surface_, inner, Alpha());
   }

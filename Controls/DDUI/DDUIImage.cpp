@@ -328,6 +328,12 @@ void RestoreRect(TDduiSurface &surface, const TDduiSurface &snapshot, const TRec
 
 void CopySurfaceRect(TDduiSurface &target, const TDduiSurface &surface, const TRect &rect) {
   target.SetSize(rect.width(), rect.height());
+  if (surface.ClipRect.intersected(surface.BoundsRect()).intersected(rect) == rect) {
+    for (int y = 0; y < target.Height(); ++y)
+      std::memcpy(target.Row(y), surface.Row(rect.top + y) + rect.left,
+                  std::size_t(rect.width()) * 4);
+    return;
+  }
   for (int y = 0; y < target.Height(); ++y) {
     std::uint32_t *dst = target.Row(y);
     for (int x = 0; x < target.Width(); ++x)

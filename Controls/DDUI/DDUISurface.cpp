@@ -6,22 +6,6 @@ namespace tarvo::ddui {
 
 namespace {
 
-constexpr unsigned A(std::uint32_t p) {
-  return p >> 24;
-}
-constexpr unsigned R(std::uint32_t p) {
-  return (p >> 16) & 0xFF;
-}
-constexpr unsigned G(std::uint32_t p) {
-  return (p >> 8) & 0xFF;
-}
-constexpr unsigned B(std::uint32_t p) {
-  return p & 0xFF;
-}
-constexpr std::uint32_t Pack(unsigned a, unsigned r, unsigned g, unsigned b) {
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
 // Clips a copy of size w x h from (sx, sy) to (dx, dy) against both surfaces.
 bool ClipCopy(const TRect &srcBounds, const TRect &dstBounds, int &sx, int &sy, int &dx, int &dy,
               int &w, int &h) {
@@ -38,40 +22,6 @@ bool ClipCopy(const TRect &srcBounds, const TRect &dstBounds, int &sx, int &sy, 
 }
 
 } // namespace
-
-std::uint32_t BlendPixel(std::uint32_t fore, std::uint32_t back) {
-  const unsigned fa = A(fore);
-  if (fa == 255)
-    return (fore & 0x00FFFFFF) | (back & 0xFF000000);
-  if (fa == 0)
-    return back;
-  auto mix = [fa](unsigned f, unsigned b) { return (f * fa + b * (255 - fa) + 127) / 255; };
-  return Pack(A(back), mix(R(fore), R(back)), mix(G(fore), G(back)), mix(B(fore), B(back)));
-}
-
-std::uint32_t MergePixel(std::uint32_t fore, std::uint32_t back) {
-  const unsigned fa = A(fore);
-  const unsigned ba = A(back);
-  if (fa == 255 || ba == 0)
-    return fore;
-  if (fa == 0)
-    return back;
-  const unsigned ra = 255 - ((255 - fa) * (255 - ba) + 127) / 255;
-  auto mix = [fa, ra](unsigned f, unsigned b) { return (f * fa + b * (ra - fa) + ra / 2) / ra; };
-  return Pack(ra, mix(R(fore), R(back)), mix(G(fore), G(back)), mix(B(fore), B(back)));
-}
-
-std::uint32_t CombinePixel(TSurfaceCombine mode, std::uint32_t fore, std::uint32_t back) {
-  switch (mode) {
-  case TSurfaceCombine::scBlend:
-    return BlendPixel(fore, back);
-  case TSurfaceCombine::scMerge:
-    return MergePixel(fore, back);
-  case TSurfaceCombine::scOpaque:
-    break;
-  }
-  return fore;
-}
 
 void TDduiSurface::SetSize(int width, int height) {
   width_ = std::max(0, width);
@@ -132,16 +82,28 @@ void TDduiSurface::StretchTo(TDduiSurface &target, const TRect &dest, const TRec
     return;
   }
   const TRect clip = dest.intersected(target.ClipRect.intersected(target.BoundsRect()));
-  std::vector<int> columns(clip.width() > 0 ? clip.width() : 0);
+  if (clip.isEmpty())
+    return;
+  std::vector<int> columns(clip.width());
   for (int x = clip.left; x < clip.right; ++x)
     columns[x - clip.left] =
         source.left + NearestIndex(x - dest.left, source.width(), dest.width());
+  // Samples outside the clip read the outer colour; inside, rows are read directly.
+  const bool direct = ClipRect.intersected(BoundsRect()).intersected(source) == source;
+  int previousRow = -1;
   for (int y = clip.top; y < clip.bottom; ++y) {
     const int sy = source.top + NearestIndex(y - dest.top, source.height(), dest.height());
     std::uint32_t *dst = target.Row(y);
+    if (direct && mode == TSurfaceCombine::scOpaque && sy == previousRow) {
+      // A stretched row repeats the one above it.
+      std::copy(target.Row(y - 1) + clip.left, target.Row(y - 1) + clip.right, dst + clip.left);
+      continue;
+    }
+    previousRow = sy;
+    const std::uint32_t *src = direct ? Row(sy) : nullptr;
     for (int x = clip.left; x < clip.right; ++x) {
-      const std::uint32_t fore = Pixel(columns[x - clip.left], sy);
-      dst[x] = CombinePixel(mode, fore, dst[x]);
+      const int sx = columns[x - clip.left];
+      dst[x] = CombinePixel(mode, direct ? src[sx] : Pixel(sx, sy), dst[x]);
     }
   }
 }

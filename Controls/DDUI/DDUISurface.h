@@ -57,9 +57,37 @@ private:
   std::vector<std::uint32_t> pixels_;
 };
 
-std::uint32_t BlendPixel(std::uint32_t fore, std::uint32_t back);
-std::uint32_t MergePixel(std::uint32_t fore, std::uint32_t back);
-std::uint32_t CombinePixel(TSurfaceCombine mode, std::uint32_t fore, std::uint32_t back);
+// Blend: F x Fa + B x (1 - Fa), keeping the background's alpha.
+inline std::uint32_t BlendPixel(std::uint32_t fore, std::uint32_t back) {
+  const unsigned fa = fore >> 24;
+  if (fa == 255)
+    return (fore & 0x00FFFFFF) | (back & 0xFF000000);
+  if (fa == 0)
+    return back;
+  auto mix = [fa](unsigned f, unsigned b) { return (f * fa + b * (255 - fa) + 127) / 255; };
+  return (back & 0xFF000000) | (mix((fore >> 16) & 0xFF, (back >> 16) & 0xFF) << 16) |
+         (mix((fore >> 8) & 0xFF, (back >> 8) & 0xFF) << 8) | mix(fore & 0xFF, back & 0xFF);
+}
+
+// Merge: Ra = 1 - (1 - Fa)(1 - Ba), colour F x Fa / Ra + B x (1 - Fa / Ra).
+inline std::uint32_t MergePixel(std::uint32_t fore, std::uint32_t back) {
+  const unsigned fa = fore >> 24;
+  const unsigned ba = back >> 24;
+  if (fa == 255 || ba == 0)
+    return fore;
+  if (fa == 0)
+    return back;
+  const unsigned ra = 255 - ((255 - fa) * (255 - ba) + 127) / 255;
+  auto mix = [fa, ra](unsigned f, unsigned b) { return (f * fa + b * (ra - fa) + ra / 2) / ra; };
+  return (ra << 24) | (mix((fore >> 16) & 0xFF, (back >> 16) & 0xFF) << 16) |
+         (mix((fore >> 8) & 0xFF, (back >> 8) & 0xFF) << 8) | mix(fore & 0xFF, back & 0xFF);
+}
+
+inline std::uint32_t CombinePixel(TSurfaceCombine mode, std::uint32_t fore, std::uint32_t back) {
+  return mode == TSurfaceCombine::scBlend   ? BlendPixel(fore, back)
+         : mode == TSurfaceCombine::scMerge ? MergePixel(fore, back)
+                                            : fore;
+}
 
 // Nearest-neighbour source index for target index i when n source samples cover m targets.
 inline int NearestIndex(int i, int n, int m) {
