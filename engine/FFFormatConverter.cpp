@@ -67,7 +67,8 @@ bool TFormatConverter::ToRGB(const uint8_t *const data[], const int lineSize[],
 bool TFormatConverter::ScaleToBuffer(const uint8_t *const data[], const int lineSize[],
                                      AVPixelFormat format, int width, int height) {
   rgbLineSize_ = bitmap_.RowSize();
-  const size_t needed = static_cast<size_t>(rgbLineSize_) * static_cast<size_t>(height);
+  // The scaler's vector code writes a little past the last row: give it room.
+  const size_t needed = static_cast<size_t>(rgbLineSize_) * static_cast<size_t>(height + 1) + 64;
   if (rgbBuffer_.size() < needed)
     rgbBuffer_.resize(needed);
   rgbData_ = rgbBuffer_.data();
