@@ -98,6 +98,7 @@ int TFFEncoder::AddTask(const std::string &fileName, TInputOptions *options) {
       LastErrorMessage = task->LastErrorMessage;
       return ret;
     }
+    attachDecoder(*task, ret);
     wireTask(*task);
     tasks_.push_back(std::move(added));
     return TaskCount() - 1;
@@ -105,6 +106,19 @@ int TFFEncoder::AddTask(const std::string &fileName, TInputOptions *options) {
     LastErrorMessage = e.what();
     return -1;
   }
+}
+
+void TFFEncoder::attachDecoder(TFFmpeg &task, int input) {
+  auto decoder = std::make_unique<TFFDecoder>(task.LogName() + " in#" + std::to_string(input));
+  decoder->Attach(task.InputContext(input));
+  task.Decoders.push_back(std::move(decoder));
+}
+
+TFFDecoder &TFFEncoder::TaskDecoder(int taskIndex, int input) {
+  TFFmpeg &t = task(taskIndex);
+  if (input < 0 || input >= static_cast<int>(t.Decoders.size()))
+    throw FFmpegException(Format("List index out of bounds (%d)", input));
+  return *t.Decoders[input];
 }
 
 void TFFEncoder::wireTask(TFFmpeg &task) {
@@ -183,6 +197,8 @@ int TFFEncoder::AddInput(int taskIndex, const std::string &fileName, TInputOptio
     const int ret = t.AddInput(fileName);
     if (ret < 0)
       LastErrorMessage = t.LastErrorMessage;
+    else
+      attachDecoder(t, ret);
     return ret;
   } catch (const std::exception &e) {
     LastErrorMessage = e.what();

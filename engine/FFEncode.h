@@ -58,6 +58,8 @@ public:
   int SetOutput(int taskIndex, const std::string &fileName, TOutputOptions *options = nullptr);
   void RemoveTask(int taskIndex);
   int TaskCount() const { return static_cast<int>(tasks_.size()); }
+  // The decoder attached to an input of a queued task (its file information, read-only).
+  TFFDecoder &TaskDecoder(int taskIndex, int input = 0);
   void ClearTasks();
 
   // Count > 0: up to Count tasks at once on worker threads, returning at once; 0: every task in
@@ -100,6 +102,7 @@ private:
   void wireTask(TFFmpeg &task);
   void wireHooks(TFFmpeg &task, const TOutputOptions &options);
   void applyPreview(TFFmpeg &task);
+  void attachDecoder(TFFmpeg &task, int input);
   int indexOf(const TFFmpeg *task) const;
   void startNext();
   void taskTerminated(TFFmpeg *task);

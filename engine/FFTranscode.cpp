@@ -115,6 +115,8 @@ void TCustomFFmpeg::decodingError(const InputStream &in, int code) {
 void TCustomFFmpeg::sendToOutputs(InputStream &in, AVFrame *frame) {
   const tarvo::InputFile &input = *inputs_[in.file];
   frame->pts = input.toOutputUs(frame->pts, in.stream->time_base);
+  if (frame->pts != AV_NOPTS_VALUE)
+    frame->pts -= outputStartUs_;
   const bool video = in.stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
   if (frame->pts != AV_NOPTS_VALUE && frame->pts < input.joinOffsetUs) {
     // before the start offset (-ss): the seek lands on the key frame before it
@@ -242,8 +244,16 @@ void TCustomFFmpeg::writePacket(OutputStream &out, AVPacket *packet) {
 void TCustomFFmpeg::writeCopiedPacket(OutputStream &out, const tarvo::InputFile &input,
                                       AVPacket *packet) {
   const AVRational timeBase = inputStreams_[out.sources[0]]->stream->time_base;
-  const int64_t ptsUs = input.toOutputUs(packet->pts, timeBase);
-  const int64_t dtsUs = input.toOutputUs(packet->dts, timeBase);
+  auto outputTime = [&](int64_t timestamp) {
+    const int64_t us = input.toOutputUs(timestamp, timeBase);
+    return us == AV_NOPTS_VALUE ? us : us - outputStartUs_;
+  };
+  const int64_t ptsUs = outputTime(packet->pts);
+  const int64_t dtsUs = outputTime(packet->dts);
+  const bool offset = outputStartUs_ > 0 || input.startUs != AV_NOPTS_VALUE;
+  if (offset && out.copyStartUs == AV_NOPTS_VALUE && ptsUs != AV_NOPTS_VALUE &&
+      ptsUs < input.joinOffsetUs)
+    return; // before the start offset
   if (ptsUs != AV_NOPTS_VALUE && ptsUs >= recordingUs_) {
     out.finished = true;
     return;
@@ -361,8 +371,8 @@ void TCustomFFmpeg::Run() {
   packet_ = ff::av_packet_alloc();
   if (!frame_ || !filtered_ || !packet_)
     raise("transcode_init() error: " + errorText(AVERROR(ENOMEM)) + ". " + kSeeLog);
-  if (totalDurationUs_ < 0)
-    totalDurationUs_ = longestInputUs_;
+  if (totalDurationUs_ < 0 && longestInputUs_ > outputStartUs_)
+    totalDurationUs_ = longestInputUs_ - outputStartUs_;
   transcodeInit();
   startTimeUs_ = ff::av_gettime_relative();
   currentFile_ = 0;

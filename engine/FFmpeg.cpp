@@ -95,6 +95,7 @@ int TCustomFFmpeg::SetOutput(const std::string &fileName, bool join) {
   outputOptions_ = Options();
   ResetOptions(false);
   recordingUs_ = outputOptions_.RecordingTime;
+  outputStartUs_ = outputOptions_.StartTime == kOptNoTime ? 0 : outputOptions_.StartTime;
   output_ = std::make_unique<OutputFile>();
   output_->watch.timeoutMs = WriteTimeout;
   output_->watch.direction = "writing";

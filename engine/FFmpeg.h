@@ -8,6 +8,7 @@
 
 #include "engine/FFBase.h"
 #include "engine/FFDec.h"
+#include "engine/FFDecode.h"
 #include "engine/FFDemux.h"
 #include "engine/FFEnc.h"
 #include "engine/FFFilter.h"
@@ -215,6 +216,7 @@ private:
   std::vector<std::unique_ptr<OutputStream>> outputStreams_;
   TOptionsContext outputOptions_; // the output's options, kept for its streams
   int64_t recordingUs_ = INT64_MAX;
+  int64_t outputStartUs_ = 0; // -ss among the output's options: what comes before is dropped
 
   // state shared with the controlling thread
   std::atomic<bool> stopRequest_{false};
@@ -247,6 +249,12 @@ private:
 class TFFmpeg : public TCustomFFmpeg {
 public:
   using TCustomFFmpeg::TCustomFFmpeg;
+  ~TFFmpeg() override { Decoders.clear(); }
+
+  // One decoder per input, attached to the opened input, so the file's information can be read
+  // without opening it again (decoding through it is refused).
+  std::vector<std::unique_ptr<TFFDecoder>> Decoders;
+  AVFormatContext *InputContext(int index) const { return InputFile(index); }
 };
 
 } // namespace tarvo

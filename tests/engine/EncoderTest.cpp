@@ -229,6 +229,16 @@ TEST_F(EncoderTest, UnusableOutputFolderFailsWithTheFileNameAndSystemText) {
   EXPECT_EQ(encoder.LastErrorMessage.rfind(readOnly + ": ", 0), 0u) << encoder.LastErrorMessage;
 }
 
+TEST_F(EncoderTest, EachQueuedInputHasADecoderWithItsInformation) {
+  ASSERT_EQ(encoder.AddTask(clip), 0);
+  TFFDecoder &decoder = encoder.TaskDecoder(0);
+  EXPECT_EQ(decoder.VideoStreamCount(), 1);
+  EXPECT_EQ(decoder.AudioStreamCount(), 1);
+  EXPECT_EQ(decoder.GetVideoStreamInfo().Width, 96);
+  EXPECT_THROW(decoder.Decode(), FFmpegException); // read-only: the task owns the input
+  EXPECT_THROW(encoder.TaskDecoder(0, 1), FFmpegException);
+}
+
 TEST_F(EncoderTest, MissingInputFailsAddTaskWithItsName) {
   const std::string missing = dir.file("missing.mp4");
   EXPECT_LT(encoder.AddTask(missing), 0);

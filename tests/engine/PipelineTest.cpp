@@ -114,7 +114,10 @@ TEST_F(PipelineTest, RecordingTimeBecomesTheTotalDuration) {
     const char *option;
     int64_t total;
     double written;
-  } cases[] = {{" -t 10", 10000000, 10.0}, {" -t 120", 120000000, 60.0}};
+  } cases[] = {{" -t 10", 10000000, 10.0},
+               {" -t 120", 120000000, 60.0},
+               {" -ss 55", 5000000, 5.0},
+               {" -ss 20 -t 5", 5000000, 5.0}};
   for (const auto &c : cases) {
     const std::string output = dir.file("out.mp4");
     const EventLog log = convert(input, output, std::string(c.option) + " -c:v libx264");
