@@ -1,5 +1,6 @@
 #include "tasks/Converter.h"
 
+#include "media/BitmapPicture.h"
 #include "tasks/OutputFile.h"
 #include "tasks/OutputProfile.h"
 
@@ -33,6 +34,13 @@ bool TConverter::InitEngine() {
   Encoder->OnTerminate = [this](TFFEncoder *sender, const TTerminateInfo &info) {
     if (OnTerminate)
       OnTerminate(sender, info);
+  };
+  // Worker thread: draws from the watermark copies only, never from the tasks themselves.
+  Encoder->OnVideoOutputHook = [this](TFFEncoder *sender, PHookInfo info) {
+    if (info->Bitmap)
+      Watermarks.Burn(info->TaskIndex, media::ViewOfBitmap(*info->Bitmap));
+    if (OnVideoOutputHook)
+      OnVideoOutputHook(sender, info);
   };
   Encoder->ThreadPriority = static_cast<TThreadPriority>(Priority);
   return loaded;

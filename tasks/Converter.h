@@ -43,6 +43,8 @@ public:
   std::function<void(TConverter *, TTaskItem *)> OnThumbReady;
   TProgressEvent OnProgress;
   TTerminateEvent OnTerminate;
+  // After the watermark is drawn, on the engine's worker thread.
+  TVideoHookEvent OnVideoOutputHook;
   std::function<void(TConverter *)> OnStateChange;
 
   // The watermarks of queued tasks as the output video hook draws them.

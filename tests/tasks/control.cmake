@@ -2,4 +2,5 @@ tarvo_add_test(tarvo_tasks_control_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TaskControlTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImportTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatermarkBurnTest.cpp
   LIBS tarvo_tasks_control)
