@@ -1,0 +1,17 @@
+#include "EngineQueue.h"
+#include "MainThreadQueue.h"
+
+#include "engine/FFMainThread.h"
+
+#include <thread>
+
+namespace tarvo::platform {
+
+void attachEngineQueue() {
+  TMainThreadQueue &queue = TMainThreadQueue::instance();
+  queue.setMainThread(std::this_thread::get_id());
+  setMainThreadDrain([] { TMainThreadQueue::instance().drain(); });
+  queue.setWakeup(&wakeMainThread);
+}
+
+} // namespace tarvo::platform
