@@ -73,10 +73,11 @@ TCustomDecoder::TCustomDecoder(std::string logName)
     : TFFBaseComponent(std::move(logName)), readInterrupt_(this, false) {}
 
 TCustomDecoder::~TCustomDecoder() {
-  // Without the libraries nothing can be open, and there is nothing to free.
+  // Without the libraries nothing can be open (or it can no longer be freed).
+  if (TFFLoader::Instance().Loaded(DecoderLibraries))
+    TCustomDecoder::CloseFile();
   if (ff::av_dict_free == nullptr)
     return;
-  TCustomDecoder::CloseFile();
   ff::av_dict_free(&formatOptions_);
   ff::av_dict_free(&codecOptions_);
   ff::av_dict_free(&scalerOptions_);

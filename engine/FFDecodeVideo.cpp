@@ -1,6 +1,7 @@
 #include "engine/FFDecode.h"
 
 #include "engine/FFException.h"
+#include "engine/FFLoad.h"
 #include "engine/FFUtils.h"
 
 #include <cstdlib>
@@ -33,7 +34,8 @@ const char *PictureTypeName(AVPictureType type) {
 TFFDecoder::TFFDecoder(std::string logName) : TCustomDecoder(std::move(logName)) {}
 
 TFFDecoder::~TFFDecoder() {
-  if (ff::av_frame_free == nullptr)
+  // Without the libraries nothing was allocated (or it can no longer be freed).
+  if (!TFFLoader::Instance().Loaded(DecoderLibraries))
     return;
   TFFDecoder::CloseFile();
   ff::av_frame_free(&picture_);

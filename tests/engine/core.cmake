@@ -24,5 +24,5 @@ tarvo_add_test(EngineVideoStageTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/VideoStage
 tarvo_add_test(EngineFormatConverterTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/FormatConverterTest.cpp
   LIBS tarvo_engine_core)
 
-tarvo_add_test(EngineSharedMediaTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/SharedMediaTest.cpp
+tarvo_add_test(EngineProbeMediaTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProbeMediaTest.cpp
   LIBS tarvo_engine_core)
