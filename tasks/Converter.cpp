@@ -81,6 +81,7 @@ void TConverter::ClearEngineTasks() {
   if (Encoder)
     Encoder->ClearTasks();
   Watermarks.Clear();
+  queuedOutputs_.clear();
 }
 
 void TConverter::DropTask(TTaskItem &task) {
@@ -88,6 +89,7 @@ void TConverter::DropTask(TTaskItem &task) {
     return;
   Encoder->RemoveTask(task.EngineIndex);
   Watermarks.Removed(task.EngineIndex);
+  queuedOutputs_.erase(task.OutputFile);
   task.EngineIndex = -1;
 }
 
@@ -103,8 +105,9 @@ TOutputOptions TConverter::BuildOutputOptions(TTaskItem &task) {
   if (!OptionContext)
     OptionContext = MachineOptionContext();
   options.Options = BuildOptionString(task, *OptionContext);
-  options.FileName = OutputFileName(task.Source.FileName, OutputPath,
-                                    tasks::FormatExtension(task.Format), Overwrite != 0);
+  options.FileName =
+      OutputFileName(task.Source.FileName, OutputPath, tasks::FormatExtension(task.Format),
+                     Overwrite != 0, queuedOutputs_);
   task.OutputFile = options.FileName;
   options.VideoOutputHook = task.Watermark != 0 && std::filesystem::exists(task.WatermarkFile);
   return options;
@@ -134,6 +137,7 @@ bool TConverter::SetupTask(TTaskItem &task) {
     return setupFailed(task, "***Cannot do convert, error: " + Encoder->LastErrorMessage);
   }
   Watermarks.Publish(task);
+  queuedOutputs_.insert(task.OutputFile);
   task.ErrorText.clear();
   return true;
 }

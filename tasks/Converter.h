@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tarvo {
@@ -68,6 +69,8 @@ private:
   void setState(TConverterState state);
   bool setupFailed(TTaskItem &task, const std::string &text);
   bool engineLoaded_ = false;
+  // Output names given to the tasks queued in the engine.
+  std::set<std::string> queuedOutputs_;
 };
 
 } // namespace tarvo

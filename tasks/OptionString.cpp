@@ -179,18 +179,23 @@ std::string BuildOptionString(const TTaskItem &task, const TOptionContext &conte
 }
 
 std::string OutputFileName(const std::string &sourcePath, const std::string &outputPath,
-                           const std::string &extension, bool overwrite) {
+                           const std::string &extension, bool overwrite,
+                           const std::set<std::string> &taken) {
   std::string folder = outputPath;
   if (!folder.empty() && folder.back() != '/')
     folder += '/';
   std::string base = std::filesystem::path(sourcePath).stem().string();
+  auto free = [&](const std::string &candidate) {
+    std::error_code ec;
+    return !taken.count(candidate) &&
+           !std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
+  };
   std::string candidate = folder + base + "_(new)" + extension;
-  std::error_code ec;
-  if (overwrite || !std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+  if ((overwrite && !taken.count(candidate)) || free(candidate))
     return candidate;
   for (unsigned long n = 1;; ++n) {
     candidate = folder + base + "_(new_" + std::to_string(n) + ")" + extension;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+    if (free(candidate))
       return candidate;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "tasks/TaskItem.h"
 
+#include <set>
 #include <string>
 
 namespace tarvo {
@@ -24,8 +25,10 @@ std::string AacEncoderName();
 std::string BuildOptionString(const TTaskItem &task, const TOptionContext &context);
 
 // outputPath + base + "_(new)" + extension; when that exists and overwrite is off, the first
-// "_(new_N)" that does not exist.
+// "_(new_N)" that does not exist. Names in taken (outputs of other tasks of the same batch) are
+// skipped whatever overwrite says, so that two tasks never write one file.
 std::string OutputFileName(const std::string &sourcePath, const std::string &outputPath,
-                           const std::string &extension, bool overwrite);
+                           const std::string &extension, bool overwrite,
+                           const std::set<std::string> &taken = {});
 
 } // namespace tarvo

@@ -28,6 +28,16 @@ TEST(OutputName, BaseNameAndFolderSeparator) {
   EXPECT_EQ(OutputFileName("/v/noext", folder + "/", ".mp3", false), folder + "/noext_(new).mp3");
 }
 
+TEST(OutputName, NamesOfTheSameBatchAreNeverShared) {
+  TempDir out;
+  std::string folder = out.path().string() + "/";
+  std::set<std::string> taken = {folder + "clip_(new).mp4", folder + "clip_(new_1).mp4"};
+  for (bool overwrite : {false, true})
+    EXPECT_EQ(OutputFileName("/a/clip.avi", folder, ".mp4", overwrite, taken),
+              folder + "clip_(new_2).mp4");
+  EXPECT_EQ(OutputFileName("/a/clip.avi", folder, ".mkv", true, taken), folder + "clip_(new).mkv");
+}
+
 TEST(OutputName, ADanglingLinkCountsAsTaken) {
   TempDir out;
   std::string folder = out.path().string() + "/";

@@ -3,4 +3,5 @@ tarvo_add_test(tarvo_tasks_control_tests
     ${CMAKE_CURRENT_LIST_DIR}/TaskControlTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WatermarkBurnTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FormatsTest.cpp
   LIBS tarvo_tasks_control)
