@@ -1,6 +1,8 @@
 #include "engine/FFApi.h"
+#include "engine/FFDecode.h"
 #include "engine/FFException.h"
 #include "engine/FFLoad.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 #include <dlfcn.h>
@@ -78,11 +80,22 @@ TEST_F(LoaderTest, RunsOnLibrariesCopiedIntoLibAV) {
             (libAV / "libavutil.so.57").string());
   EXPECT_EQ(BoundFile(reinterpret_cast<void *>(ff::avfilter_graph_alloc)),
             (libAV / "libavfilter.so.8").string());
-  // The copies work: a filter graph of the copied avfilter can be made.
+  // The engine works on the copies: a filter graph, and a probe that decodes a picture.
   AVFilterGraph *graph = ff::avfilter_graph_alloc();
   ASSERT_NE(graph, nullptr);
   EXPECT_NE(ff::avfilter_get_by_name("scale"), nullptr);
   ff::avfilter_graph_free(&graph);
+  const std::string clip = dir.file("clip.mp4");
+  ASSERT_EQ(
+      test::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x48:r=5:d=1", "-c:v", "mpeg4", clip})
+          .exitCode,
+      0);
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.LoadFile(clip)) << decoder.LastErrorMessage();
+  EXPECT_TRUE(decoder.Decode()) << decoder.LastErrorMessage();
+  TBitmap bitmap;
+  EXPECT_TRUE(decoder.CopyToBitmap(bitmap));
+  EXPECT_EQ(bitmap.Width(), 64);
 }
 
 TEST_F(LoaderTest, MissingAvfilterUnloadsWhatTheSetLoaded) {
