@@ -96,6 +96,32 @@ TEST_F(DecoderTest, DescribesAVideoFile) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing " << line << " in\n" << text;
 }
 
+TEST_F(DecoderTest, InfoTextListsChaptersAndPrograms) {
+  const std::string chapters =
+      dir_->write("chapters.txt",
+                  ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=500\ntitle=Opening\n");
+  Make({"-f", "lavfi", "-i", "testsrc2=s=64x48:r=5:d=1", "-i", chapters, "-map", "0",
+        "-map_chapters", "1", "-c:v", "mpeg4", Media("chapters.mkv")});
+  Make({"-f", "lavfi", "-i", "testsrc2=s=64x48:r=5:d=1", "-c:v", "mpeg2video", "-f", "mpegts",
+        Media("program.ts")});
+  const struct {
+    const char *file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"chapters.mkv",
+       {"Chapter #0: start 0.000000, end 0.500000\n", "  Metadata:\n",
+        "    title           : Opening\n", "  Stream #0: Video: mpeg4"}},
+      {"program.ts", {"Program 1 \n", "  Stream #0[0x100]: Video: mpeg2video"}},
+  };
+  for (const auto &row : cases) {
+    TFFDecoder decoder;
+    ASSERT_TRUE(decoder.LoadFile(Media(row.file))) << decoder.LastErrorMessage();
+    const std::string text = decoder.FileInfoText();
+    for (const std::string &line : row.lines)
+      EXPECT_NE(text.find(line), std::string::npos) << "missing " << line << " in\n" << text;
+  }
+}
+
 TEST_F(DecoderTest, StreamQueriesReportWrongIndexesAndKinds) {
   TFFDecoder decoder;
   ASSERT_TRUE(decoder.LoadFile(Media("clip.mp4")));
