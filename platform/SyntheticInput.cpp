@@ -3,8 +3,11 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -105,6 +108,29 @@ void sendWheel(Window &window, Point p, int delta) {
   QWheelEvent event(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(w, &event);
+}
+
+DropEffect sendDrop(Window &window, const std::vector<std::string> &files, Point p) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const std::string &f : files)
+    urls.push_back(QUrl::fromLocalFile(toQString(f)));
+  mime.setUrls(urls);
+  // As from the desktop: the drag enters and moves before it drops.
+  QDragEnterEvent enter(QPoint(p.x, p.y), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(widgetOf(window), &enter);
+  QDragMoveEvent move(QPoint(p.x, p.y), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widgetOf(window), &move);
+  QDropEvent event(QPointF(p.x, p.y), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widgetOf(window), &event);
+  if (!event.isAccepted())
+    return DropEffect::None;
+  return event.dropAction() == Qt::MoveAction   ? DropEffect::Move
+         : event.dropAction() == Qt::LinkAction ? DropEffect::Link
+                                                : DropEffect::Copy;
 }
 
 void sendKey(Window &window, int key, unsigned modifiers, const std::string &text) {

@@ -7,6 +7,7 @@
 #include "Input.h"
 
 #include <string>
+#include <vector>
 
 namespace tarvo::platform {
 
@@ -19,6 +20,8 @@ void sendDoubleClick(Window &window, Point p, MouseButton button = MouseButton::
 void sendMouseLeave(Window &window);
 void sendWheel(Window &window, Point p, int delta);
 // key is one of the toolkit's key codes; the key is pressed and released.
+// Drops local files at the point with the copy effect; answers the effect the owner chose.
+DropEffect sendDrop(Window &window, const std::vector<std::string> &files, Point p);
 void sendKey(Window &window, int key, unsigned modifiers, const std::string &text);
 
 } // namespace tarvo::platform

@@ -133,6 +133,8 @@ public:
   }
 
 protected:
+  // Tab and Backtab belong to the owner's controls, not to Qt's focus chain.
+  bool focusNextPrevChild(bool) override { return false; }
   void paintEvent(QPaintEvent *event) override {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

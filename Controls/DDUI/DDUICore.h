@@ -110,6 +110,15 @@ public:
   virtual bool KeyPress(const std::string & /*text*/) { return false; }
   virtual void FocusChanged(bool /*focused*/) {}
   virtual bool CanFocus() const { return false; }
+  // Files dragged over or dropped on the control; None passes them to the parent.
+  virtual platform::DropEffect DragOver(const std::vector<std::string> & /*files*/, int /*x*/,
+                                        int /*y*/, platform::DropEffect /*proposed*/) {
+    return platform::DropEffect::None;
+  }
+  virtual platform::DropEffect Drop(const std::vector<std::string> & /*files*/, int /*x*/,
+                                    int /*y*/, platform::DropEffect /*proposed*/) {
+    return platform::DropEffect::None;
+  }
   // The deepest visible control under a point given in this control's coordinates.
   TDduiControl *ControlAt(int x, int y);
   // A point of this control in the top layer's coordinates.

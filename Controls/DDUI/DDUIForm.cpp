@@ -94,6 +94,7 @@ void TDFButton::DrawTo(TDduiSurface &surface) {
 TDDUIForm::TDDUIForm(platform::WindowKind kind) {
   isTopLayer_ = true;
   window_ = std::make_unique<platform::Window>(static_cast<platform::WindowEvents &>(*this), kind);
+  window_->setAcceptDrops(true);
   modalLoop_ = std::make_unique<platform::ModalLoop>();
   if (!mainForm)
     mainForm = this;
@@ -800,6 +801,53 @@ void TDDUIForm::SetCaptureControl(TDduiControl *control) {
   capture_ = control;
 }
 
+namespace {
+void CollectFocusable(TDduiControl *control, std::vector<TDduiControl *> &out) {
+  for (TDduiControl *child : control->Children()) {
+    if (child->CanFocus())
+      out.push_back(child);
+    CollectFocusable(child, out);
+  }
+}
+} // namespace
+
+void TDDUIForm::FocusNext(bool backwards) {
+  std::vector<TDduiControl *> order;
+  CollectFocusable(this, order);
+  if (order.empty())
+    return;
+  auto it = std::find(order.begin(), order.end(), focused_);
+  std::size_t index =
+      it == order.end() ? (backwards ? 0 : order.size() - 1) : std::size_t(it - order.begin());
+  index = backwards ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
+  SetFocusedControl(order[index]);
+}
+
+platform::DropEffect TDDUIForm::OfferFiles(const std::vector<std::string> &files, platform::Point p,
+                                           platform::DropEffect proposed, bool dropped) {
+  for (TDduiControl *c = ControlAt(p.x, p.y); c && c != this; c = c->Parent()) {
+    if (!c->EnabledOnTop())
+      continue;
+    const TPoint origin = c->ToTopLayer({0, 0});
+    const platform::DropEffect effect =
+        dropped ? c->Drop(files, p.x - origin.x, p.y - origin.y, proposed)
+                : c->DragOver(files, p.x - origin.x, p.y - origin.y, proposed);
+    if (effect != platform::DropEffect::None)
+      return effect;
+  }
+  return platform::DropEffect::None;
+}
+
+platform::DropEffect TDDUIForm::dragOver(const std::vector<std::string> &files, platform::Point p,
+                                         platform::DropEffect proposed) {
+  return OfferFiles(files, p, proposed, false);
+}
+
+platform::DropEffect TDDUIForm::drop(const std::vector<std::string> &files, platform::Point p,
+                                     platform::DropEffect proposed) {
+  return OfferFiles(files, p, proposed, true);
+}
+
 void TDDUIForm::SetCursorShape(CursorShape shape) {
   if (shape == cursor_)
     return;
@@ -931,6 +979,10 @@ bool TDDUIForm::keyPress(int key, unsigned modifiers, const std::string &text) {
   bool handled = focused_ && focused_->KeyDown(key, modifiers);
   if (!handled && OnKeyDown)
     OnKeyDown(this, key, modifiers, handled);
+  if (!handled && key == platform::keyTab) {
+    FocusNext(modifiers & platform::modShift);
+    return true;
+  }
   const bool printable = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20;
   if (!handled && focused_ && printable)
     handled = focused_->KeyPress(text);

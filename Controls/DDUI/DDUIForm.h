@@ -174,6 +174,8 @@ public:
   // Focus, capture, hover.
   TDduiControl *FocusedControl() const { return focused_; }
   void SetFocusedControl(TDduiControl *control);
+  // Moves the focus to the next (or previous) control that can take it, in tree order.
+  void FocusNext(bool backwards = false);
   TDduiControl *CaptureControl() const { return capture_; }
   void SetCaptureControl(TDduiControl *control);
   TDduiControl *HoverControl() const { return hover_; }
@@ -230,6 +232,13 @@ private:
   void minimizedChanged(bool) override;
   void moved(platform::Point) override;
   void systemMoveFinished() override;
+  platform::DropEffect dragOver(const std::vector<std::string> &, platform::Point,
+                                platform::DropEffect) override;
+  platform::DropEffect drop(const std::vector<std::string> &, platform::Point,
+                            platform::DropEffect) override;
+  // Offers the files to the control under the point, then to its ancestors.
+  platform::DropEffect OfferFiles(const std::vector<std::string> &files, platform::Point p,
+                                  platform::DropEffect proposed, bool dropped);
 
   bool CanPush() const;
   void CutCorners();

@@ -350,3 +350,83 @@ TEST(FormProtocol, FormRefusesAParent) {
     EXPECT_STREQ(e.what(), "A Paretn control must TForm");
   }
 }
+
+namespace {
+
+// A focusable windowed control that records keys, typed text and dropped files.
+class KeyBox : public TDduiParentControl {
+public:
+  explicit KeyBox(TDduiControl *parent) : TDduiParentControl(parent) { TabStop = true; }
+  std::vector<std::string> log;
+  bool acceptDrops = false;
+  bool KeyDown(int key, TShiftState) override {
+    log.push_back("down " + std::to_string(key));
+    return key != tarvo::platform::keyTab && key != tarvo::platform::keyA;
+  }
+  bool KeyPress(const std::string &text) override {
+    log.push_back("text " + text);
+    return true;
+  }
+  void FocusChanged(bool focused) override { log.push_back(focused ? "focus" : "blur"); }
+  tarvo::platform::DropEffect DragOver(const std::vector<std::string> &, int, int,
+                                       tarvo::platform::DropEffect proposed) override {
+    return acceptDrops ? proposed : tarvo::platform::DropEffect::None;
+  }
+  tarvo::platform::DropEffect Drop(const std::vector<std::string> &files, int x, int y,
+                                   tarvo::platform::DropEffect proposed) override {
+    if (!acceptDrops)
+      return tarvo::platform::DropEffect::None;
+    log.push_back("drop " + files.at(0) + " " + std::to_string(x) + "," + std::to_string(y));
+    return proposed;
+  }
+};
+
+} // namespace
+
+TEST(FormKeys, PressFocusesTabCyclesAndTextReachesTheFocusedControl) {
+  MainLikeForm f;
+  auto *first = new KeyBox(&f.form);
+  first->SetBounds(100, 100, 50, 20);
+  auto *disabled = new KeyBox(&f.form);
+  disabled->SetBounds(100, 130, 50, 20);
+  disabled->SetEnabled(false);
+  auto *second = new KeyBox(&f.form);
+  second->SetBounds(100, 160, 50, 20);
+  tarvo::platform::sendMousePress(f.window(), {110, 165});
+  tarvo::platform::sendMouseRelease(f.window(), {110, 165});
+  EXPECT_EQ(f.form.FocusedControl(), second);
+  tarvo::platform::sendKey(f.window(), tarvo::platform::keyA, tarvo::platform::modShift, "A");
+  EXPECT_EQ(second->log, (std::vector<std::string>{"focus", "down 65", "text A"}));
+  tarvo::platform::sendKey(f.window(), tarvo::platform::keyTab, 0, "\t");
+  EXPECT_EQ(f.form.FocusedControl(), first) << "Tab skips the disabled control and wraps";
+  tarvo::platform::sendKey(f.window(), tarvo::platform::keyTab, tarvo::platform::modShift, "");
+  EXPECT_EQ(f.form.FocusedControl(), second);
+  EXPECT_TRUE(disabled->log.empty());
+}
+
+TEST(FormDrops, FilesGoToTheFirstAcceptingControlUnderThePoint) {
+  MainLikeForm f;
+  auto *outer = new KeyBox(&f.form);
+  outer->SetBounds(100, 100, 200, 100);
+  outer->acceptDrops = true;
+  auto *inner = new KeyBox(outer);
+  inner->SetBounds(10, 10, 50, 50);
+  const auto effect = tarvo::platform::sendDrop(f.window(), {"/tmp/a.mp4"}, {115, 115});
+  EXPECT_EQ(effect, tarvo::platform::DropEffect::Copy);
+  EXPECT_EQ(outer->log, (std::vector<std::string>{"drop /tmp/a.mp4 15,15"}));
+  EXPECT_TRUE(inner->log.empty());
+  EXPECT_EQ(tarvo::platform::sendDrop(f.window(), {"/tmp/b.mp4"}, {400, 400}),
+            tarvo::platform::DropEffect::None);
+}
+
+TEST(FormModal, ShowModalReturnsTheResultWhenClosed) {
+  MainLikeForm main;
+  MainLikeForm dialog(0);
+  tarvo::platform::Timer closer([&] {
+    dialog.form.ModalResult = 6;
+    dialog.form.Close();
+  });
+  closer.start(10, true);
+  EXPECT_EQ(dialog.form.ShowModal(), 6);
+  EXPECT_FALSE(dialog.window().isVisible());
+}
