@@ -199,6 +199,8 @@ void TFFLogger::Deliver(const TLogSource *sender, uint64_t threadId, TLogLevel l
   }
 }
 
+namespace {
+
 void FFmpegLogCallback(void *context, int level, const char *format, va_list args) {
   level &= 0xff; // higher bits carry colour hints
   if (level > 127)
@@ -221,6 +223,8 @@ void FFmpegLogCallback(void *context, int level, const char *format, va_list arg
   for (const Line &line : lines)
     logger.LogFromFFmpeg(threadId, line.level, line.text);
 }
+
+} // namespace
 
 void InstallLogBridge() {
   ff::av_log_set_callback(&FFmpegLogCallback);

@@ -9,7 +9,6 @@
 
 #include "engine/FFBase.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -72,11 +71,8 @@ private:
   std::map<uint64_t, std::string> items_;
 };
 
-// The callback handed to av_log_set_callback.
-void FFmpegLogCallback(void *context, int level, const char *format, va_list args);
-// Installs the callback and FFmpeg's level; the loader calls it once avutil is bound.
+// Hands FFmpeg the bridge callback and the level in force (FFmpeg's info level until LogLevel is
+// set); the loader calls it once avutil is bound.
 void InstallLogBridge();
-// The FFmpeg level lines are filtered with (32, FFmpeg's info level, until LogLevel is set).
-int LogBridgeLevel();
 
 } // namespace tarvo
