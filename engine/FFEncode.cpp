@@ -239,15 +239,22 @@ int TFFEncoder::SetOutput(int taskIndex, const std::string &fileName, TOutputOpt
 
 void TFFEncoder::RemoveTask(int taskIndex) {
   refuseWhileWorking("RemoveTask");
-  task(taskIndex).Stop(true);
+  // a task that leaves the queue before it ran sends no notice
+  silence(task(taskIndex));
   tasks_.erase(tasks_.begin() + taskIndex);
+}
+
+void TFFEncoder::silence(TFFmpeg &task) {
+  task.OnTerminated = nullptr;
+  task.OnProgress = nullptr;
+  task.Stop(true);
 }
 
 void TFFEncoder::ClearTasks() {
   if (working_ && !allTerminated_)
     throw FFmpegException("Cannot ClearTasks while working.");
   for (auto &t : tasks_)
-    t->Stop(true);
+    silence(*t);
   tasks_.clear();
   LastErrorMessage.clear();
   finishedCount_ = nextIndex_ = toStart_ = 0;

@@ -103,6 +103,7 @@ private:
   void wireHooks(TFFmpeg &task, const TOutputOptions &options);
   void applyPreview(TFFmpeg &task);
   void attachDecoder(TFFmpeg &task, int input);
+  void silence(TFFmpeg &task);
   int indexOf(const TFFmpeg *task) const;
   void startNext();
   void taskTerminated(TFFmpeg *task);

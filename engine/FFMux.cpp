@@ -47,6 +47,7 @@ int OutputFile::write(AVPacket *packet) {
   watch.begin();
   const int ret = ff::av_interleaved_write_frame(context_, packet);
   watch.end();
+  packetWritten_ = packetWritten_ || ret >= 0;
   return ret;
 }
 
@@ -72,7 +73,7 @@ int64_t OutputFile::size() const {
 void OutputFile::close() {
   if (!context_)
     return;
-  const bool empty = !headerWritten_;
+  const bool empty = !packetWritten_;
   if (context_->pb && !(context_->oformat->flags & AVFMT_NOFILE))
     ff::avio_closep(&context_->pb);
   ff::avformat_free_context(context_);

@@ -22,7 +22,7 @@ public:
   // Takes the packet's content; its timestamps are in the stream's time base.
   int write(AVPacket *packet);
   int writeTrailer();
-  // Closes the file; removes it when nothing was ever written to it.
+  // Closes the file; removes it when no packet was ever written to it.
   void close();
 
   AVFormatContext *context() const { return context_; }
@@ -37,6 +37,7 @@ private:
   std::string fileName_;
   bool headerWritten_ = false;
   bool trailerWritten_ = false;
+  bool packetWritten_ = false;
 };
 
 } // namespace tarvo

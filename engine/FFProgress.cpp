@@ -9,6 +9,9 @@
 
 namespace tarvo {
 
+const char *const kNothingEncoded =
+    "Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)";
+
 namespace {
 
 std::string clockText(int64_t us) {
@@ -125,8 +128,7 @@ void TCustomFFmpeg::logSummary(int64_t totalSize) {
                      videoBytes_ / 1024.0, audioBytes_ / 1024.0, subtitleBytes_ / 1024.0,
                      headers / 1024.0, overhead));
   if (sum == 0)
-    Log(llWarning, "Output file is empty, nothing was encoded (check -ss / -t / -frames "
-                   "parameters if used)");
+    Log(llWarning, kNothingEncoded);
 }
 
 } // namespace tarvo

@@ -155,8 +155,18 @@ void TCustomFFmpeg::filterAndEncode(OutputStream &out) {
   }
 }
 
+// -t counts from the first frame of each output stream, as the command-line tool does, so a
+// stream that starts late in its container still gets its full length.
+bool TCustomFFmpeg::recordingReached(OutputStream &out, int64_t ptsUs) const {
+  if (ptsUs == AV_NOPTS_VALUE || recordingUs_ == INT64_MAX)
+    return false;
+  if (out.firstPtsUs == AV_NOPTS_VALUE)
+    out.firstPtsUs = ptsUs;
+  return ptsUs - out.firstPtsUs >= recordingUs_;
+}
+
 void TCustomFFmpeg::encodeVideo(OutputStream &out, AVFrame *frame) {
-  if (frame->pts != AV_NOPTS_VALUE && frame->pts >= recordingUs_) {
+  if (recordingReached(out, frame->pts)) {
     finishOutput(out);
     return;
   }
@@ -176,7 +186,7 @@ void TCustomFFmpeg::encodeVideo(OutputStream &out, AVFrame *frame) {
 }
 
 void TCustomFFmpeg::encodeAudio(OutputStream &out, AVFrame *frame) {
-  if (frame->pts != AV_NOPTS_VALUE && frame->pts >= recordingUs_) {
+  if (recordingReached(out, frame->pts)) {
     finishOutput(out);
     return;
   }
@@ -254,7 +264,7 @@ void TCustomFFmpeg::writeCopiedPacket(OutputStream &out, const tarvo::InputFile 
   if (offset && out.copyStartUs == AV_NOPTS_VALUE && ptsUs != AV_NOPTS_VALUE &&
       ptsUs < input.joinOffsetUs)
     return; // before the start offset
-  if (ptsUs != AV_NOPTS_VALUE && ptsUs >= recordingUs_) {
+  if (recordingReached(out, ptsUs)) {
     out.finished = true;
     return;
   }
@@ -401,6 +411,9 @@ void TCustomFFmpeg::Run() {
     raise("Error writing trailer: " + errorText(ret));
   report(true);
   closeCodecs();
+  // an empty file is no conversion: the task fails instead of reporting success
+  if (!stopRequest_ && videoBytes_ + audioBytes_ + subtitleBytes_ == 0)
+    raise(kNothingEncoded);
   finished_ = !stopRequest_;
 }
 

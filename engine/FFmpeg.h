@@ -29,6 +29,9 @@
 
 namespace tarvo {
 
+// The final report's warning; a run that encoded nothing fails with it.
+extern const char *const kNothingEncoded;
+
 enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
 
 // Values of one progress report (TProgressInfo without the task index).
@@ -87,6 +90,7 @@ struct OutputStream {
   bool finished = false;
   int64_t positionUs = AV_NOPTS_VALUE; // end of the last packet written
   int64_t copyStartUs = AV_NOPTS_VALUE;
+  int64_t firstPtsUs = AV_NOPTS_VALUE; // of the first frame or packet, for -t
   float quality = -1;
   FILE *passLog = nullptr;
   std::string logName;
@@ -174,6 +178,7 @@ private:
   void decodingError(const InputStream &in, int code);
   void sendToOutputs(InputStream &in, AVFrame *frame);
   void filterAndEncode(OutputStream &out);
+  bool recordingReached(OutputStream &out, int64_t ptsUs) const;
   void encodeVideo(OutputStream &out, AVFrame *frame);
   void encodeAudio(OutputStream &out, AVFrame *frame);
   void encodeFrame(OutputStream &out, const AVFrame *frame);

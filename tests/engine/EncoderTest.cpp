@@ -138,6 +138,16 @@ TEST_F(EncoderTest, StopWhileTheSecondOfThreeRuns) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out2.mp4")));
 }
 
+TEST_F(EncoderTest, ARemovedTaskSendsNoNoticeAndLaterTasksMoveUp) {
+  queue(3);
+  encoder.RemoveTask(1);
+  EXPECT_EQ(encoder.TaskCount(), 2);
+  encoder.StartTask(0);
+  EXPECT_EQ(terminationOrder(), (std::vector<int>{0, 1, -1}));
+  EXPECT_GT(durationOf(dir.file("out2.mp4")), 0.5); // the third task, now at index 1
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out1.mp4")));
+}
+
 TEST_F(EncoderTest, QueueChangesAreRefusedUntilCleared) {
   queue(1);
   encoder.StartTask(1);

@@ -421,5 +421,18 @@ TEST_F(PipelineTest, EngineFiltersRunInsideTheVideoChain) {
   }
 }
 
+TEST_F(PipelineTest, ARunThatEncodesNothingFailsAndLeavesNoFile) {
+  const std::string input =
+      makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1", "", {"-c:v", "libx264"});
+  const std::string output = dir.file("out.mp4");
+  const EventLog log = convert(input, output, " -ss 5 -c:v libx264");
+  ASSERT_TRUE(log.allDone());
+  EXPECT_FALSE(log.terminations[0].Finished);
+  EXPECT_EQ(log.terminations[0].ExceptionMsg,
+            "Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if "
+            "used)");
+  EXPECT_FALSE(std::filesystem::exists(output));
+}
+
 } // namespace
 } // namespace tarvo::test

@@ -5,3 +5,5 @@ tarvo_add_test(EngineEncoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/EncoderTest.c
   LIBS tarvo_engine_pipeline)
 tarvo_add_test(EngineHookTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/HookTest.cpp
   LIBS tarvo_engine_pipeline)
+tarvo_add_test(EngineTranscodeMediaTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/TranscodeMediaTest.cpp
+  LIBS tarvo_engine_pipeline)
