@@ -4,7 +4,7 @@
 #   mkdir -p /tmp/options-corpus
 #   build-fuzz/fuzz/fuzz_options -max_total_time=60 /tmp/options-corpus fuzz/corpus/options
 # (new inputs go to the first folder; the seeds in fuzz/corpus/options stay as they are)
-add_executable(fuzz_options ${CMAKE_CURRENT_LIST_DIR}/OptionsFuzz.cpp)
+add_executable(fuzz_options ${CMAKE_CURRENT_LIST_DIR}/options_fuzzer.cpp)
 target_compile_options(fuzz_options PRIVATE -fsanitize=fuzzer,address,undefined
   -fno-sanitize-recover=undefined)
 target_link_options(fuzz_options PRIVATE -fsanitize=fuzzer,address,undefined)
