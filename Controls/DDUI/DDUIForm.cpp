@@ -682,6 +682,22 @@ void TDDUIForm::PushRect(TDduiControl *control, const TRect &rect) {
   window_->pushRect(surface_.Bits(), surface_.Width(), surface_.Height(), rect);
 }
 
+void TDDUIForm::PaintTopLayer(TDduiControl *control, const TRect &rect) {
+  if (!OnTopLayerControlPaint)
+    return;
+  for (TDduiControl *child : Children()) {
+    auto *windowed = dynamic_cast<TDduiParentControl *>(child);
+    if (!windowed || !windowed->DrawsOnTopLayer || child == control || !child->ShowingOnTop() ||
+        child->ComputeRect().intersected(rect).isEmpty())
+      continue;
+    bool allow = true;
+    if (OnAllowUpdateTopLayer)
+      OnAllowUpdateTopLayer(child, allow);
+    if (allow)
+      OnTopLayerControlPaint(child, surface_);
+  }
+}
+
 // --- maximise, restore, minimise, close ------------------------------------------------------
 
 void TDDUIForm::PlaceOverWorkArea() {

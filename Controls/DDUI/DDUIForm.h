@@ -137,6 +137,9 @@ public:
   TCloseQueryEvent OnDduiCloseQuery;
   TFormMouseMoveEvent OnDduiFormMouseMove;
   std::function<void(TDDUIForm *sender, int key, TShiftState shift, bool &handled)> OnKeyDown;
+  // Controls that draw on the top layer: asked whether to repaint, then painted.
+  std::function<void(TDduiControl *control, bool &allow)> OnAllowUpdateTopLayer;
+  std::function<void(TDduiControl *control, TDduiSurface &surface)> OnTopLayerControlPaint;
   // Asked before a menu button opens BtnPopuMenu (filled in by the popup menu).
   std::function<void(TDDUIPopupMenu *menu, TPoint screenPoint)> OpenPopupMenu;
 
@@ -160,6 +163,7 @@ public:
   void RedrawAll() override;
   void PushSurface() override;
   void PushRect(TDduiControl *control, const TRect &rect) override;
+  void PaintTopLayer(TDduiControl *control, const TRect &rect) override;
   void BeginBatch() override { batch_ = true; }
   void EndBatch() override { batch_ = false; }
   bool InBatch() const { return batch_; }

@@ -246,8 +246,11 @@ TEST(FormPointer, CaptionButtonStatesFollowPressDragAndRelease) {
   f.form.OnDduiCloseQuery = [](TDDUIForm *, bool &canClose) { canClose = false; };
   const Point on{850, 10}, off{500, 300};
   auto pixel = [&] { return f.form.Surface().Pixel(840, 10); };
+  f.form.BtnCloseHint = "Close";
+  f.form.SetHints();
   tarvo::platform::sendMouseMove(f.window(), on);
   EXPECT_EQ(pixel(), Green()); // over
+  EXPECT_EQ(f.window().hintText(), "Close");
   tarvo::platform::sendMousePress(f.window(), on);
   EXPECT_EQ(pixel(), Argb(255, 0, 0, 255)); // down
   tarvo::platform::sendMouseMove(f.window(), off, tarvo::platform::modLeftButton);
@@ -429,4 +432,21 @@ TEST(FormModal, ShowModalReturnsTheResultWhenClosed) {
   closer.start(10, true);
   EXPECT_EQ(dialog.form.ShowModal(), 6);
   EXPECT_FALSE(dialog.window().isVisible());
+}
+
+TEST(FormProtocol, TopLayerControlsRepaintOverAPushedRectangle) {
+  MainLikeForm f;
+  auto *overlay = new TDduiParentControl(&f.form);
+  overlay->DrawsOnTopLayer = true;
+  overlay->SetBounds(90, 90, 100, 100);
+  auto *box = new Box(&f.form);
+  box->SetBounds(100, 100, 10, 10);
+  f.form.RedrawAll();
+  std::vector<TDduiControl *> painted;
+  f.form.OnTopLayerControlPaint = [&](TDduiControl *c, TDduiSurface &) { painted.push_back(c); };
+  tarvo::platform::sendMouseMove(f.window(), {105, 105});
+  EXPECT_EQ(painted, (std::vector<TDduiControl *>{overlay}));
+  f.form.OnAllowUpdateTopLayer = [](TDduiControl *, bool &allow) { allow = false; };
+  tarvo::platform::sendMouseMove(f.window(), {400, 400});
+  EXPECT_EQ(painted.size(), 1u);
 }

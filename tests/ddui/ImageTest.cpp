@@ -43,7 +43,7 @@ TEST(StateFrames, VerticalStripCutsRows) {
   EXPECT_EQ(At(frame, 3, 0)[1], 32);
 }
 
-TEST(Split, NineSliceRejectsDegenerateOrOutsidePoints) {
+TEST(SkinSplit, NineSliceRejectsDegenerateOrOutsidePoints) {
   const TPngImage png = ColumnStrip(10, 8);
   TPng9 p;
   EXPECT_FALSE(SplitPng9(png, {3, 2}, {3, 5}, 255, clNone, p));  // x1 == x2
@@ -54,7 +54,7 @@ TEST(Split, NineSliceRejectsDegenerateOrOutsidePoints) {
   EXPECT_TRUE(SplitPng9(png, {3, 2}, {9, 5}, 255, clNone, p)); // on the last column: inside
 }
 
-TEST(Split, NineSlicePiecesInOrderWithAlphaScaled) {
+TEST(SkinSplit, NineSlicePiecesInOrderWithAlphaScaled) {
   const TPngImage png = ColumnStrip(10, 8);
   TPng9 p;
   ASSERT_TRUE(SplitPng9(png, {3, 2}, {6, 5}, 128, clNone, p));
@@ -69,7 +69,7 @@ TEST(Split, NineSlicePiecesInOrderWithAlphaScaled) {
   }
 }
 
-TEST(Split, ThreeSliceValidity) {
+TEST(SkinSplit, ThreeSliceValidity) {
   const TPngImage png = ColumnStrip(10, 4);
   TPng3 p;
   EXPECT_FALSE(SplitPng3Hor(png, 0, 5, 255, clNone, p));
@@ -84,7 +84,7 @@ TEST(Split, ThreeSliceValidity) {
   EXPECT_EQ(At(p.Last, 5, 0), (Rgba{5, 3, 7, 200}));
 }
 
-TEST(Tile, NineSliceNeedsOneColumnMoreThanTheEnds) {
+TEST(SkinTile, NineSliceNeedsOneColumnMoreThanTheEnds) {
   TPng9 p;
   ASSERT_TRUE(SplitPng9(ColumnStrip(10, 8), {3, 2}, {6, 5}, 255, clNone, p));
   // Ends: 3 + 4 columns, 2 + 3 rows.
@@ -96,7 +96,7 @@ TEST(Tile, NineSliceNeedsOneColumnMoreThanTheEnds) {
   EXPECT_EQ(At(one, 4, 0)[0], 6); // the top-right piece follows at once
 }
 
-TEST(Tile, NineSliceRepeatsMiddlePieces) {
+TEST(SkinTile, NineSliceRepeatsMiddlePieces) {
   TPng9 p;
   ASSERT_TRUE(SplitPng9(ColumnStrip(10, 8), {3, 2}, {6, 5}, 255, clNone, p));
   const TPngImage big = TilePng9(20, 12, p);
@@ -110,7 +110,7 @@ TEST(Tile, NineSliceRepeatsMiddlePieces) {
   EXPECT_EQ(At(big, 5, 2 + 4)[1], 2 + 4 % 3);
 }
 
-TEST(Tile, ThreeSliceToWidth) {
+TEST(SkinTile, ThreeSliceToWidth) {
   const TPngImage png = ColumnStrip(10, 4);
   EXPECT_TRUE(TilePng3Hor(png, 3, 6, 255, clNone, 7).Empty()); // no room for the middle
   const TPngImage wide = TilePng3Hor(png, 3, 6, 255, clNone, 15);
@@ -124,7 +124,7 @@ TEST(Tile, ThreeSliceToWidth) {
   EXPECT_EQ(At(tall, 0, 14)[1], 9);
 }
 
-TEST(Recolor, ColoursAndLightness) {
+TEST(SkinRecolor, ColoursAndLightness) {
   std::uint8_t r = 255, g = 255, b = 255;
   RecolorPixel(r, g, b, RGBColor(0, 0, 255)); // white stays white
   EXPECT_EQ((Rgba{r, g, b, 0}), (Rgba{255, 255, 255, 0}));
@@ -139,7 +139,7 @@ TEST(Recolor, ColoursAndLightness) {
   EXPECT_EQ(b, 255);
 }
 
-TEST(Recolor, NoColourCopiesAndAlphaScales) {
+TEST(SkinRecolor, NoColourCopiesAndAlphaScales) {
   const TPngImage png = SolidRgba(2, 2, {10, 120, 230, 200});
   const TPngImage same = RecolorPng(png, clNone, 255);
   EXPECT_EQ(At(same, 1, 1), (Rgba{10, 120, 230, 200}));
@@ -149,25 +149,25 @@ TEST(Recolor, NoColourCopiesAndAlphaScales) {
   EXPECT_EQ(At(red, 0, 0), (Rgba{255, 255, 255, 9}));
 }
 
-TEST(Gray, PureRedAtFullAmount) {
+TEST(SkinGray, PureRedAtFullAmount) {
   TPngImage png = SolidRgba(1, 1, {255, 0, 0, 255});
   GrayPng(png, 255);
   EXPECT_EQ(At(png, 0, 0), (Rgba{76, 76, 76, 255}));
 }
 
-TEST(Gray, AmountZeroKeepsColourNearly) {
+TEST(SkinGray, AmountZeroKeepsColourNearly) {
   TPngImage png = SolidRgba(1, 1, {200, 100, 50, 255});
   GrayPng(png, 0);
   // c * 255/256 plus lum/256: 199 + 0 (lum 125 / 256 rounds to 0).
   EXPECT_EQ(At(png, 0, 0), (Rgba{199, 100, 50, 255}));
 }
 
-TEST(Solid, FillsOpaque) {
+TEST(SkinSolid, FillsOpaque) {
   const TPngImage png = SolidPng(3, 2, RGBColor(1, 2, 3));
   EXPECT_EQ(At(png, 2, 1), (Rgba{1, 2, 3, 255}));
 }
 
-TEST(Combine, BlendAndMergeArithmetic) {
+TEST(SurfaceCombine, BlendAndMergeArithmetic) {
   const std::uint32_t fore = Argb(128, 255, 0, 0), back = Argb(255, 0, 0, 255);
   EXPECT_EQ(BlendPixel(fore, back), Argb(255, 128, 0, 127));
   EXPECT_EQ(MergePixel(fore, back), Argb(255, 128, 0, 127));
@@ -181,7 +181,7 @@ TEST(Combine, BlendAndMergeArithmetic) {
   EXPECT_EQ(MergePixel(fore, Argb(0, 9, 9, 9)), fore);
 }
 
-TEST(Compose, PngOverSurfaceArithmetic) {
+TEST(PngCompose, PngOverSurfaceArithmetic) {
   TDduiSurface s(2, 1);
   s.Clear(Argb(100, 0, 0, 200));
   DrawPngAt(SolidRgba(2, 1, {255, 0, 0, 128}), s, {0, 0, 2, 1});
@@ -190,7 +190,7 @@ TEST(Compose, PngOverSurfaceArithmetic) {
   EXPECT_EQ(s.Pixel(0, 0), Argb(178, 128, 0, 100));
 }
 
-TEST(Compose, StretchUsesNearestSamples) {
+TEST(PngCompose, StretchUsesNearestSamples) {
   TDduiSurface s(4, 1);
   s.Clear(0);
   DrawPngAt(MakePng(2, 1,
@@ -240,7 +240,7 @@ TEST(StretchDraw, InvalidSplitStretchesWholeSkinAndMergeKeepsBackground) {
   EXPECT_EQ(s.Pixel(4, 4), Argb(255, 1, 2, 3));
 }
 
-TEST(AlphaOps, FadeSetAlphaRestoreAndCopy) {
+TEST(SurfaceAlphaOps, FadeSetAlphaRestoreAndCopy) {
   TDduiSurface s(3, 3);
   s.Clear(Argb(255, 200, 100, 51));
   FadeRect(s, {0, 0, 1, 1}, 128);

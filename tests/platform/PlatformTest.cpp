@@ -218,7 +218,7 @@ TEST(WindowState, CursorHintMaskAndWorkArea) {
   EXPECT_LE(work.width(), screenSize().width);
 }
 
-TEST(Messages, ArriveInOrderFromAnyThreadAndNotAfterTheReceiverIsGone) {
+TEST(PostedMessages, ArriveInOrderFromAnyThreadAndNotAfterTheReceiverIsGone) {
   struct Receiver : MessageReceiver {
     std::vector<int> got;
     std::thread::id thread;
@@ -244,7 +244,7 @@ TEST(Messages, ArriveInOrderFromAnyThreadAndNotAfterTheReceiverIsGone) {
   Application::processEvents();
 }
 
-TEST(Timers, SingleShotFiresOnceAndRepeatingUntilStopped) {
+TEST(PlatformTimers, SingleShotFiresOnceAndRepeatingUntilStopped) {
   int once = 0, repeated = 0;
   Timer single([&] { ++once; });
   Timer repeating([&] { ++repeated; });
@@ -257,7 +257,7 @@ TEST(Timers, SingleShotFiresOnceAndRepeatingUntilStopped) {
   EXPECT_FALSE(repeating.isActive());
 }
 
-TEST(MainThreadQueue, WakeUpsFromWorkersAreCoalescedIntoDrains) {
+TEST(PlatformMainThread, WakeUpsFromWorkersAreCoalescedIntoDrains) {
   std::atomic<int> drains{0};
   setMainThreadDrain([&] { ++drains; });
   std::vector<std::thread> workers;
@@ -275,7 +275,7 @@ TEST(MainThreadQueue, WakeUpsFromWorkersAreCoalescedIntoDrains) {
   setMainThreadDrain(nullptr);
 }
 
-TEST(MainThreadQueue, EngineCallsRunOnTheMainThreadThroughTheLoop) {
+TEST(PlatformMainThread, EngineCallsRunOnTheMainThreadThroughTheLoop) {
   attachEngineQueue();
   tarvo::TMainThreadQueue &queue = tarvo::TMainThreadQueue::instance();
   std::thread::id ranOn;
