@@ -1,0 +1,292 @@
+#include "cli/ConvertRun.h"
+
+#include "app/AppPaths.h"
+#include "cli/ProgressLine.h"
+#include "engine/FFMainThread.h"
+#include "i18n/Language.h"
+#include "media/PictureFile.h"
+#include "tasks/ProgressText.h"
+#include "tasks/SizeConfig.h"
+#include "tasks/TaskControl.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+namespace tarvo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct TBadArgument {
+  std::string Text;
+};
+
+void applyChoice(const std::optional<std::int32_t> &choice, std::int32_t &into) {
+  if (choice)
+    into = *choice;
+}
+
+// The command line's profile, frame-size text and watermark on top of the device defaults.
+struct TTaskSettings {
+  const TCommandLine &Options;
+  tasks::SizeConfig Sizes;
+  media::RgbaPicture Watermark;
+  std::string WatermarkFile;
+
+  void Apply(TTaskItem &task) const {
+    const TProfileChoice &p = Options.Profile;
+    if (Options.Format)
+      task.Format = *Options.Format;
+    for (auto [choice, into] : {std::pair{&p.VideoCodec, &task.VideoCodec},
+                                {&p.FrameSize, &task.FrameSize},
+                                {&p.VideoBitRate, &task.VideoBitRate},
+                                {&p.FrameRate, &task.FrameRate},
+                                {&p.Aspect, &task.Aspect},
+                                {&p.AudioCodec, &task.AudioCodec},
+                                {&p.SampleRate, &task.SampleRate},
+                                {&p.AudioBitRate, &task.AudioBitRate},
+                                {&p.Channels, &task.Channels},
+                                {&p.Volume, &task.Volume}})
+      applyChoice(*choice, *into);
+    task.FrameSizeText = Sizes.frameSizeText(task.FrameSize, task.SrcWidth, task.SrcHeight);
+    if (!Watermark.empty()) {
+      task.Watermark = 1;
+      task.WatermarkFile = WatermarkFile;
+      task.WatermarkPicture = Watermark;
+      task.WatermarkPos = {Options.WatermarkX, Options.WatermarkY};
+    }
+  }
+};
+
+app::Settings settingsFor(const TCommandLine &options, const TRunEnvironment &env) {
+  app::Settings settings = app::ReadConfig(app::ConfigFilePath(env.DataDir));
+  if (options.OutDir) {
+    std::error_code ec;
+    if (!fs::is_directory(*options.OutDir, ec))
+      throw TBadArgument{"output folder not found: " + *options.OutDir};
+    settings.OutPath = fs::absolute(*options.OutDir).string();
+  }
+  if (!settings.OutPath.empty() && settings.OutPath.back() != '/')
+    settings.OutPath += '/';
+  if (options.Overwrite)
+    settings.OverWrite = *options.Overwrite;
+  return settings;
+}
+
+TTaskSettings taskSettingsFor(const TCommandLine &options, const TRunEnvironment &env) {
+  TTaskSettings result{options, tasks::SizeConfig::load(env.ExeDir + "sizeconfig.txt"), {}, {}};
+  std::int32_t lines = std::int32_t(result.Sizes.lines().size());
+  if (options.Profile.FrameSize && *options.Profile.FrameSize >= lines)
+    throw TBadArgument{"invalid value '" + std::to_string(*options.Profile.FrameSize) +
+                       "' for --frame-size (sizeconfig.txt has lines 0 to " +
+                       std::to_string(lines - 1) + ")"};
+  if (options.WatermarkFile) {
+    std::string error;
+    result.WatermarkFile = fs::absolute(*options.WatermarkFile).string();
+    result.Watermark = media::LoadPicture(result.WatermarkFile, error);
+    if (result.Watermark.empty())
+      throw TBadArgument{"cannot read the watermark picture: " + error};
+    if (result.Watermark.width > kWatermarkMaxWidth ||
+        result.Watermark.height > kWatermarkMaxHeight)
+      throw TBadArgument{"the watermark picture is larger than 128x64: " + *options.WatermarkFile};
+  }
+  return result;
+}
+
+// Shows each converting task's progress and reports each ended task.
+class TProgressPrinter : public TTaskListObserver {
+public:
+  TProgressPrinter(TTaskList &list, TRunEnvironment &env) : list_(list), env_(env) {
+    list_.AddObserver(this);
+  }
+  ~TProgressPrinter() override { list_.RemoveObserver(this); }
+
+  void EntryAdded(int) override {}
+  void EntryRemoved(int) override {}
+  void EntryChanged(int index) override {
+    TTaskItem &task = list_.Task(index);
+    if (task.Status != tsConverting)
+      return;
+    Shown &shown = shown_[&task];
+    Clock::time_point now = Clock::now();
+    if (shown.started == Clock::time_point())
+      shown.started = now;
+    TProgressView view;
+    view.Name = list_.Entry(index).Caption;
+    view.Fraction = ProgressFraction(task.Progress.CurrentDuration, task.Progress.TotalDuration);
+    view.Fps = task.Progress.FPS;
+    view.ElapsedSeconds = std::chrono::duration<double>(now - shown.started).count();
+    view.RemainingSeconds = RemainingSeconds(view.ElapsedSeconds, view.Fraction);
+    if (env_.Terminal) {
+      env_.Out << "\r" << ProgressBarLine(view) << "\x1b[K" << std::flush;
+      barShown_ = true;
+    } else if (now - shown.printed >= std::chrono::seconds(1) || task.Progress.FileIndex < 0) {
+      env_.Out << ProgressPlainLine(view) << "\n" << std::flush;
+      shown.printed = now;
+    }
+  }
+
+  // A task ended: its output, or why it did not convert.
+  void Ended(const std::string &name, const std::string &output, bool completed,
+             const std::string &error) {
+    if (barShown_)
+      env_.Out << "\n";
+    barShown_ = false;
+    if (completed)
+      env_.Out << name << ": converted to " << output << "\n" << std::flush;
+    else
+      env_.Err << "tarvo-convert: " << name << ": " << (error.empty() ? "stopped" : error) << "\n";
+  }
+
+private:
+  struct Shown {
+    Clock::time_point started, printed;
+  };
+  TTaskList &list_;
+  TRunEnvironment &env_;
+  std::map<const TTaskItem *, Shown> shown_;
+  bool barShown_ = false;
+};
+
+bool interrupted(const TRunEnvironment &env) {
+  return env.Interrupted && *env.Interrupted;
+}
+
+class TRun {
+public:
+  TRun(const TCommandLine &options, TRunEnvironment &env)
+      : options_(options), env_(env), settings_(settingsFor(options, env)),
+        taskSettings_(taskSettingsFor(options, env)),
+        control_(list_, converter_, settings_, outputs_, host()), printer_(list_, env) {
+    converter_.AppPath = env.ExeDir;
+    converter_.Priority = std::uint8_t(TThreadPriority::Normal);
+    outputs_.load(env.DataDir + "output.txt");
+  }
+
+  int Run() {
+    importFiles();
+    for (int i = 0; i < list_.Count(); ++i)
+      taskSettings_.Apply(list_.Task(i));
+    if (options_.DryRun)
+      return dryRun();
+    if (list_.Count() > 0 && !interrupted(env_))
+      convert();
+    outputs_.pruneAndStore(env_.DataDir + "output.txt");
+    return failures_ == 0 && list_.Count() == 0 && !interrupted(env_) ? exitAllConverted
+                                                                      : exitSomeFailed;
+  }
+
+private:
+  TTaskControlHost host() {
+    TTaskControlHost host;
+    host.ShowError = [this](const std::string &text) { report(text); };
+    // Called on the import worker right after the name was queued: shown on the main thread.
+    host.PostAddFailed = [this] { reportFailedFile("Can't add File:"); };
+    host.PostThumbFailed = [this] { reportFailedFile("Can't Get ScreenShot:"); };
+    host.ImportEnded = [this] { importEnded_ = true; };
+    return host;
+  }
+
+  void report(const std::string &text) {
+    env_.Err << "tarvo-convert: " << text << "\n";
+    ++failures_;
+  }
+
+  void reportFailedFile(const std::string &fallback) {
+    TMainThreadQueue::instance().call([&] {
+      std::optional<std::string> name = control_.FailedFile.Pop();
+      std::string key = fallback == "Can't add File:" ? "addfileError" : "ScreenShotError";
+      if (name)
+        report(i18n::Translate("Message", key, fallback) + *name);
+    });
+  }
+
+  void importFiles() {
+    std::vector<std::string> files;
+    for (const std::string &file : options_.Files) {
+      std::error_code ec;
+      if (fs::is_regular_file(file, ec))
+        files.push_back(fs::absolute(file).lexically_normal().string());
+      else
+        report("file not found: " + file);
+    }
+    if (files.empty())
+      return;
+    control_.BeginImport(files, options_.Device);
+    bool cancelled = false;
+    while (!importEnded_) {
+      TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(50));
+      if (interrupted(env_) && !cancelled) {
+        control_.CancelImport();
+        cancelled = true;
+      }
+    }
+    if (list_.Count() == 0 && !interrupted(env_) && failures_ == 0)
+      report("no file to convert");
+  }
+
+  int dryRun() {
+    converter_.OutputPath = settings_.OutPath;
+    converter_.Overwrite = settings_.OverWrite ? 1 : 0;
+    for (int i = 0; i < list_.Count(); ++i) {
+      TOutputOptions output = converter_.BuildOutputOptions(list_.Task(i));
+      env_.Out << output.FileName << "\n" << output.Options << "\n";
+    }
+    return failures_ == 0 ? exitAllConverted : exitSomeFailed;
+  }
+
+  void convert() {
+    TTerminateEvent control = converter_.OnTerminate;
+    converter_.OnTerminate = [&](TFFEncoder *sender, const TTerminateInfo &info) {
+      int index = info.TaskIndex >= 0 ? list_.FindEngineIndex(info.TaskIndex) : -1;
+      const TTaskItem *task = index >= 0 ? &list_.Task(index) : nullptr;
+      std::string name = index >= 0 ? list_.Entry(index).Caption : "";
+      std::string output = task ? task->OutputFile : "";
+      control(sender, info);
+      if (task) {
+        bool completed = list_.IndexOf(task) < 0;
+        printer_.Ended(name, output, completed, completed ? "" : task->ErrorText);
+      }
+    };
+    control_.StartConversion();
+    bool stopped = false;
+    while (control_.Busy) {
+      TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(50));
+      if (interrupted(env_) && !stopped) {
+        stopped = true;
+        control_.StopConversion();
+      }
+    }
+    for (int i = 0; i < list_.Count(); ++i)
+      if (list_.Task(i).Queued == 0)
+        report(list_.Entry(i).Caption + ": " + list_.Task(i).ErrorText);
+  }
+
+  const TCommandLine &options_;
+  TRunEnvironment &env_;
+  app::Settings settings_;
+  TTaskSettings taskSettings_;
+  TTaskList list_;
+  TConverter converter_;
+  app::OutputList outputs_;
+  TTaskControl control_;
+  TProgressPrinter printer_;
+  int failures_ = 0;
+  bool importEnded_ = false;
+};
+
+} // namespace
+
+int RunConvert(const TCommandLine &options, TRunEnvironment &environment) {
+  try {
+    TRun run(options, environment);
+    return run.Run();
+  } catch (const TBadArgument &bad) {
+    environment.Err << "tarvo-convert: " << bad.Text << "\n";
+    return exitBadArgument;
+  }
+}
+
+} // namespace tarvo::cli
