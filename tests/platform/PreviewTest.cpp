@@ -91,9 +91,12 @@ TEST(PreviewOnX11, ShowsShadowSkinTitleAndHoveredButton) {
   TempDir dir;
   // The window opens at (40, 40); its close button spans screen x 873..913, y 46..72.
   auto shoot = [&](const std::string &name, const std::string &pointer) {
+    const std::string ready = dir.file(name + ".ready");
+    // Waits for the preview to say its window is up (at most 30 s), then takes the shot.
     const std::string script = "QT_QPA_PLATFORM=xcb '" + std::string(TARVO_PREVIEW) +
-                               "' --backdrop d0d8e0 --pointer " + pointer +
-                               " --quit-after 6000 & sleep 2.5; " + "import -window root '" +
+                               "' --backdrop d0d8e0 --pointer " + pointer + " --ready '" + ready +
+                               "' --quit-after 60000 & " + "for i in $(seq 300); do [ -f '" +
+                               ready + "' ] && break; sleep 0.1; done; " + "import -window root '" +
                                dir.file(name) + "'; kill $! 2>/dev/null; wait";
     const auto result = tarvo::test::runProcess(
         {"xvfb-run", "-a", "-s", "-screen 0 1024x700x24", "sh", "-c", script});

@@ -2,11 +2,14 @@
 //
 //   tarvo_preview [--window main|dialog] [--skins DIR] [--snapshot FILE]
 //                 [--hover BUTTON] [--pointer X,Y] [--backdrop RRGGBB] [--quit-after MS]
+//                 [--ready FILE]
 //
 // --snapshot renders the window's face to FILE and exits; it needs no display.
 // --hover BUTTON (BtnClose, BtnMax, BtnMin, BtnMenu, DemoButton) shows that control hovered.
 // --pointer X,Y moves the real pointer to a screen point once the window is shown.
 // --backdrop RRGGBB fills the screen behind the window with a colour, to judge the shadow.
+// --ready FILE is created once the window has been shown (and the pointer moved) for a while,
+// so that a script knows when to take a screenshot.
 #include "PreviewWindow.h"
 
 #include "Controls/DDUI/DDUIImage.h"
@@ -30,6 +33,7 @@ struct Options {
   bool pointer = false;
   platform::Point pointerAt;
   int quitAfter = 0;
+  std::string ready;
   bool backdrop = false;
   unsigned backdropColor = 0;
 };
@@ -57,6 +61,8 @@ bool Parse(int argc, char **argv, Options &o) {
       o.backdrop = std::sscanf(argv[++i], "%6x", &o.backdropColor) == 1;
       if (!o.backdrop)
         return false;
+    } else if (a == "--ready" && hasValue) {
+      o.ready = argv[++i];
     } else if (a == "--quit-after" && hasValue) {
       o.quitAfter = std::atoi(argv[++i]);
     } else {
@@ -98,7 +104,8 @@ int main(int argc, char **argv) {
   if (!Parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--window main|dialog] [--skins DIR] [--snapshot FILE] "
-                 "[--hover BUTTON] [--pointer X,Y] [--quit-after MS]\n",
+                 "[--hover BUTTON] [--pointer X,Y] [--backdrop RRGGBB] [--quit-after MS] "
+                 "[--ready FILE]\n",
                  argv[0]);
     return 2;
   }
@@ -133,9 +140,19 @@ int main(int argc, char **argv) {
     }
     return 0;
   }
-  platform::Timer pointer([&] { platform::moveCursor(options.pointerAt); });
+  platform::Timer ready([&] {
+    if (FILE *f = std::fopen(options.ready.c_str(), "w"))
+      std::fclose(f);
+  });
+  platform::Timer pointer([&] {
+    platform::moveCursor(options.pointerAt);
+    if (!options.ready.empty())
+      ready.start(700, true);
+  });
   if (options.pointer)
     pointer.start(300, true);
+  else if (!options.ready.empty())
+    ready.start(1000, true);
   platform::Timer quit([] { platform::Application::quit(0); });
   if (options.quitAfter > 0)
     quit.start(options.quitAfter, true);
