@@ -178,6 +178,10 @@ void TCustomFFmpeg::encodeVideo(OutputStream &out, AVFrame *frame) {
   postprocessOutputFrame(out, frame, ptsUs);
   frame->pict_type = AV_PICTURE_TYPE_NONE;
   for (int i = 0; i < copies; ++i) {
+    if (out.frames >= out.settings.maxFrames) {
+      finishOutput(out);
+      return;
+    }
     frame->pts = firstPts + i;
     encodeFrame(out, frame);
     ++out.frames;
@@ -392,6 +396,10 @@ void TCustomFFmpeg::Run() {
       break;
     if (!anyOutputWanted()) {
       Log(llVerbose, "No more output streams to write to, finishing.");
+      break;
+    }
+    if (output_->size() >= outputOptions_.LimitFilesize) {
+      Log(llVerbose, "File size limit reached, finishing.");
       break;
     }
     const int ret = transcodeStep();

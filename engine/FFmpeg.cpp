@@ -223,6 +223,8 @@ void TCustomFFmpeg::resolveStreamSettings(OutputStream &out) {
     s.sampleRate = number(o.AudioSampleRates);
     s.channels = number(o.AudioChannels);
   }
+  if (const TSpecifierOpt *frames = MatchPerStream(o.MaxFrames, file, st))
+    s.maxFrames = frames->Int64();
   s.pass = number(o.Pass);
   s.passLogFile = text(o.PassLogFiles);
 }

@@ -69,6 +69,7 @@ struct StreamSettings {
   std::string codec; // encoder name, "copy", or empty for the muxer's default
   std::string tag, frameSize, frameRate, aspect, pixelFormat, filters;
   int sampleRate = 0, channels = 0;
+  int64_t maxFrames = INT64_MAX; // -frames, -vframes, -aframes
   int pass = 0;
   std::string passLogFile;
   TOptionDict codecOptions;

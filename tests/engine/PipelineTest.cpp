@@ -434,5 +434,20 @@ TEST_F(PipelineTest, ARunThatEncodesNothingFailsAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
+TEST_F(PipelineTest, FrameCountAndFileSizeLimitsEndTheOutput) {
+  const std::string input =
+      makeClip(dir, "in.mkv", "testsrc2=size=160x120:rate=25:duration=3", "", {"-c:v", "ffv1"});
+  const std::string counted = dir.file("counted.mp4");
+  convert(input, counted, " -c:v libx264 -frames:v 10");
+  EXPECT_EQ(countFrames(counted), 10);
+  const std::string sized = dir.file("sized.mkv");
+  const EventLog log = convert(input, sized, " -c:v ffv1 -fs 100000");
+  EXPECT_TRUE(log.terminations.at(0).Finished);
+  const auto size = std::filesystem::file_size(sized);
+  EXPECT_GE(size, 100000u);
+  EXPECT_LT(size, 300000u); // stopped near the limit, far below the whole 3 s
+  EXPECT_LT(countFrames(sized), 75);
+}
+
 } // namespace
 } // namespace tarvo::test
