@@ -76,11 +76,10 @@ void TTarvoForm::Show() {
 }
 
 void TTarvoForm::FadeStep() {
-  static auto last = std::chrono::steady_clock::now();
   const auto now = std::chrono::steady_clock::now();
-  if (now - last < std::chrono::milliseconds(6))
+  if (now - lastFadeStep_ < std::chrono::milliseconds(6))
     return;
-  last = now;
+  lastFadeStep_ = now;
   fadeAlpha_ = std::min(255, fadeAlpha_ + 10);
   Window().setOpacity(fadeAlpha_ / 255.0);
   if (fadeAlpha_ == 255) {

@@ -5,6 +5,7 @@
 
 #include "DDUIForm.h"
 
+#include <chrono>
 #include <memory>
 
 namespace tarvo::platform {
@@ -57,6 +58,7 @@ private:
   std::unique_ptr<TBorderForm> shadow_;
   std::unique_ptr<platform::Timer> fadeTimer_;
   int fadeAlpha_ = 255;
+  std::chrono::steady_clock::time_point lastFadeStep_;
 };
 
 } // namespace tarvo::ddui

@@ -80,6 +80,25 @@ TEST(PngDecode, DamagedDataIsRefusedAndSavedImagesReadBack) {
   EXPECT_EQ(At(png, 2, 1), (Rgba{160, 90, 7, 62}));
 }
 
+TEST(PngDecode, DamagedBytesAnywhereNeverCrash) {
+  TempDir dir;
+  const std::string good = tarvo::test::readFile(MakePicture(dir, "m.png", "rgba"));
+  int refused = 0;
+  for (std::size_t i = 8; i < good.size(); i += 3) {
+    std::string bad = good;
+    bad[i] = char(bad[i] ^ 0x5A);
+    TPngImage png;
+    if (png.LoadFromMemory(bad)) {
+      EXPECT_EQ(png.Width(), 24);
+    } else {
+      ++refused;
+      EXPECT_TRUE(png.Empty());
+    }
+    png.LoadFromMemory(good.substr(0, i)); // cut short at every point
+  }
+  EXPECT_GT(refused, 0) << "checksums catch damaged chunks";
+}
+
 TEST(ImageList, AddsPicturesAndStrips) {
   TDDUIImageList list;
   EXPECT_EQ(list.Add(SolidRgba(48, 16, {1, 2, 3, 255})), 2);
