@@ -112,6 +112,7 @@ public:
   bool followingPointer_ = false;
   bool systemMoving_ = false;
   QPoint grabOffset_;
+  QPoint lastGlobal_; // of the latest pointer event
 
   void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect) {
     if (face_.width() != width || face_.height() != height)
@@ -145,6 +146,7 @@ protected:
     painter.drawImage(event->rect(), face_, event->rect());
   }
   void mouseMoveEvent(QMouseEvent *e) override {
+    lastGlobal_ = e->globalPosition().toPoint();
     endSystemMove();
     if (followingPointer_) {
       move(e->globalPosition().toPoint() - grabOffset_);
@@ -154,6 +156,7 @@ protected:
                       toModifiers(e->modifiers(), e->buttons()));
   }
   void mousePressEvent(QMouseEvent *e) override {
+    lastGlobal_ = e->globalPosition().toPoint();
     endSystemMove();
     events_.mousePress(toButton(e->button()), {int(e->position().x()), int(e->position().y())},
                        toModifiers(e->modifiers(), e->buttons()));
@@ -370,7 +373,7 @@ void Window::startSystemMove() {
     return;
   }
   impl_->followingPointer_ = true;
-  impl_->grabOffset_ = QCursor::pos() - impl_->pos();
+  impl_->grabOffset_ = impl_->lastGlobal_ - impl_->pos();
 }
 
 void Window::setAcceptDrops(bool on) {

@@ -1085,8 +1085,7 @@ void TDDUIForm::FormMousePress(platform::Point p) {
 
 void TDDUIForm::FormMouseRelease(platform::Point p) {
   formPressed_ = false;
-  if (cursor_ != CursorShape::Arrow && zone_ == TResizeZone::TrzNone)
-    SetCursorShape(CursorShape::Arrow);
+  SetCursorShape(CursorShape::Arrow);
   if (logoPressed_) {
     logoPressed_ = false;
     if (logoRect_.contains({p.x, p.y}) && OnLogoClick)

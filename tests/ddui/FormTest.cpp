@@ -450,3 +450,22 @@ TEST(FormProtocol, TopLayerControlsRepaintOverAPushedRectangle) {
   tarvo::platform::sendMouseMove(f.window(), {400, 400});
   EXPECT_EQ(painted.size(), 1u);
 }
+
+TEST(FormPointer, DraggingTheCaptionMovesTheWindowAndTheBodyOnlyWithCanMoveAny) {
+  MainLikeForm f;
+  const TRect before = f.form.BoundsRect();
+  tarvo::platform::sendMouseMove(f.window(), {300, 15});
+  tarvo::platform::sendMousePress(f.window(), {300, 15});
+  tarvo::platform::sendMouseMove(f.window(), {310, 20}, tarvo::platform::modLeftButton);
+  tarvo::platform::sendMouseMove(f.window(), {360, 45}, tarvo::platform::modLeftButton);
+  tarvo::platform::sendMouseRelease(f.window(), {360, 45});
+  EXPECT_EQ(f.window().geometry(), before.translated(50, 25));
+  EXPECT_EQ(f.form.BoundsRect(), before.translated(50, 25));
+
+  const TRect moved = f.form.BoundsRect();
+  tarvo::platform::sendMouseMove(f.window(), {300, 300});
+  tarvo::platform::sendMousePress(f.window(), {300, 300});
+  tarvo::platform::sendMouseMove(f.window(), {320, 320}, tarvo::platform::modLeftButton);
+  tarvo::platform::sendMouseRelease(f.window(), {320, 320});
+  EXPECT_EQ(f.form.BoundsRect(), moved) << "without CanMoveAny only the caption bar moves it";
+}
