@@ -78,8 +78,13 @@ void TConverter::Stop() {
 }
 
 void TConverter::ClearEngineTasks() {
-  if (Encoder)
-    Encoder->ClearTasks();
+  try {
+    if (Encoder)
+      Encoder->ClearTasks();
+  } catch (const std::exception &) {
+    // Refused until the engine's all-done notice: the batch end clears them then.
+    return;
+  }
   Watermarks.Clear();
   queuedOutputs_.clear();
 }
