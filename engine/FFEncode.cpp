@@ -277,7 +277,7 @@ void TFFEncoder::StartTask(int count) {
     std::lock_guard lock(terminationLock_);
     allTerminated_ = true;
     if (OnTerminate)
-      deliverTermination({-1, true, false, ""}, true);
+      deliverTermination({-1, true, false, ""});
     return;
   }
   if (threaded_) {
@@ -310,22 +310,21 @@ void TFFEncoder::taskTerminated(TFFmpeg *task) {
   if (OnTerminate) {
     const TTerminateInfo info{indexOf(task), task->Finished(), task->ExceptionRaised(),
                               task->ExceptionMsg()};
-    deliverTermination(info, false);
+    deliverTermination(info);
   }
   ++finishedCount_;
   if (toStart_ == 0) {
     if (finishedCount_ >= TaskCount()) {
       allTerminated_ = true;
       if (OnTerminate)
-        deliverTermination({-1, true, false, ""}, true);
+        deliverTermination({-1, true, false, ""});
     }
   } else if (threaded_) {
     startNext();
   }
 }
 
-void TFFEncoder::deliverTermination(const TTerminateInfo &info, bool waitFirst) {
-  (void)waitFirst; // every delivery waits for the one issued before it
+void TFFEncoder::deliverTermination(const TTerminateInfo &info) {
   if (!threaded_ && working_) {
     OnTerminate(this, info);
     return;

@@ -107,7 +107,9 @@ private:
   int indexOf(const TFFmpeg *task) const;
   void startNext();
   void taskTerminated(TFFmpeg *task);
-  void deliverTermination(const TTerminateInfo &info, bool waitFirst);
+  // On a delivery thread of its own (threaded, or not working), after every notice issued
+  // before it; else at once on the caller.
+  void deliverTermination(const TTerminateInfo &info);
   void onMainThread(const std::function<void()> &call);
   void waitForDeliveries();
 

@@ -26,7 +26,7 @@ void TCustomFFmpeg::callFrameHook(const std::function<void(TFrameHookInfo &)> &h
 }
 
 void TCustomFFmpeg::preprocessInputFrame(InputStream &in, AVFrame *frame) {
-  if (!Hooks.frameInput && !Hooks.videoInput)
+  if (!Hooks.frameInput && !Hooks.videoInput && hookModules_.empty())
     return;
   // hooks draw in place: the decoder's own buffers must not change under it
   if (ff::av_frame_make_writable(frame) < 0) {
@@ -38,6 +38,8 @@ void TCustomFFmpeg::preprocessInputFrame(InputStream &in, AVFrame *frame) {
     callFrameHook(Hooks.frameInput, frame, number, frame->pts);
   if (Hooks.videoInput)
     callVideoHook(inputConverter_, Hooks.videoInput, frame, number, frame->pts);
+  else
+    hookModules_.process(frame, frame->pts);
 }
 
 void TCustomFFmpeg::postprocessOutputFrame(OutputStream &out, AVFrame *frame, int64_t ptsUs) {
@@ -56,6 +58,10 @@ void TCustomFFmpeg::postprocessOutputFrame(OutputStream &out, AVFrame *frame, in
     callFrameHook(Hooks.frameOutput, frame, number, ptsUs);
   if (previewing)
     preview(frame, number, ptsUs, bitmapReusable);
+}
+
+int TCustomFFmpeg::AddVideoHookModule(const std::string &args) {
+  return hookModules_.add(args, LogName()) ? 0 : -1;
 }
 
 void TCustomFFmpeg::SetVideoHookBitsPixel(int bitsPixel) {

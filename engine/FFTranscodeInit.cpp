@@ -98,6 +98,8 @@ void TCustomFFmpeg::refuseCopyWithHooks(const OutputStream &out) {
       refuse("-vcodec copy and VideoHook are incompatible (frames are not decoded)");
     if (Hooks.frameInput || Hooks.frameOutput)
       refuse("-vcodec copy and FrameHook are incompatible (frames are not decoded)");
+    if (!hookModules_.empty())
+      refuse("-vcodec copy and -vhook are incompatible (frames are not decoded)");
     if (Preview)
       refuse("-vcodec copy and PostHooks are incompatible (frames are not decoded)");
   } else if (out.type == AVMEDIA_TYPE_AUDIO) {

@@ -13,6 +13,7 @@
 #include "engine/FFEnc.h"
 #include "engine/FFFilter.h"
 #include "engine/FFFormatConverter.h"
+#include "engine/FFHookModule.h"
 #include "engine/FFMux.h"
 #include "engine/FFRecords.h"
 #include "engine/FFSync.h"
@@ -145,6 +146,7 @@ public:
 protected:
   int InputFileCount() const override { return static_cast<int>(inputs_.size()); }
   AVFormatContext *InputFile(int index) const override;
+  int AddVideoHookModule(const std::string &args) override;
   // The run: set-up, loop, flush, trailer, final report. Raises FFmpegException.
   void Run();
 
@@ -250,6 +252,7 @@ private:
   AVFrame *filtered_ = nullptr;
   AVPacket *packet_ = nullptr;
   TFormatConverter inputConverter_, outputConverter_;
+  HookModuleChain hookModules_;
 };
 
 class TFFmpeg : public TCustomFFmpeg {

@@ -14,6 +14,7 @@ add_library(tarvo_engine_pipeline STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FFPassLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFHookModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFFormatConverterFromRGB.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFTaskRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFEncode.cpp)

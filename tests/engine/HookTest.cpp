@@ -188,5 +188,29 @@ TEST_F(HookTest, PreviewImagesComeAtTheIntervalOnTheMainThread) {
   EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
 }
 
+TEST_F(HookTest, HookModulesChangeEveryDecodedPicture) {
+  TOutputOptions out;
+  const EventLog log =
+      run(out, std::string(" -c:v libx264 -vhook \"") + TARVO_PAINT_HOOK_MODULE + "|200\"");
+  EXPECT_TRUE(log.terminations.at(0).Finished) << log.terminations[0].ExceptionMsg;
+  const std::string luma = firstFrameLuma(output);
+  ASSERT_FALSE(luma.empty());
+  // the module painted video-range luma 200, which reads back as full-range grey 214
+  EXPECT_NEAR(static_cast<uint8_t>(luma[luma.size() / 2]), (200 - 16) * 255 / 219, 3);
+}
+
+TEST_F(HookTest, HookModulesThatCannotBeUsedAreRefused) {
+  const std::string cases[] = {TARVO_NO_PROCESS_HOOK_MODULE, dir.file("missing.so") + " 1",
+                               std::string(TARVO_PAINT_HOOK_MODULE)}; // no value to configure
+  for (const std::string &module : cases) {
+    encoder.ClearTasks();
+    ASSERT_EQ(encoder.AddTask(black), 0);
+    TOutputOptions out;
+    out.Options = " -c:v libx264 -vhook \"" + module + "\"";
+    EXPECT_EQ(encoder.SetOutput(0, output, &out), -1) << module;
+    EXPECT_EQ(encoder.LastErrorMessage, "Failed to add video hook function: " + module);
+  }
+}
+
 } // namespace
 } // namespace tarvo::test
