@@ -13,3 +13,5 @@ target_compile_definitions(EngineHookTest PRIVATE
 add_dependencies(EngineHookTest tarvo_paint_hook_module tarvo_no_process_hook_module)
 tarvo_add_test(EngineTranscodeMediaTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/TranscodeMediaTest.cpp
   LIBS tarvo_engine_pipeline)
+tarvo_add_test(EngineIoWatchTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/IoWatchTest.cpp
+  LIBS tarvo_engine_pipeline)
