@@ -1,13 +1,16 @@
 // The tarvo executable: information options, then the start-up of the application.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "app/AppPaths.h"
 #include "app/InstanceMarker.h"
+#include "app/MainFrame.h"
 #include "app/Startup.h"
 #include "i18n/Language.h"
 #include "platform/Application.h"
+#include "platform/EngineQueue.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 
@@ -72,11 +75,16 @@ int main(int argc, char **argv) {
   // Takes the toolkit's own options out of argv.
   platform::Application application(argc, argv);
   platform::SingleInstance instance(app::SingleInstanceName());
-  if (instance.activateRunningInstance(
-          [] { say("tarvo: another start handed over; bringing the window forward\n"); }))
+  std::unique_ptr<ddui::TDDUIForm> frame;
+  if (instance.activateRunningInstance([&frame] {
+        say("tarvo: another start handed over; bringing the window forward\n");
+        if (frame)
+          app::BringForward(*frame);
+      }))
     return 0;
   app::InstanceMarker marker(app::RuntimeDir());
   platform::QuitOnTerminationSignals();
+  platform::attachEngineQueue();
 
   app::AppState state;
   if (app::PrepareApplication(state, app::ExePath(), app::ExeDir(), {}) ==
@@ -84,10 +92,19 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s\n", i18n::kLanguageMissingMessage);
     return 0;
   }
+  std::string error;
+  frame = app::MakeMainFrame(state.ExeDir + "skins", error);
+  if (!frame) {
+    std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+    return 1;
+  }
+  frame->OnClose = [](ddui::TDDUIForm *) { platform::Application::quit(0); };
+  frame->Show();
   say("tarvo: running, version %s\n", state.VersionText);
   platform::Timer commandFileTimer([&state] { addCommandFiles(state); });
   scheduleCommandFile(commandFileTimer, state, argc, argv);
   application.exec();
+  frame.reset();
   app::FinishApplication(state);
   return 0;
 }

@@ -3,7 +3,7 @@
 add_executable(tarvo_preview
   ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewWindow.cpp)
-target_link_libraries(tarvo_preview PRIVATE tarvo_ddui)
+target_link_libraries(tarvo_preview PRIVATE tarvo_app_frame)
 target_compile_definitions(tarvo_preview PRIVATE TARVO_SKIN_DIR="${TARVO_APP_DIR}/skins")
 add_dependencies(tarvo_preview tarvo_skins)
 tarvo_warnings(tarvo_preview)

@@ -1,6 +1,7 @@
 #include "PreviewWindow.h"
 
 #include "Controls/DDUI/DDUIImage.h"
+#include "app/MainFrame.h"
 
 namespace tarvo::preview {
 
@@ -50,52 +51,35 @@ bool Load(TPngImage &png, const std::string &dir, const std::string &name, std::
   return false;
 }
 
+std::unique_ptr<TDDUIForm> MakeDialogFrame(const std::string &skinDir, std::string &error) {
+  auto form = std::make_unique<TDDUIForm>();
+  TPngImage skin;
+  if (!Load(skin, skinDir, "dialog", error) || !Load(form->ImgLogo, skinDir, "logo", error) ||
+      !Load(form->ImgBtnSingleClose, skinDir, "btn_singleclose", error))
+    return nullptr;
+  form->SetBounds(120, 120, 400, 260);
+  form->OutAlphaBox = {8, 8, 8, 8};
+  form->FormSplit = {60, 50, 340, 200};
+  form->SetFormBtns(0);
+  form->BtnCloseHint = "Close";
+  form->SetCaptionFont(app::CaptionFont());
+  form->SetCaption("Output Settings");
+  form->SetImgForm(skin);
+  form->SetUseSkin(true);
+  return form;
+}
+
 } // namespace
 
 std::unique_ptr<TDDUIForm> MakePreviewWindow(WindowKind kind, const std::string &skinDir,
                                              std::string &error) {
-  auto form = std::make_unique<TDDUIForm>();
-  TPngImage skin, logo, button;
   const bool main = kind == WindowKind::Main;
-  if (!Load(skin, skinDir, main ? "main" : "dialog", error) ||
-      !Load(logo, skinDir, "logo", error) || !Load(button, skinDir, "button", error))
+  auto form = main ? app::MakeMainFrame(skinDir, error) : MakeDialogFrame(skinDir, error);
+  TPngImage button;
+  if (!form || !Load(button, skinDir, "button", error))
     return nullptr;
-  if (main) {
+  if (main)
     form->SetBounds(40, 40, 880, 561);
-    form->OutAlphaBox = {6, 6, 6, 6};
-    form->FormSplit = {345, 80, 370, 450};
-    form->SupportReSize = true;
-    form->CanMoveAny = true;
-    form->Constraints = {763, 561, 0, 0};
-    form->BtnMinHint = "Minimize";
-    form->BtnMaxHint = "Maximize";
-    form->BtnRestoreHint = "Restore";
-    form->BtnCloseHint = "Close";
-    form->BtnMenuHint = "Menu";
-    if (!Load(form->ImgBtnClose, skinDir, "btn_close", error) ||
-        !Load(form->ImgBtnMin, skinDir, "btn_min", error) ||
-        !Load(form->ImgBtnMax, skinDir, "btn_max", error) ||
-        !Load(form->ImgBtnRestore, skinDir, "btn_restore", error) ||
-        !Load(form->ImgBtnMenu, skinDir, "btn_menu", error))
-      return nullptr;
-  } else {
-    form->SetBounds(120, 120, 400, 260);
-    form->OutAlphaBox = {8, 8, 8, 8};
-    form->FormSplit = {60, 50, 340, 200};
-    form->SetFormBtns(0);
-    form->BtnCloseHint = "Close";
-    if (!Load(form->ImgBtnSingleClose, skinDir, "btn_singleclose", error))
-      return nullptr;
-  }
-  form->ImgLogo = logo;
-  TDduiFont title;
-  title.pointSize = 10;
-  title.bold = true;
-  title.color = clWhite;
-  form->SetCaptionFont(title);
-  form->SetCaption(main ? "Tarvo Video Converter" : "Output Settings");
-  form->SetImgForm(skin);
-  form->SetUseSkin(true);
 
   const int inner = main ? 6 : 8;
   auto *label =

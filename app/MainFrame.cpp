@@ -1,0 +1,85 @@
+#include "app/MainFrame.h"
+
+#include "app/Startup.h"
+#include "i18n/Language.h"
+#include "platform/Application.h"
+
+#include <algorithm>
+
+namespace tarvo::app {
+
+using namespace ddui;
+
+namespace {
+
+// The skin's face is 763 wide; the window opens wider so that the stretched middle shows.
+constexpr int kWidth = 880;
+constexpr int kHeight = 561;
+
+bool LoadSkin(TPngImage &png, const std::string &dir, const std::string &name, std::string &error) {
+  if (png.LoadFromFile(dir + "/" + name + ".png"))
+    return true;
+  error = "cannot read skin " + dir + "/" + name + ".png";
+  return false;
+}
+
+bool LoadSkins(TDDUIForm &form, const std::string &dir, std::string &error) {
+  TPngImage skin;
+  if (!LoadSkin(skin, dir, "main", error) || !LoadSkin(form.ImgLogo, dir, "logo", error) ||
+      !LoadSkin(form.ImgBtnClose, dir, "btn_close", error) ||
+      !LoadSkin(form.ImgBtnMin, dir, "btn_min", error) ||
+      !LoadSkin(form.ImgBtnMax, dir, "btn_max", error) ||
+      !LoadSkin(form.ImgBtnRestore, dir, "btn_restore", error) ||
+      !LoadSkin(form.ImgBtnMenu, dir, "btn_menu", error))
+    return false;
+  form.SetImgForm(skin);
+  return true;
+}
+
+void TranslateHints(TDDUIForm &form) {
+  form.BtnMinHint = i18n::Translate("GUI", "ButtonMinimize", "Minimize");
+  form.BtnMaxHint = i18n::Translate("GUI", "ButtonMaximize", "Maximize");
+  form.BtnRestoreHint = i18n::Translate("GUI", "ButtonRestore", "Restore");
+  form.BtnCloseHint = i18n::Translate("GUI", "ButtonClose", "Close");
+  form.BtnMenuHint = i18n::Translate("GUI", "ButtonMenu", "Menu");
+}
+
+} // namespace
+
+std::unique_ptr<TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string &error) {
+  auto form = std::make_unique<TDDUIForm>();
+  if (!LoadSkins(*form, skinDir, error))
+    return nullptr;
+  const platform::Rect area = platform::workArea();
+  form->SetBounds(area.left + std::max(0, (area.width() - kWidth) / 2),
+                  area.top + std::max(0, (area.height() - kHeight) / 2), kWidth, kHeight);
+  form->OutAlphaBox = {6, 6, 6, 6};
+  form->FormSplit = {345, 80, 370, 450};
+  form->SupportReSize = true;
+  form->CanMoveAny = true;
+  form->Constraints = {763, 561, 0, 0};
+  TranslateHints(*form);
+  form->SetCaptionFont(CaptionFont());
+  form->SetCaption(kAppTitle);
+  form->SetUseSkin(true);
+  return form;
+}
+
+TDduiFont CaptionFont() {
+  TDduiFont title;
+  title.pointSize = 10;
+  title.bold = true;
+  title.color = clWhite;
+  return title;
+}
+
+void BringForward(TDDUIForm &frame) {
+  // Un-minimising keeps a maximised window maximised.
+  if (frame.Minimized())
+    frame.Window().showNormal();
+  frame.Show();
+  frame.Window().raise();
+  frame.Window().activate();
+}
+
+} // namespace tarvo::app
