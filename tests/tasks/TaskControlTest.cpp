@@ -232,6 +232,30 @@ TEST_F(TaskControlTest, AnOutputThatReachesTheSourceIsRefused) {
   EXPECT_EQ(test::readFile(source), before);
 }
 
+TEST_F(TaskControlTest, RemovalAsksFirstAndKeepsTheEntryOnNo) {
+  addTask(dir.file("one.mp4"));
+  addTask(dir.file("two.mp4"));
+  std::vector<std::string> questions;
+  bool answer = false;
+  std::vector<int> tabs;
+  TTaskControlHost host;
+  host.ConfirmRemove = [&](const std::string &text) {
+    questions.push_back(text);
+    return answer;
+  };
+  host.UpdateTabCaption = [&](int tab) { tabs.push_back(tab); };
+  TTaskControl asking(list, converter, settings, outputs, host);
+  EXPECT_FALSE(asking.RemoveEntry(0));
+  EXPECT_EQ(list.Count(), 2);
+  answer = true;
+  EXPECT_TRUE(asking.RemoveEntry(0));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Entry(0).Caption, "two.mp4");
+  EXPECT_EQ(questions, std::vector<std::string>(2, "Are you sure you want to remove this entry?"));
+  EXPECT_EQ(tabs, std::vector<int>{1});
+  EXPECT_FALSE(asking.RemoveEntry(5));
+}
+
 TEST_F(TaskControlTest, ProgressForAnUnknownTaskIsIgnored) {
   TTaskItem &task = addTask(clip("clip.mp4"));
   task.EngineIndex = 0;
