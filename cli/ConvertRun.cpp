@@ -232,6 +232,7 @@ private:
     converter_.Overwrite = settings_.OverWrite ? 1 : 0;
     for (int i = 0; i < list_.Count(); ++i) {
       TOutputOptions output = converter_.BuildOutputOptions(list_.Task(i));
+      converter_.ReserveOutput(output.FileName);
       env_.Out << output.FileName << "\n" << output.Options << "\n";
     }
     return failures_ == 0 ? exitAllConverted : exitSomeFailed;

@@ -60,6 +60,8 @@ public:
 
   bool SetupTask(TTaskItem &task);
   TOutputOptions BuildOutputOptions(TTaskItem &task);
+  // Keeps a name from later tasks of the batch, as a set-up does; for showing a plan.
+  void ReserveOutput(const std::string &outputFile) { queuedOutputs_.insert(outputFile); }
 
   bool ProbeFile(TTaskItem &task, std::uint8_t device);
   void EstimateFrameCount(TTaskItem &task);

@@ -117,6 +117,14 @@ TEST_F(ConvertCli, DryRunPrintsPathAndOptionStringAndConvertsNothing) {
   EXPECT_EQ(r.output, out + "/a_(new).mpg\n" + options + out + "/b_(new).mpg\n" + options);
   EXPECT_TRUE(filesIn(out).empty());
 
+  // Two sources of one name get the names their conversion will give them.
+  fs::create_directory(dir.file("other"));
+  std::string twin = dir.file("other/a.mp4");
+  fs::copy_file(a, twin);
+  ProcessResult twins = run({"--dry-run", "--out", out, a, twin});
+  EXPECT_NE(twins.output.find(out + "/a_(new).mp4\n"), std::string::npos) << twins.output;
+  EXPECT_NE(twins.output.find(out + "/a_(new_1).mp4\n"), std::string::npos) << twins.output;
+
   ProcessResult mobile = run({"--dry-run", "--out", out, "--no-overwrite", a});
   EXPECT_EQ(mobile.output.substr(mobile.output.find('\n') + 1).substr(0, 43),
             " -b:a 128k -b:v 500k -ac 2 -ar 44100 -r 15 ");
