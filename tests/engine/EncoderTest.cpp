@@ -148,6 +148,19 @@ TEST_F(EncoderTest, ARemovedTaskSendsNoNoticeAndLaterTasksMoveUp) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out1.mp4")));
 }
 
+TEST_F(EncoderTest, ATaskWithoutOutputEndsWithItsMessageAndTheQueueGoesOn) {
+  ASSERT_EQ(encoder.AddTask(clip), 0);
+  ASSERT_EQ(encoder.AddTask(clip), 1);
+  ASSERT_EQ(encoder.SetOutput(1, dir.file("second.mp4")), 0);
+  log.attach(encoder);
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  ASSERT_EQ(terminationOrder(), (std::vector<int>{0, 1, -1}));
+  EXPECT_TRUE(log.terminations[0].ExceptionRaised);
+  EXPECT_EQ(log.terminations[0].ExceptionMsg, "At least one output file must be specified");
+  EXPECT_TRUE(log.terminations[1].Finished);
+}
+
 TEST_F(EncoderTest, QueueChangesAreRefusedUntilCleared) {
   queue(1);
   encoder.StartTask(1);
