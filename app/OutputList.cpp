@@ -7,6 +7,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/TextFile.h"
+#include "engine/FFUtils.h"
 
 namespace tarvo::app {
 namespace {
@@ -14,12 +15,6 @@ namespace {
 bool isExistingFile(const std::string &path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-std::string printed(const char *format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
 }
 
 } // namespace
@@ -40,16 +35,6 @@ std::string FormatDuration(int64_t microseconds) {
                 static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
                 static_cast<long long>(seconds % 60));
   return buffer;
-}
-
-std::string FormatFileSize(int64_t bytes) {
-  if (bytes <= 1024)
-    return std::to_string(bytes) + " Byte";
-  if (bytes <= 1048576)
-    return printed("%.2f KB", bytes / 1024.0);
-  if (bytes <= 1073741824)
-    return printed("%.2f MB", bytes / 1048576.0);
-  return printed("%.2f GB", bytes / 1073741824.0);
 }
 
 void OutputList::load(const std::string &file) {

@@ -19,8 +19,6 @@ inline constexpr int64_t kNoTime = INT64_MIN;
 
 // "%.2d:%.2d:%.2d" with unbounded hours from microseconds; "N/A" for kNoTime.
 std::string FormatDuration(int64_t microseconds);
-// "%d Byte" up to 1024 bytes, then "%.2f KB", "%.2f MB", "%.2f GB".
-std::string FormatFileSize(int64_t bytes);
 
 // The list of converted files kept in output.txt of the data folder.
 class OutputList {

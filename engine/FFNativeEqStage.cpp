@@ -50,15 +50,9 @@ int TNativeEqStage::Filter(const AVFrame *input, std::vector<TFramePtr> &output)
 
 std::unique_ptr<TVideoStage> CreateNativeEqStage(const std::string &args, const TLogSource *owner,
                                                  std::string &error) {
-  std::vector<int> values = {0, 0};
-  if (!ParseStageIntegers(args, values)) {
-    error = Format("failed to parsing parameters: %s", args.c_str());
-    TFFLogger::Logger().Log(owner, llError, error);
+  int brightness = 0, contrast = 0;
+  if (!ParseColourStageArgs(args, "brightness", "contrast", owner, brightness, contrast, error))
     return nullptr;
-  }
-  const int brightness = ClampStageValue(values[0], "brightness", owner);
-  const int contrast = ClampStageValue(values[1], "contrast", owner);
-  TFFLogger::Logger().LogF(owner, llDebug, "brightness:%d, contrast:%d", brightness, contrast);
   return std::make_unique<TNativeEqStage>(brightness, contrast, owner);
 }
 

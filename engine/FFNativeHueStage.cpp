@@ -61,15 +61,9 @@ int TNativeHueStage::Filter(const AVFrame *input, std::vector<TFramePtr> &output
 
 std::unique_ptr<TVideoStage> CreateNativeHueStage(const std::string &args, const TLogSource *owner,
                                                   std::string &error) {
-  std::vector<int> values = {0, 0};
-  if (!ParseStageIntegers(args, values)) {
-    error = Format("failed to parsing parameters: %s", args.c_str());
-    TFFLogger::Logger().Log(owner, llError, error);
+  int hue = 0, saturation = 0;
+  if (!ParseColourStageArgs(args, "hue", "saturation", owner, hue, saturation, error))
     return nullptr;
-  }
-  const int hue = ClampStageValue(values[0], "hue", owner);
-  const int saturation = ClampStageValue(values[1], "saturation", owner);
-  TFFLogger::Logger().LogF(owner, llDebug, "hue:%d, saturation:%d", hue, saturation);
   return std::make_unique<TNativeHueStage>(hue, saturation, owner);
 }
 

@@ -63,12 +63,30 @@ bool ParseStageIntegers(const std::string &args, std::vector<int> &values) {
   return start > args.size(); // nothing left over
 }
 
+namespace {
+
 int ClampStageValue(int value, const char *what, const TLogSource *owner) {
   const int clamped = std::clamp(value, -100, 100);
   if (clamped != value)
     TFFLogger::Logger().LogF(owner, llWarning, "Invalid %s value %d, force to %d", what, value,
                              clamped);
   return clamped;
+}
+
+} // namespace
+
+bool ParseColourStageArgs(const std::string &args, const char *firstName, const char *secondName,
+                          const TLogSource *owner, int &first, int &second, std::string &error) {
+  std::vector<int> values = {0, 0};
+  if (!ParseStageIntegers(args, values)) {
+    error = Format("failed to parsing parameters: %s", args.c_str());
+    TFFLogger::Logger().Log(owner, llError, error);
+    return false;
+  }
+  first = ClampStageValue(values[0], firstName, owner);
+  second = ClampStageValue(values[1], secondName, owner);
+  TFFLogger::Logger().LogF(owner, llDebug, "%s:%d, %s:%d", firstName, first, secondName, second);
+  return true;
 }
 
 TFramePtr WritableCopy(const AVFrame *input) {

@@ -51,8 +51,11 @@ std::unique_ptr<TVideoStage> CreateNativeEqStage(const std::string &args, const 
 bool StageAcceptsFrame(const AVFrame *frame, const char *stageName, const TLogSource *owner);
 // Parses colon-separated integers ("30:50"; missing ones stay 0). False on anything else.
 bool ParseStageIntegers(const std::string &args, std::vector<int> &values);
-// Clamps to -100..100 with the warning "Invalid <what> value %d, force to %d".
-int ClampStageValue(int value, const char *what, const TLogSource *owner);
+// The two arguments of a colour stage ("30:50"), each clamped to -100..100 with the warning
+// "Invalid <name> value %d, force to %d", then logged at debug level. On a parse failure the
+// error is logged, left in error, and the answer is false.
+bool ParseColourStageArgs(const std::string &args, const char *firstName, const char *secondName,
+                          const TLogSource *owner, int &first, int &second, std::string &error);
 // A writable copy of input (its own buffers, same properties), or nullptr.
 TFramePtr WritableCopy(const AVFrame *input);
 

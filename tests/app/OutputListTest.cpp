@@ -1,5 +1,6 @@
 #include "app/OutputList.h"
 #include "app/TextFile.h"
+#include "engine/FFUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ TEST(OutputListFormat, FileSizes) {
       {5368709120, "5.00 GB"},
   };
   for (const auto &[bytes, text] : cases)
-    EXPECT_EQ(app::FormatFileSize(bytes), text) << bytes;
+    EXPECT_EQ(FormatFileSize(bytes), text) << bytes;
 }
 
 TEST(OutputListFormat, Durations) {
