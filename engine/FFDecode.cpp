@@ -48,6 +48,19 @@ AVRational SaneTimeBase(AVRational timeBase) {
   return timeBase;
 }
 
+// What video and audio stream infos share: language, codec text, times and bit rate.
+template <typename TStreamInfo>
+void FillCommonStreamInfo(TStreamInfo &info, const AVStream *stream, std::string codecDescription) {
+  const AVRational timeBase = SaneTimeBase(stream->time_base);
+  info.Language = MetadataValue(stream->metadata, "language");
+  info.CodecDescription = std::move(codecDescription);
+  info.StartTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : -1;
+  info.StartTimeUs = ToMicroseconds(stream->start_time, timeBase);
+  info.Duration = stream->duration != AV_NOPTS_VALUE ? stream->duration : -1;
+  info.DurationUs = ToMicroseconds(stream->duration, timeBase);
+  info.BitRate = static_cast<int32_t>(stream->codecpar->bit_rate);
+}
+
 int64_t FileSystemSize(const std::string &fileName) {
   std::error_code error;
   const auto size = std::filesystem::file_size(fileName, error);
@@ -346,14 +359,7 @@ TVideoStreamInfo TCustomDecoder::GetVideoStreamInfo(int streamIndex) {
     return info;
   AVStream *stream = context_->streams[index];
   const AVCodecParameters *codec = stream->codecpar;
-  const AVRational timeBase = SaneTimeBase(stream->time_base);
-  info.Language = MetadataValue(stream->metadata, "language");
-  info.CodecDescription = CodecDescription(stream);
-  info.StartTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : -1;
-  info.StartTimeUs = ToMicroseconds(stream->start_time, timeBase);
-  info.Duration = stream->duration != AV_NOPTS_VALUE ? stream->duration : -1;
-  info.DurationUs = ToMicroseconds(stream->duration, timeBase);
-  info.BitRate = static_cast<int32_t>(codec->bit_rate);
+  FillCommonStreamInfo(info, stream, CodecDescription(stream));
   info.Width = codec->width;
   info.Height = codec->height;
   const AVRational sampleAspect = stream->sample_aspect_ratio.num != 0 ? stream->sample_aspect_ratio
@@ -388,14 +394,7 @@ TAudioStreamInfo TCustomDecoder::GetAudioStreamInfo(int streamIndex) {
     return info;
   AVStream *stream = context_->streams[index];
   const AVCodecParameters *codec = stream->codecpar;
-  const AVRational timeBase = SaneTimeBase(stream->time_base);
-  info.Language = MetadataValue(stream->metadata, "language");
-  info.CodecDescription = CodecDescription(stream);
-  info.StartTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : -1;
-  info.StartTimeUs = ToMicroseconds(stream->start_time, timeBase);
-  info.Duration = stream->duration != AV_NOPTS_VALUE ? stream->duration : -1;
-  info.DurationUs = ToMicroseconds(stream->duration, timeBase);
-  info.BitRate = static_cast<int32_t>(codec->bit_rate);
+  FillCommonStreamInfo(info, stream, CodecDescription(stream));
   info.Channels = codec->ch_layout.nb_channels;
   info.SampleRate = codec->sample_rate;
   info.SampleFormat = codec->format;
