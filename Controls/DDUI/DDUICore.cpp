@@ -184,18 +184,18 @@ void TDduiControl::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TDduiControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == TMouseButton::mbLeft)
+  if (button == TMouseButton::Left)
     SetPressed(true);
   if (OnMouseDown)
     OnMouseDown(this, button, shift, x, y);
 }
 
 void TDduiControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == TMouseButton::mbLeft)
+  if (button == TMouseButton::Left)
     SetPressed(false);
   if (OnMouseUp)
     OnMouseUp(this, button, shift, x, y);
-  if (button == TMouseButton::mbLeft && ClientRect().contains({x, y}) && Onclick)
+  if (button == TMouseButton::Left && ClientRect().contains({x, y}) && Onclick)
     Onclick(this);
 }
 

@@ -15,12 +15,6 @@ namespace {
 constexpr int kCaptionHeight = 30;
 TDDUIForm *mainForm = nullptr;
 
-TMouseButton ToButton(platform::MouseButton b) {
-  return b == platform::MouseButton::Right    ? TMouseButton::mbRight
-         : b == platform::MouseButton::Middle ? TMouseButton::mbMiddle
-                                              : TMouseButton::mbLeft;
-}
-
 bool IsAncestorOrSelf(const TDduiControl *ancestor, const TDduiControl *c) {
   for (; c; c = c->Parent())
     if (c == ancestor)
@@ -929,7 +923,7 @@ void TDDUIForm::mousePress(platform::MouseButton button, platform::Point p, unsi
     if (target->CanFocus())
       SetFocusedControl(target);
     const TPoint origin = target->ToTopLayer({0, 0});
-    target->MouseDown(ToButton(button), modifiers, p.x - origin.x, p.y - origin.y);
+    target->MouseDown(button, modifiers, p.x - origin.x, p.y - origin.y);
     return;
   }
   if (button == platform::MouseButton::Left)
@@ -942,7 +936,7 @@ void TDDUIForm::mouseRelease(platform::MouseButton button, platform::Point p, un
     if (button == platform::MouseButton::Left)
       capture_ = nullptr;
     const TPoint origin = target->ToTopLayer({0, 0});
-    target->MouseUp(ToButton(button), modifiers, p.x - origin.x, p.y - origin.y);
+    target->MouseUp(button, modifiers, p.x - origin.x, p.y - origin.y);
     if (!capture_)
       UpdateHover(p, modifiers & ~unsigned(platform::modLeftButton));
     return;

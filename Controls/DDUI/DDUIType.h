@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/Input.h"
 
 #include <cstdint>
 
@@ -42,18 +43,8 @@ struct TDduiPadding {
 };
 using TTarvoPadding = TDduiPadding;
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-
-// Shift state bits, as the platform reports them.
-enum TShiftFlag : unsigned {
-  ssShift = 1,
-  ssAlt = 2,
-  ssCtrl = 4,
-  ssLeft = 8,
-  ssRight = 16,
-  ssMiddle = 32,
-  ssDouble = 64
-};
+using TMouseButton = platform::MouseButton;
+// Bits of platform::Modifier: keys held and buttons down during an event.
 using TShiftState = unsigned;
 
 } // namespace tarvo::ddui
