@@ -107,8 +107,12 @@ int LangFontSize() {
   return size >= 1 && size <= 72 ? size : kDefaultFontSize;
 }
 
-FontRecord LanguageFont() {
-  return {LangFontName(), LangCharset(), LangFontSize()};
+platform::FontSpec LanguageFont() {
+  platform::FontSpec font;
+  font.family = LangFontName();
+  font.charset = LangCharset();
+  font.pointSize = LangFontSize();
+  return font;
 }
 
 std::vector<std::string> FindLanguages(const std::string &exeDir) {
