@@ -14,30 +14,7 @@ namespace {
 
 using tarvo::bench::median;
 using tarvo::bench::runTimed;
-
-// The option string as the engine's parser splits it: blanks separate, double quotes group.
-std::vector<std::string> splitOptions(const std::string &options) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, inWord = false;
-  for (char c : options) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == ' ' && !quoted) {
-      if (inWord)
-        words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord)
-    words.push_back(word);
-  return words;
-}
+using tarvo::bench::splitOptions;
 
 std::vector<std::string> readLines(const std::string &file) {
   std::ifstream in(file);
@@ -56,10 +33,12 @@ int main(int argc, char **argv) {
   std::filesystem::create_directories(folder + "/ours");
   std::string program = std::string(TARVO_APP_DIR) + "/tarvo-convert";
   std::string source = folder + "/source_640x480_25_10s.mp4";
-  if (!std::filesystem::exists(source))
-    runTimed({"ffmpeg", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=10",
-              "-f", "lavfi", "-i", "sine=duration=10", "-c:v", "libx264", "-c:a", "aac",
-              "-shortest", source});
+  if (!tarvo::bench::makeInput(
+          source, {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=10", "-f", "lavfi",
+                   "-i", "sine=duration=10", "-c:v", "libx264", "-c:a", "aac", "-shortest"})) {
+    std::fprintf(stderr, "could not generate the input\n");
+    return 1;
+  }
   std::vector<std::string> ours = {
       "env",        "XDG_CONFIG_HOME=" + folder + "/config", program, "--out", folder + "/ours",
       "--overwrite"};
@@ -68,7 +47,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> dryRun = ours;
     dryRun.insert(dryRun.end(), {"--device", device, "--dry-run", source});
     std::string printed = folder + "/dry-run.txt";
-    runTimed(dryRun, printed);
+    runTimed(dryRun, {printed});
     std::vector<std::string> lines = readLines(printed);
     if (lines.size() < 2) {
       std::fprintf(stderr, "tarvo-convert --dry-run printed nothing\n");

@@ -28,28 +28,12 @@ struct Source {
 
 std::string makeSource(const std::string &folder, const Source &s) {
   std::string path = folder + "/" + s.name;
-  if (!std::filesystem::exists(path))
-    runTimed({"ffmpeg",
-              "-y",
-              "-f",
-              "lavfi",
-              "-i",
-              std::string("testsrc2=size=") + s.size + ":rate=" + std::to_string(s.rate) +
-                  ":duration=" + std::to_string(s.seconds),
-              "-f",
-              "lavfi",
-              "-i",
-              "sine=duration=" + std::to_string(s.seconds),
-              "-c:v",
-              "libx264",
-              "-preset",
-              "veryfast",
-              "-g",
-              std::to_string(s.rate * 2),
-              "-c:a",
-              "aac",
-              "-shortest",
-              path});
+  std::string picture = std::string("testsrc2=size=") + s.size + ":rate=" + std::to_string(s.rate) +
+                        ":duration=" + std::to_string(s.seconds);
+  bench::makeInput(path,
+                   {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i",
+                    "sine=duration=" + std::to_string(s.seconds), "-c:v", "libx264", "-preset",
+                    "veryfast", "-g", std::to_string(s.rate * 2), "-c:a", "aac", "-shortest"});
   return path;
 }
 
@@ -76,10 +60,8 @@ int main(int argc, char **argv) {
     for (int round = 0; round < rounds; ++round) {
       TTaskItem task;
       task.Source.FileName = path;
-      auto start = std::chrono::steady_clock::now();
-      bool probed = converter.ProbeFile(task, 0);
-      ours.push_back(
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      bool probed = false;
+      ours.push_back(bench::secondsOf([&] { probed = converter.ProbeFile(task, 0); }));
       if (!probed || task.Thumbnail.empty()) {
         std::fprintf(stderr, "import failed: %s\n", converter.LastError.c_str());
         return 1;

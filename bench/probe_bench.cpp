@@ -9,25 +9,20 @@
 //   probe_bench [work folder] [rounds]   run every file (default 7 rounds)
 //   probe_bench --probe file...          probe the files with the engine and exit
 
+#include "BenchRun.h"
 #include "engine/FFDecode.h"
 #include "engine/FFLoad.h"
 #include "engine/FFLog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace {
+
+using tarvo::bench::median;
 
 struct Cost {
   double wallMs = 0;
@@ -70,37 +65,12 @@ int ProbeFiles(int count, char **files) {
   return 0;
 }
 
-// Runs a program with its output discarded; answers its wall and CPU time.
+// A run of a program in milliseconds, reported when it fails.
 Cost Run(const std::vector<std::string> &argv) {
-  std::vector<char *> args;
-  for (const std::string &arg : argv)
-    args.push_back(const_cast<char *>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  Cost cost;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      std::fprintf(stderr, "%s failed\n", argv[0].c_str());
-    cost.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  cost.wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  return cost;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
+  const tarvo::bench::Timed run = tarvo::bench::runTimed(argv);
+  if (run.exitCode != 0)
+    std::fprintf(stderr, "%s failed\n", argv[0].c_str());
+  return {run.seconds * 1e3, run.cpuSeconds * 1e3};
 }
 
 std::vector<std::string> MakeFiles(const std::filesystem::path &folder) {
@@ -121,13 +91,9 @@ std::vector<std::string> MakeFiles(const std::filesystem::path &folder) {
   std::vector<std::string> files;
   for (const auto &kind : kinds) {
     const std::string file = (folder / kind.name).string();
-    std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
-                                     "-y",     "-f",           "lavfi",    "-i",        video,
-                                     "-f",     "lavfi",        "-i",       audio};
-    argv.insert(argv.end(), kind.codecs.begin(), kind.codecs.end());
-    argv.push_back(file);
-    Run(argv);
-    if (std::filesystem::exists(file))
+    std::vector<std::string> args = {"-f", "lavfi", "-i", video, "-f", "lavfi", "-i", audio};
+    args.insert(args.end(), kind.codecs.begin(), kind.codecs.end());
+    if (tarvo::bench::makeInput(file, args))
       files.push_back(file);
   }
   return files;
@@ -156,27 +122,23 @@ int main(int argc, char **argv) {
     for (int round = 0; round < rounds; ++round) {
       const Cost ours = Run({self, "--probe", file});
       const Cost peer = Run({"ffprobe", "-v", "error", "-show_format", "-show_streams", file});
-      const auto start = std::chrono::steady_clock::now();
-      ProbeWithEngine(decoder, file);
-      inProcess.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      inProcess.push_back(tarvo::bench::secondsOf([&] { ProbeWithEngine(decoder, file); }) * 1e3);
       oursWall.push_back(ours.wallMs);
       oursCpu.push_back(ours.cpuMs);
       peerWall.push_back(peer.wallMs);
       peerCpu.push_back(peer.cpuMs);
     }
-    const double wall = Median(oursWall) / Median(peerWall);
-    const double cpu = Median(oursCpu) / std::max(Median(peerCpu), 0.001);
-    const double inProcessRatio = Median(inProcess) / Median(peerWall);
+    const double wall = median(oursWall) / median(peerWall);
+    const double cpu = median(oursCpu) / std::max(median(peerCpu), 0.001);
+    const double inProcessRatio = median(inProcess) / median(peerWall);
     wallRatios.push_back(wall);
     cpuRatios.push_back(cpu);
     inProcessRatios.push_back(inProcessRatio);
     std::printf("%-10s %10.2f %10.2f %10.2f %10.2f %8.3f %8.3f %12.4f\n",
-                std::filesystem::path(file).filename().c_str(), Median(oursWall), Median(peerWall),
-                Median(oursCpu), Median(peerCpu), wall, cpu, inProcessRatio);
+                std::filesystem::path(file).filename().c_str(), median(oursWall), median(peerWall),
+                median(oursCpu), median(peerCpu), wall, cpu, inProcessRatio);
   }
   std::printf("median ratio ours/ffprobe: wall %.3f, cpu %.3f, in-process wall %.4f\n",
-              Median(wallRatios), Median(cpuRatios), Median(inProcessRatios));
+              median(wallRatios), median(cpuRatios), median(inProcessRatios));
   return 0;
 }

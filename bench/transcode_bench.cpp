@@ -9,31 +9,33 @@
 //   transcode_bench [work folder] [pairs]          run every case (default 5 pairs)
 //   transcode_bench --convert input output options convert one file with the engine
 
+#include "BenchRun.h"
 #include "engine/FFEncode.h"
 #include "engine/FFLoad.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
 using tarvo::TFFEncoder;
 using tarvo::TOutputOptions;
+using tarvo::bench::makeInput;
+using tarvo::bench::median;
+using tarvo::bench::splitOptions;
+using tarvo::bench::Timed;
+
+// Ours and the tool's runs show their errors.
+Timed runProcess(const std::vector<std::string> &argv) {
+  return tarvo::bench::runTimed(argv, tarvo::bench::sharedOutput);
+}
 
 int convertWithEngine(const std::string &input, const std::string &output,
                       const std::string &options) {
@@ -66,61 +68,6 @@ int convertWithEngine(const std::string &input, const std::string &output,
   return ok ? 0 : 1;
 }
 
-struct Run {
-  double wall = 0, cpu = 0;
-  long peakKb = 0;
-  int status = -1;
-};
-
-Run runProcess(const std::vector<std::string> &argv) {
-  std::vector<char *> args;
-  for (const std::string &arg : argv)
-    args.push_back(const_cast<char *>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  Run run;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakKb = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
-}
-
-// The option string split as a shell would (double quotes group, and are dropped).
-std::vector<std::string> splitOptions(const std::string &options) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, inWord = false;
-  for (char c : options) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == ' ' && !quoted) {
-      if (inWord)
-        words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord)
-    words.push_back(word);
-  return words;
-}
-
 std::vector<std::string> ffmpegCommand(const std::string &input, const std::string &output,
                                        const std::string &options) {
   std::vector<std::string> argv = {"ffmpeg",   "-nostdin", "-hide_banner", "-loglevel", "error",
@@ -136,24 +83,6 @@ std::vector<std::string> engineCommand(const std::string &self, const std::strin
   return {self, "--convert", input, output, options};
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-bool makeInput(const std::string &path, const std::vector<std::string> &args) {
-  if (std::filesystem::exists(path))
-    return true;
-  std::vector<std::string> argv = {"ffmpeg",    "-nostdin", "-hide_banner",
-                                   "-loglevel", "error",    "-y"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  argv.push_back(path);
-  std::printf("generating %s\n", path.c_str());
-  std::fflush(stdout);
-  return runProcess(argv).status == 0;
-}
-
 struct Case {
   const char *name;
   std::string input;
@@ -166,18 +95,18 @@ void runCase(const std::string &self, const Case &c, const std::string &folder, 
   const std::string ours = folder + "/ours" + c.extension;
   const std::string theirs = folder + "/theirs" + c.extension;
   for (int i = 0; i < pairs; ++i) {
-    const Run a = runProcess(engineCommand(self, c.input, ours, c.options));
-    const Run b = runProcess(ffmpegCommand(c.input, theirs, c.options));
-    if (a.status != 0 || b.status != 0) {
-      std::printf("%s: a run failed (ours %d, ffmpeg %d)\n", c.name, a.status, b.status);
+    const Timed a = runProcess(engineCommand(self, c.input, ours, c.options));
+    const Timed b = runProcess(ffmpegCommand(c.input, theirs, c.options));
+    if (a.exitCode != 0 || b.exitCode != 0) {
+      std::printf("%s: a run failed (ours %d, ffmpeg %d)\n", c.name, a.exitCode, b.exitCode);
       return;
     }
-    wall.push_back(a.wall / b.wall);
-    cpu.push_back(a.cpu / b.cpu);
+    wall.push_back(a.seconds / b.seconds);
+    cpu.push_back(a.cpuSeconds / b.cpuSeconds);
     memory.push_back(double(a.peakKb) / double(b.peakKb));
     std::printf(
         "  %-28s pair %d: wall %.2f s / %.2f s, cpu %.2f s / %.2f s, peak %ld kB / %ld kB\n",
-        c.name, i + 1, a.wall, b.wall, a.cpu, b.cpu, a.peakKb, b.peakKb);
+        c.name, i + 1, a.seconds, b.seconds, a.cpuSeconds, b.cpuSeconds, a.peakKb, b.peakKb);
     std::fflush(stdout);
   }
   std::printf("| %-28s | %5.3f | %5.3f | %5.3f |\n", c.name, median(wall), median(cpu),
@@ -191,31 +120,17 @@ long long callgrindInstructions(std::vector<std::string> argv, const std::string
                                       "--callgrind-out-file=" + outFile};
   command.insert(command.end(), argv.begin(), argv.end());
   const std::string log = outFile + ".log";
-  std::vector<char *> args;
-  for (const std::string &arg : command)
-    args.push_back(const_cast<char *>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  long long total = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream file(log);
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string all = text.str();
-    // "Collected : 123456" per thread file; the summary line totals them
-    const std::regex collected("Collected : ([0-9]+)");
-    total = 0;
-    for (std::sregex_iterator it(all.begin(), all.end(), collected), end; it != end; ++it)
-      total += std::stoll((*it)[1]);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  if (tarvo::bench::runTimed(command, {"", log}).exitCode < 0)
+    return -1;
+  std::ifstream file(log);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string all = text.str();
+  // "Collected : 123456" per thread file; the summary line totals them
+  const std::regex collected("Collected : ([0-9]+)");
+  long long total = 0;
+  for (std::sregex_iterator it(all.begin(), all.end(), collected), end; it != end; ++it)
+    total += std::stoll((*it)[1]);
   return total;
 }
 

@@ -4,6 +4,7 @@
 // title, controls, push) and a single caption-button state change (one rectangle pushed), and
 // as the peer a QPainter fill of an 880 x 561 image blitted onto the window's backing image.
 // Prints medians and the ratio of the full redraw to the peer.
+#include "BenchRun.h"
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIPng.h"
 #include "platform/Application.h"
@@ -12,8 +13,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,19 +20,12 @@
 #include <vector>
 
 using namespace tarvo;
-using Clock = std::chrono::steady_clock;
+using bench::median;
 
 namespace {
 
 double Micros(const std::function<void()> &work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> times) {
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  return times[times.size() / 2];
+  return bench::secondsOf(work) * 1e6;
 }
 
 bool Load(ddui::TPngImage &png, const std::string &dir, const char *name) {
@@ -91,7 +83,7 @@ int main(int argc, char **argv) {
     }));
     peers.push_back(Micros(peerWork));
   }
-  const double redraw = Median(redraws), stateChange = Median(changes), peer = Median(peers);
+  const double redraw = median(redraws), stateChange = median(changes), peer = median(peers);
 
   std::printf("median over %d runs (microseconds)\n", runs);
   std::printf("  RedrawAll 880x561 skinned window : %9.1f\n", redraw);
