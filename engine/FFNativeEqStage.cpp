@@ -10,40 +10,29 @@ namespace tarvo {
 
 namespace {
 
-class TNativeEqStage : public TVideoStage {
+class TNativeEqStage : public TFrameEditStage {
 public:
   TNativeEqStage(int brightness, int contrast, const TLogSource *owner)
-      : active_(brightness != 0 || contrast != 0), owner_(owner) {
+      : TFrameEditStage(brightness != 0 || contrast != 0, owner) {
     const int k = (contrast * 65536 + 0x640000) / 100;
     for (int p = 0; p < 256; ++p)
       table_[p] = static_cast<uint8_t>(
           std::clamp((brightness + 100) * 511 / 200 + k * p / 65536 - (k >> 9) - 128, 0, 255));
   }
   const char *Name() const override { return "nativeeq"; }
-  int Filter(const AVFrame *input, std::vector<TFramePtr> &output) override;
 
 private:
+  void Edit(AVFrame *frame) const override;
+
   std::array<uint8_t, 256> table_{};
-  bool active_;
-  const TLogSource *owner_;
 };
 
-int TNativeEqStage::Filter(const AVFrame *input, std::vector<TFramePtr> &output) {
-  if (input == nullptr)
-    return 0;
-  if (!StageAcceptsFrame(input, Name(), owner_))
-    return AVERROR(EINVAL);
-  TFramePtr frame = WritableCopy(input);
-  if (!frame)
-    return AVERROR(ENOMEM);
-  if (active_)
-    for (int y = 0; y < frame->height; ++y) {
-      uint8_t *row = frame->data[0] + static_cast<ptrdiff_t>(y) * frame->linesize[0];
-      for (int x = 0; x < frame->width; ++x)
-        row[x] = table_[row[x]];
-    }
-  output.push_back(std::move(frame));
-  return 0;
+void TNativeEqStage::Edit(AVFrame *frame) const {
+  for (int y = 0; y < frame->height; ++y) {
+    uint8_t *row = frame->data[0] + static_cast<ptrdiff_t>(y) * frame->linesize[0];
+    for (int x = 0; x < frame->width; ++x)
+      row[x] = table_[row[x]];
+  }
 }
 
 } // namespace

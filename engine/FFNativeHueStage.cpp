@@ -11,50 +11,38 @@ namespace tarvo {
 
 namespace {
 
-class TNativeHueStage : public TVideoStage {
+class TNativeHueStage : public TFrameEditStage {
 public:
-  TNativeHueStage(int hue, int saturation, const TLogSource *owner) : owner_(owner) {
+  TNativeHueStage(int hue, int saturation, const TLogSource *owner)
+      : TFrameEditStage(hue != 0 || saturation != 0, owner) {
     const double angle = hue * M_PI / 100.0;
     const double scale = 65536.0 * (saturation + 100) / 100.0;
     cosine_ = static_cast<int>(std::floor(std::cos(angle) * scale + 0.5));
     sine_ = static_cast<int>(std::floor(std::sin(angle) * scale + 0.5));
-    active_ = hue != 0 || saturation != 0;
   }
   const char *Name() const override { return "nativehue"; }
-  int Filter(const AVFrame *input, std::vector<TFramePtr> &output) override;
 
 private:
+  void Edit(AVFrame *frame) const override;
+
   int cosine_ = 65536, sine_ = 0;
-  bool active_ = false;
-  const TLogSource *owner_;
 };
 
-int TNativeHueStage::Filter(const AVFrame *input, std::vector<TFramePtr> &output) {
-  if (input == nullptr)
-    return 0;
-  if (!StageAcceptsFrame(input, Name(), owner_))
-    return AVERROR(EINVAL);
-  TFramePtr frame = WritableCopy(input);
-  if (!frame)
-    return AVERROR(ENOMEM);
-  if (active_) {
-    const AVPixFmtDescriptor *format = ff::av_pix_fmt_desc_get(AVPixelFormat(frame->format));
-    const int width = AV_CEIL_RSHIFT(frame->width, format->log2_chroma_w);
-    const int height = AV_CEIL_RSHIFT(frame->height, format->log2_chroma_h);
-    for (int y = 0; y < height; ++y) {
-      uint8_t *uRow = frame->data[1] + static_cast<ptrdiff_t>(y) * frame->linesize[1];
-      uint8_t *vRow = frame->data[2] + static_cast<ptrdiff_t>(y) * frame->linesize[2];
-      for (int x = 0; x < width; ++x) {
-        const int u = uRow[x] - 128, v = vRow[x] - 128;
-        uRow[x] =
-            static_cast<uint8_t>(std::clamp((cosine_ * u - sine_ * v + 0x808000) >> 16, 0, 255));
-        vRow[x] =
-            static_cast<uint8_t>(std::clamp((sine_ * u + cosine_ * v + 0x808000) >> 16, 0, 255));
-      }
+void TNativeHueStage::Edit(AVFrame *frame) const {
+  const AVPixFmtDescriptor *format = ff::av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+  const int width = AV_CEIL_RSHIFT(frame->width, format->log2_chroma_w);
+  const int height = AV_CEIL_RSHIFT(frame->height, format->log2_chroma_h);
+  for (int y = 0; y < height; ++y) {
+    uint8_t *uRow = frame->data[1] + static_cast<ptrdiff_t>(y) * frame->linesize[1];
+    uint8_t *vRow = frame->data[2] + static_cast<ptrdiff_t>(y) * frame->linesize[2];
+    for (int x = 0; x < width; ++x) {
+      const int u = uRow[x] - 128, v = vRow[x] - 128;
+      uRow[x] =
+          static_cast<uint8_t>(std::clamp((cosine_ * u - sine_ * v + 0x808000) >> 16, 0, 255));
+      vRow[x] =
+          static_cast<uint8_t>(std::clamp((sine_ * u + cosine_ * v + 0x808000) >> 16, 0, 255));
     }
   }
-  output.push_back(std::move(frame));
-  return 0;
 }
 
 } // namespace

@@ -89,12 +89,19 @@ bool ParseColourStageArgs(const std::string &args, const char *firstName, const 
   return true;
 }
 
-TFramePtr WritableCopy(const AVFrame *input) {
-  TFramePtr copy(ff::av_frame_alloc());
-  if (!copy || ff::av_frame_ref(copy.get(), input) < 0 ||
-      ff::av_frame_make_writable(copy.get()) < 0)
-    return nullptr;
-  return copy;
+int TFrameEditStage::Filter(const AVFrame *input, std::vector<TFramePtr> &output) {
+  if (input == nullptr)
+    return 0;
+  if (!StageAcceptsFrame(input, Name(), owner_))
+    return AVERROR(EINVAL);
+  TFramePtr frame(ff::av_frame_alloc());
+  if (!frame || ff::av_frame_ref(frame.get(), input) < 0 ||
+      (active_ && ff::av_frame_make_writable(frame.get()) < 0))
+    return AVERROR(ENOMEM);
+  if (active_)
+    Edit(frame.get());
+  output.push_back(std::move(frame));
+  return 0;
 }
 
 } // namespace tarvo

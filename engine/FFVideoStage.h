@@ -31,6 +31,22 @@ public:
   virtual int Filter(const AVFrame *input, std::vector<TFramePtr> &output) = 0;
 };
 
+// A stage that yields an edited copy of each frame, same size and format. An inactive one (its
+// settings change nothing) passes a reference to the input on, saving the copy.
+class TFrameEditStage : public TVideoStage {
+public:
+  TFrameEditStage(bool active, const TLogSource *owner) : active_(active), owner_(owner) {}
+  int Filter(const AVFrame *input, std::vector<TFramePtr> &output) final;
+
+protected:
+  // Changes the copy's planes in place.
+  virtual void Edit(AVFrame *frame) const = 0;
+
+private:
+  bool active_;
+  const TLogSource *owner_;
+};
+
 bool IsEngineVideoFilter(const std::string &name);
 
 // Makes the stage of that name with its argument text ("90", "30:50"); nullptr when the
@@ -56,7 +72,5 @@ bool ParseStageIntegers(const std::string &args, std::vector<int> &values);
 // error is logged, left in error, and the answer is false.
 bool ParseColourStageArgs(const std::string &args, const char *firstName, const char *secondName,
                           const TLogSource *owner, int &first, int &second, std::string &error);
-// A writable copy of input (its own buffers, same properties), or nullptr.
-TFramePtr WritableCopy(const AVFrame *input);
 
 } // namespace tarvo
