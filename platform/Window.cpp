@@ -1,5 +1,5 @@
 #include "Window.h"
-#include "KeyMap.h"
+#include "InputMap.h"
 #include "QtConvert.h"
 
 #include <QCursor>
@@ -21,24 +21,6 @@
 namespace tarvo::platform {
 
 namespace {
-
-MouseButton toButton(Qt::MouseButton b) {
-  return b == Qt::RightButton    ? MouseButton::Right
-         : b == Qt::MiddleButton ? MouseButton::Middle
-                                 : MouseButton::Left;
-}
-
-unsigned toModifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons) {
-  unsigned m = 0;
-  auto flag = [](bool on, Modifier bit) { return on ? unsigned(bit) : 0u; };
-  m |= flag(keys.testFlag(Qt::ShiftModifier), modShift);
-  m |= flag(keys.testFlag(Qt::AltModifier), modAlt);
-  m |= flag(keys.testFlag(Qt::ControlModifier), modCtrl);
-  m |= flag(buttons.testFlag(Qt::LeftButton), modLeftButton);
-  m |= flag(buttons.testFlag(Qt::RightButton), modRightButton);
-  m |= flag(buttons.testFlag(Qt::MiddleButton), modMiddleButton);
-  return m;
-}
 
 Qt::CursorShape toQtCursor(CursorShape c) {
   switch (c) {
@@ -62,20 +44,6 @@ Qt::CursorShape toQtCursor(CursorShape c) {
     break;
   }
   return Qt::ArrowCursor;
-}
-
-DropEffect toEffect(Qt::DropAction a) {
-  return a == Qt::MoveAction   ? DropEffect::Move
-         : a == Qt::LinkAction ? DropEffect::Link
-         : a == Qt::CopyAction ? DropEffect::Copy
-                               : DropEffect::None;
-}
-
-Qt::DropAction toAction(DropEffect e) {
-  return e == DropEffect::Move   ? Qt::MoveAction
-         : e == DropEffect::Link ? Qt::LinkAction
-         : e == DropEffect::Copy ? Qt::CopyAction
-                                 : Qt::IgnoreAction;
 }
 
 std::vector<std::string> localFiles(const QMimeData *mime) {

@@ -198,6 +198,25 @@ TEST(WindowInput, EventsReachTheOwnerWithPointsAndModifiers) {
   EXPECT_EQ(events.log, expected);
 }
 
+// The sender and the window share one key table: every code must come back as itself.
+TEST(WindowInput, EveryToolkitKeyArrivesAsItself) {
+  Recorder events;
+  Window window(events);
+  window.setGeometry({0, 0, 40, 40});
+  window.show();
+  const std::vector<int> keys{keyBack,   keyTab,   keyReturn, keyShift, keyControl, keyMenu,
+                              keyEscape, keySpace, keyPrior,  keyNext,  keyEnd,     keyHome,
+                              keyLeft,   keyUp,    keyRight,  keyDown,  keyInsert,  keyDelete,
+                              key0 + 7,  keyA,     keyA + 25, keyF1,    keyF1 + 11};
+  for (int key : keys)
+    sendKey(window, key, 0, "");
+  // Qt sets a modifier key's own bit on its event, so only the codes are compared.
+  std::vector<int> arrived;
+  for (const std::string &entry : events.log)
+    arrived.push_back(std::stoi(entry.substr(std::string("key ").size())));
+  EXPECT_EQ(arrived, keys);
+}
+
 TEST(WindowState, CursorHintMaskAndWorkArea) {
   Recorder events;
   Window window(events);
