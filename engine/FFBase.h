@@ -30,10 +30,6 @@ public:
   int WriteTimeout() const { return writeTimeout_; }
   void SetWriteTimeout(int ms) { writeTimeout_ = ms; }
 
-protected:
-  void Log(TLogLevel level, const std::string &text) const;
-  void LogF(TLogLevel level, const char *format, ...) const __attribute__((format(printf, 3, 4)));
-
 private:
   std::string logName_;
   std::string about_;

@@ -5,6 +5,7 @@
 #include "engine/FFUtils.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -165,6 +166,18 @@ void TFFLogger::LogF(const TLogSource *sender, TLogLevel level, const char *form
   const std::string text = FormatV(format, args);
   va_end(args);
   Log(sender, level, text);
+}
+
+void TLogSource::Log(TLogLevel level, const std::string &text) const {
+  TFFLogger::Logger().Log(this, level, text);
+}
+
+void TLogSource::LogF(TLogLevel level, const char *format, ...) const {
+  va_list args;
+  va_start(args, format);
+  const std::string text = FormatV(format, args);
+  va_end(args);
+  Log(level, text);
 }
 
 // FFmpeg logs from its own threads too (a decoder's frame threads), which the main thread may be

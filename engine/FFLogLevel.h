@@ -19,6 +19,11 @@ class TLogSource {
 public:
   virtual ~TLogSource() = default;
   virtual std::string LogName() const = 0;
+
+protected:
+  // A line to the process logger with this as its sender.
+  void Log(TLogLevel level, const std::string &text) const;
+  void LogF(TLogLevel level, const char *format, ...) const __attribute__((format(printf, 3, 4)));
 };
 
 } // namespace tarvo

@@ -73,18 +73,6 @@ int TCustomFFmpegOpt::AddVideoHookModule(const std::string &) {
   return AVERROR(ENOSYS);
 }
 
-void TCustomFFmpegOpt::Log(TLogLevel level, const std::string &text) const {
-  TFFLogger::Logger().Log(this, level, text);
-}
-
-void TCustomFFmpegOpt::LogF(TLogLevel level, const char *format, ...) const {
-  va_list args;
-  va_start(args, format);
-  const std::string text = FormatV(format, args);
-  va_end(args);
-  Log(level, text);
-}
-
 void TCustomFFmpegOpt::RaiseError(const std::string &message) {
   LastErrorMessage = message;
   Log(llFatal, message);

@@ -133,9 +133,6 @@ protected:
   // this transcoder cannot run hook modules.
   virtual int AddVideoHookModule(const std::string &args);
 
-  void Log(TLogLevel level, const std::string &text) const;
-  void LogF(TLogLevel level, const char *format, ...) const __attribute__((format(printf, 3, 4)));
-
 private:
   struct Lookup {
     const TOptionDef *Def = nullptr;
