@@ -1,6 +1,5 @@
 #include "app/Config.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/AtomicFile.h"
@@ -14,11 +13,6 @@ namespace {
 
 constexpr const char *kGeneral = "General";
 
-std::string homeFolder() {
-  const char *home = std::getenv("HOME");
-  return AddBackslash(home && *home ? home : "/");
-}
-
 // XDG_VIDEOS_DIR from user-dirs.dirs: "$HOME/Videos" or an absolute path, in double quotes.
 std::string configuredVideosFolder() {
   const IniFile dirs = IniFile::parse("[dirs]\n" + [] {
@@ -29,10 +23,10 @@ std::string configuredVideosFolder() {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
     value = value.substr(1, value.size() - 2);
   if (value.rfind("$HOME/", 0) == 0)
-    return homeFolder() + value.substr(6);
+    return HomeDir() + value.substr(6);
   if (!value.empty() && value.front() == '/')
     return value;
-  return homeFolder() + "Videos";
+  return HomeDir() + "Videos";
 }
 
 std::string boolText(bool value) {
@@ -45,7 +39,7 @@ std::string DefaultOutputFolder() {
   const std::string folder = AddBackslash(configuredVideosFolder());
   std::error_code ec;
   fs::create_directories(folder, ec);
-  return fs::is_directory(folder, ec) ? folder : homeFolder();
+  return fs::is_directory(folder, ec) ? folder : HomeDir();
 }
 
 Settings ReadConfig(const std::string &configFile) {

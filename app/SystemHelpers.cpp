@@ -25,14 +25,6 @@ bool hasExtension(const std::string &path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
-std::string homeDir() {
-  if (const char *home = std::getenv("HOME"); home && *home)
-    return home;
-  if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-    return pw->pw_dir;
-  return "/";
-}
-
 bool isNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -118,11 +110,19 @@ std::string AddBackslash(const std::string &path) {
   return path + "/";
 }
 
+std::string HomeDir() {
+  if (const char *home = std::getenv("HOME"); home && *home)
+    return AddBackslash(home);
+  if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+    return AddBackslash(pw->pw_dir);
+  return "/";
+}
+
 std::string AppDataDir() {
   const char *config = std::getenv("XDG_CONFIG_HOME");
   if (config && config[0] == '/')
     return AddBackslash(config);
-  return AddBackslash(homeDir()) + ".config/";
+  return HomeDir() + ".config/";
 }
 
 std::string findFileNoCase(const std::string &folder, const std::string &name) {

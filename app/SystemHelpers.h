@@ -27,6 +27,9 @@ std::string ExpandEnv(const std::string &text);
 // Appends "/" unless the path is empty or already ends in one.
 std::string AddBackslash(const std::string &path);
 
+// The user's home folder ($HOME, else the account's), ending in "/".
+std::string HomeDir();
+
 // The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), ending in "/".
 std::string AppDataDir();
 

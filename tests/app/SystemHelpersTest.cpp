@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -64,6 +66,21 @@ TEST(AddBackslash, AppendsTheSeparatorOnce) {
   EXPECT_EQ(app::AddBackslash(""), "");
   EXPECT_EQ(app::AddBackslash("/a"), "/a/");
   EXPECT_EQ(app::AddBackslash("/a/"), "/a/");
+}
+
+TEST(HomeDir, HomeVariableElseTheAccountsFolder) {
+  {
+    ScopedEnv env("HOME", "/home/someone");
+    EXPECT_EQ(app::HomeDir(), "/home/someone/");
+  }
+  const passwd *account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string accountHome = app::AddBackslash(account->pw_dir);
+  for (const std::optional<std::string> &unusable :
+       {std::optional<std::string>(""), std::optional<std::string>()}) {
+    ScopedEnv env("HOME", unusable);
+    EXPECT_EQ(app::HomeDir(), accountHome);
+  }
 }
 
 TEST(ReadRegString, ReadsTheStoreAndTellsWhetherItOpened) {
