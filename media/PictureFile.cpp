@@ -1,19 +1,20 @@
 #include "media/PictureFile.h"
 
+#include "Controls/DDUI/DDUIPng.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <png.h>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
 namespace tarvo::media {
 namespace {
 
-// Pictures larger than this are refused before any pixel memory is taken.
+// JPEG pictures larger than this are refused before any pixel memory is taken.
 constexpr long kMaxPixels = 64L * 1024 * 1024;
 
 bool readWholeFile(const std::string &path, std::string &bytes, std::string &error) {
@@ -26,11 +27,6 @@ bool readWholeFile(const std::string &path, std::string &bytes, std::string &err
   return true;
 }
 
-bool isPng(const std::string &bytes) {
-  return bytes.size() >= 8 &&
-         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
-}
-
 bool isJpeg(const std::string &bytes) {
   return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
          static_cast<unsigned char>(bytes[1]) == 0xD8 &&
@@ -38,24 +34,13 @@ bool isJpeg(const std::string &bytes) {
 }
 
 RgbaPicture decodePng(const std::string &bytes, std::string &error) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    error = std::string("Invalid PNG picture: ") + image.message;
+  ddui::TPngImage png;
+  if (!png.LoadFromMemory(bytes, error))
     return {};
-  }
-  if (long(image.width) * long(image.height) > kMaxPixels) {
-    png_image_free(&image);
-    error = "PNG picture too large";
-    return {};
-  }
-  image.format = PNG_FORMAT_RGBA;
-  RgbaPicture picture(int(image.width), int(image.height));
-  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
-    error = std::string("Invalid PNG picture: ") + image.message;
-    return {};
-  }
+  RgbaPicture picture;
+  picture.width = png.Width();
+  picture.height = png.Height();
+  picture.pixels = png.Pixels();
   return picture;
 }
 
@@ -127,7 +112,7 @@ RgbaPicture LoadPicture(const std::string &path, std::string &error) {
   std::string bytes;
   if (!readWholeFile(path, bytes, error))
     return {};
-  if (isPng(bytes))
+  if (ddui::IsPngData(bytes))
     return decodePng(bytes, error);
   if (isJpeg(bytes))
     return decodeJpeg(bytes, error);
@@ -136,22 +121,7 @@ RgbaPicture LoadPicture(const std::string &path, std::string &error) {
 }
 
 std::string EncodePng(const RgbaPicture &picture) {
-  if (picture.empty())
-    return {};
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(picture.width);
-  image.height = png_uint_32(picture.height);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr))
-    return {};
-  std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr))
-    return {};
-  bytes.resize(size);
-  return bytes;
+  return ddui::EncodeRgbaPng(picture.width, picture.height, picture.pixels.data());
 }
 
 bool SavePng(const RgbaPicture &picture, const std::string &path, std::string &error) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,21 +11,38 @@ namespace tarvo::ddui {
 
 namespace {
 
-struct MemoryReader {
-  const std::string *bytes;
-  std::size_t offset;
+// Refused before any pixel memory is taken: such sizes come from damaged or hostile files.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+// Everything a read writes to lives here, outside the function that calls setjmp, so that none of
+// it is left indeterminate when libpng jumps back.
+struct PngRead {
+  explicit PngRead(const std::string &source) : bytes(source) {}
+
+  const std::string &bytes;
+  std::size_t offset = 0;
+  std::string failure;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  TPngColorType type = TPngColorType::ctRGBAlpha;
+  std::vector<std::uint8_t> rgba;
+  std::vector<png_bytep> rows;
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
-  auto *reader = static_cast<MemoryReader *>(png_get_io_ptr(png));
-  if (reader->offset + count > reader->bytes->size())
+  auto *read = static_cast<PngRead *>(png_get_io_ptr(png));
+  if (read->offset + count > read->bytes.size())
     png_error(png, "truncated");
-  std::memcpy(out, reader->bytes->data() + reader->offset, count);
-  reader->offset += count;
+  std::memcpy(out, read->bytes.data() + read->offset, count);
+  read->offset += count;
 }
 
-// Damaged files are expected input: fail quietly instead of printing.
-[[noreturn]] void PngError(png_structp png, png_const_charp) {
+// Damaged files are expected input: keep the reason for the caller instead of printing it.
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+  auto *read = static_cast<PngRead *>(png_get_error_ptr(png));
+  if (read->failure.empty())
+    read->failure = std::string("Invalid PNG picture: ") + message;
   png_longjmp(png, 1);
 }
 void PngWarning(png_structp, png_const_charp) {}
@@ -44,7 +62,84 @@ TPngColorType FromPngType(int type) {
   }
 }
 
+// A transparency chunk gives the picture alpha without changing its stored colour type.
+TPngColorType StoredType(png_structp png, png_infop info) {
+  const TPngColorType type = FromPngType(png_get_color_type(png, info));
+  if (!png_get_valid(png, info, PNG_INFO_tRNS) || type == TPngColorType::ctGrayAlpha)
+    return type;
+  return type == TPngColorType::ctGray ? TPngColorType::ctGrayAlpha : TPngColorType::ctRGBAlpha;
+}
+
+void CheckSize(png_structp png, PngRead &read) {
+  if (read.width == 0 || read.height == 0 || read.width > kMaxSide || read.height > kMaxSide ||
+      std::uint64_t(read.width) * read.height > kMaxPixels) {
+    read.failure = "PNG picture too large";
+    png_error(png, "size");
+  }
+}
+
+// Every colour type and depth becomes 8-bit R, G, B, A.
+void RequestRgba8(png_structp png) {
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+}
+
+bool ReadPng(PngRead &read) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, PngError, PngWarning);
+  if (!png) {
+    read.failure = "Out of memory reading a PNG picture";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &read, ReadFromMemory);
+  png_read_info(png, info);
+  read.width = png_get_image_width(png, info);
+  read.height = png_get_image_height(png, info);
+  CheckSize(png, read);
+  read.type = StoredType(png, info);
+  RequestRgba8(png);
+  png_read_update_info(png, info);
+  read.rgba.resize(std::size_t(read.width) * read.height * 4);
+  read.rows.resize(read.height);
+  for (png_uint_32 y = 0; y < read.height; ++y)
+    read.rows[y] = read.rgba.data() + std::size_t(y) * read.width * 4;
+  png_read_image(png, read.rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 } // namespace
+
+bool IsPngData(const std::string &bytes) {
+  return bytes.size() >= 8 &&
+         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
+}
+
+std::string EncodeRgbaPng(int width, int height, const std::uint8_t *rgba) {
+  if (width <= 0 || height <= 0)
+    return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr))
+    return {};
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba, 0, nullptr))
+    return {};
+  bytes.resize(size);
+  return bytes;
+}
 
 TPngImage::TPngImage(int width, int height) {
   Assign(width, height, TPngColorType::ctRGBAlpha,
@@ -67,45 +162,22 @@ void TPngImage::Assign(int width, int height, TPngColorType type, std::vector<st
 }
 
 bool TPngImage::LoadFromMemory(const std::string &bytes) {
+  std::string error;
+  return LoadFromMemory(bytes, error);
+}
+
+bool TPngImage::LoadFromMemory(const std::string &bytes, std::string &error) {
   *this = TPngImage();
-  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8))
-    return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-  if (!png)
-    return false;
-  png_infop info = png_create_info_struct(png);
-  MemoryReader reader{&bytes, 0};
-  std::vector<std::uint8_t> rgba;
-  TPngColorType type = TPngColorType::ctRGBAlpha;
-  std::vector<png_bytep> rows;
-  png_uint_32 width = 0, height = 0;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  if (!IsPngData(bytes)) {
+    error = "Not a PNG picture";
     return false;
   }
-  png_set_read_fn(png, &reader, ReadFromMemory);
-  png_read_info(png, info);
-  width = png_get_image_width(png, info);
-  height = png_get_image_height(png, info);
-  // Skin pictures are small; refuse sizes that could only come from a damaged file.
-  if (width == 0 || height == 0 || width > 16384 || height > 16384)
-    png_error(png, "size");
-  type = FromPngType(png_get_color_type(png, info));
-  if (png_get_valid(png, info, PNG_INFO_tRNS) && !(type == TPngColorType::ctGrayAlpha))
-    type = type == TPngColorType::ctGray ? TPngColorType::ctGrayAlpha : TPngColorType::ctRGBAlpha;
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  rgba.resize(std::size_t(width) * height * 4);
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y)
-    rows[y] = rgba.data() + std::size_t(y) * width * 4;
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  Assign(int(width), int(height), type, std::move(rgba));
+  PngRead read{bytes};
+  if (!ReadPng(read)) {
+    error = read.failure;
+    return false;
+  }
+  Assign(int(read.width), int(read.height), read.type, std::move(read.rgba));
   return true;
 }
 
@@ -120,27 +192,12 @@ bool TPngImage::LoadFromFile(const std::string &path) {
 }
 
 bool TPngImage::SaveToFile(const std::string &path) const {
-  if (Empty())
+  const std::string bytes = EncodeRgbaPng(width_, height_, data_.data());
+  if (bytes.empty())
     return false;
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (!file)
-    return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, png_uint_32(width_), png_uint_32(height_), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height_; ++y)
-    png_write_row(png, const_cast<png_bytep>(Pixel(0, y)));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out.flush());
 }
 
 } // namespace tarvo::ddui

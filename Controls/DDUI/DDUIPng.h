@@ -1,12 +1,17 @@
 #pragma once
 
-#include "DDUIType.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tarvo::ddui {
+
+// True when bytes start with the PNG signature.
+bool IsPngData(const std::string &bytes);
+
+// An 8-bit RGB+alpha PNG file image of width x height pixels held as R, G, B, A rows; empty for
+// an empty picture or when encoding fails.
+std::string EncodeRgbaPng(int width, int height, const std::uint8_t *rgba);
 
 // The colour type the picture was stored with; pixels are always held as 8-bit R, G, B, A.
 enum class TPngColorType { ctGray, ctRGB, ctPalette, ctGrayAlpha, ctRGBAlpha };
@@ -36,10 +41,15 @@ public:
 
   // Decoding keeps the stored colour type; 16-bit channels are reduced to 8 bits.
   // Returns false (leaving the image empty) for anything that is not a readable PNG.
+  // Pictures with a side over 16384 or more than 64M pixels are refused as damaged.
   bool LoadFromMemory(const std::string &bytes);
+  // The same, with a one-line reason for a failure.
+  bool LoadFromMemory(const std::string &bytes, std::string &error);
   bool LoadFromFile(const std::string &path);
   // Writes an 8-bit RGB+alpha PNG; returns false on failure.
   bool SaveToFile(const std::string &path) const;
+
+  const std::vector<std::uint8_t> &Pixels() const { return data_; }
 
   void Assign(int width, int height, TPngColorType type, std::vector<std::uint8_t> rgba);
 

@@ -55,6 +55,26 @@ TEST(PictureFile, JpegFromTheFfmpegTool) {
   EXPECT_EQ(p[3], 255);
 }
 
+// 16-bit files without a gamma chunk hold the same encoded values as 8-bit ones: mid grey must
+// stay mid grey, not be brightened as if it were linear light.
+TEST(PictureFile, SixteenBitPngKeepsItsValues) {
+  TempDir dir;
+  for (const char *pixFmt : {"rgb48be", "rgba64be", "gray16be"}) {
+    std::string path = dir.file(std::string(pixFmt) + ".png");
+    ASSERT_EQ(test::runFfmpeg({"-f", "lavfi", "-i", "color=c=0x808080:s=8x4", "-frames:v", "1",
+                               "-pix_fmt", pixFmt, path})
+                  .exitCode,
+              0);
+    std::string error;
+    RgbaPicture picture = LoadPicture(path, error);
+    ASSERT_EQ(picture.width, 8) << pixFmt << ": " << error;
+    const std::uint8_t *p = picture.pixel(4, 2);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(p[c], 128, 2) << pixFmt;
+    EXPECT_EQ(p[3], 255) << pixFmt;
+  }
+}
+
 TEST(PictureFile, BadFilesGiveAnErrorAndNoPicture) {
   TempDir dir;
   std::string png = EncodePng(gradient(20, 20));
