@@ -3,6 +3,7 @@
 
 #include "engine/FFUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -57,20 +58,9 @@ const struct {
                     {AV_DISPOSITION_VISUAL_IMPAIRED, " (visual impaired)"},
                     {AV_DISPOSITION_CLEAN_EFFECTS, " (clean effects)"}};
 
-} // namespace
-
-std::string TCustomDecoder::FileInfoText() {
-  if (!FileOpen())
-    return "";
-  const AVFormatContext *context = FormatContext();
-  std::string text = Format("File Name: %s\n", FileName().c_str());
-  text += Format("Format Name: %s\n", context->iformat->name);
-  if (context->iformat->long_name != nullptr)
-    text += Format("Format Long Name: %s\n", context->iformat->long_name);
-  text += Format("File Size: %s\n", FormatFileSize(FileSize()).c_str());
-  AppendMetadata(text, context->metadata, "");
-
-  text += "Duration: ";
+// "Duration: 00:01:02.345, start: 0.000000, bitrate: 128 kb/s"
+std::string DurationLine(const AVFormatContext *context) {
+  std::string text = "Duration: ";
   if (context->duration != AV_NOPTS_VALUE) {
     const int64_t duration = context->duration + (context->duration <= INT64_MAX - 5000 ? 5000 : 0);
     const int64_t seconds = duration / AV_TIME_BASE;
@@ -88,7 +78,11 @@ std::string TCustomDecoder::FileInfoText() {
               ? Format(", bitrate: %lld kb/s", (long long)(context->bit_rate / 1000))
               : std::string(", bitrate: N/A");
   text += '\n';
+  return text;
+}
 
+std::string ChaptersText(const AVFormatContext *context) {
+  std::string text;
   for (unsigned i = 0; i < context->nb_chapters; ++i) {
     const AVChapter *chapter = context->chapters[i];
     text += Format("Chapter #%u: start %.6f, end %.6f\n", i,
@@ -96,6 +90,24 @@ std::string TCustomDecoder::FileInfoText() {
                    chapter->end * av_q2d(chapter->time_base));
     AppendMetadata(text, chapter->metadata, "  ");
   }
+  return text;
+}
+
+} // namespace
+
+std::string TCustomDecoder::FileInfoText() {
+  if (!FileOpen())
+    return "";
+  const AVFormatContext *context = FormatContext();
+  std::string text = Format("File Name: %s\n", FileName().c_str());
+  text += Format("Format Name: %s\n", context->iformat->name);
+  if (context->iformat->long_name != nullptr)
+    text += Format("Format Long Name: %s\n", context->iformat->long_name);
+  text += Format("File Size: %s\n", FormatFileSize(FileSize()).c_str());
+  AppendMetadata(text, context->metadata, "");
+
+  text += DurationLine(context);
+  text += ChaptersText(context);
 
   std::vector<bool> listed(context->nb_streams, false);
   for (unsigned p = 0; p < context->nb_programs; ++p) {
@@ -111,9 +123,7 @@ std::string TCustomDecoder::FileInfoText() {
       }
     }
   }
-  bool unlisted = false;
-  for (unsigned index = 0; index < context->nb_streams; ++index)
-    unlisted = unlisted || !listed[index];
+  const bool unlisted = std::find(listed.begin(), listed.end(), false) != listed.end();
   if (context->nb_programs > 0 && unlisted)
     text += "No Program\n";
   for (unsigned index = 0; index < context->nb_streams; ++index)
