@@ -40,7 +40,6 @@ public:
   std::string serialize() const;
 
   TextEncoding encoding() const { return encoding_; }
-  void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
 
 private:
   struct Entry {

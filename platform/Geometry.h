@@ -36,14 +36,6 @@ struct Rect {
            std::min(bottom, o.bottom)};
     return r.isEmpty() ? Rect{} : r;
   }
-  Rect united(const Rect &o) const {
-    if (isEmpty())
-      return o;
-    if (o.isEmpty())
-      return *this;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-            std::max(bottom, o.bottom)};
-  }
   friend bool operator==(const Rect &, const Rect &) = default;
 };
 

@@ -159,7 +159,6 @@ void TDDUIForm::SetCaption(const std::string &caption) {
 
 void TDDUIForm::SetCaptionFont(const TDduiFont &font) {
   captionFont_ = font;
-  window_->setTitle(caption_);
   RedrawAll();
 }
 

@@ -215,7 +215,6 @@ protected:
                               const std::string &hint);
   TDFButton *LeftmostButton() const;
   void DeleteCaptionButtons();
-  TDduiSurface &SkinSurface() { return skin_; }
   void SetRects(const TRect &caption, const TRect &logo, const TRect &title);
   TDFButton *btnClose_ = nullptr, *btnMax_ = nullptr, *btnRestore_ = nullptr, *btnMin_ = nullptr,
             *btnMenu_ = nullptr, *btnSkin_ = nullptr;
