@@ -1,5 +1,9 @@
 #include "cli/CommandLine.h"
 
+#include "tasks/OutputProfile.h"
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 
@@ -9,18 +13,44 @@ namespace {
 // A choice list as the command line spells it; the position is the profile index.
 using Choices = std::vector<std::string>;
 
+std::string spelling(const std::string &value) {
+  return value;
+}
+std::string spelling(int value) {
+  return value ? std::to_string(value) : "";
+}
+
+// "auto", then the profile's value at each index from 1 for as long as there is one, so that a
+// spelling always means the index the profile gives that value.
+template <class ValueAt> Choices profileChoices(ValueAt valueAt) {
+  Choices choices = {"auto"};
+  for (std::int32_t index = 1; !spelling(valueAt(index)).empty(); ++index)
+    choices.push_back(spelling(valueAt(index)));
+  return choices;
+}
+
+Choices formatChoices() {
+  Choices choices;
+  for (std::uint8_t format = 0; !tasks::FormatListLabel(format).empty(); ++format) {
+    std::string label = tasks::FormatListLabel(format);
+    std::transform(label.begin(), label.end(), label.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    choices.push_back(label);
+  }
+  return choices;
+}
+
 const Choices kDevices = {"mobile", "pad", "pc"};
-const Choices kFormats = {"mp4", "avi", "flv", "wmv", "rmvb", "mkv", "webm", "mpg", "mp3"};
-const Choices kVideoCodecs = {"auto", "divx", "xvid", "x264"};
-const Choices kVideoBitRates = {"auto", "200",  "400",  "500",  "700",
-                                "900",  "1200", "1500", "2000", "3000"};
-const Choices kFrameRates = {"auto", "10", "15", "25", "30"};
-const Choices kAspects = {"auto", "4:3", "16:9", "37:20", "47:20"};
-const Choices kAudioCodecs = {"auto", "ac3", "mp3", "aac"};
-const Choices kSampleRates = {"auto", "8000", "11025", "22050", "44100"};
-const Choices kAudioBitRates = {"auto", "64", "80", "96", "128", "160", "192", "256"};
+const Choices kFormats = formatChoices();
+const Choices kVideoCodecs = profileChoices(tasks::VideoCodecValue);
+const Choices kVideoBitRates = profileChoices(tasks::VideoBitRateKbps);
+const Choices kFrameRates = profileChoices(tasks::FrameRateValue);
+const Choices kAspects = profileChoices(tasks::AspectValue);
+const Choices kAudioCodecs = profileChoices(tasks::AudioCodecValue);
+const Choices kSampleRates = profileChoices(tasks::SampleRateValue);
+const Choices kAudioBitRates = profileChoices(tasks::AudioBitRateKbps);
 const Choices kChannels = {"auto", "mono", "stereo"};
-const Choices kVolumes = {"auto", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
+const Choices kVolumes = profileChoices(tasks::VolumePercent);
 
 std::string joined(const Choices &choices) {
   std::string text;
