@@ -11,8 +11,4 @@ void TBitmap::SetSize(int width, int height, int bitsPixel) {
   pixels_.assign(static_cast<size_t>(RowSize()) * static_cast<size_t>(height_), 0);
 }
 
-void TBitmap::FillBlack() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
-}
-
 } // namespace tarvo

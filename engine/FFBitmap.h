@@ -20,7 +20,6 @@ public:
 
   // Resizes keeping nothing of the old rows; new pixels are zero (black).
   void SetSize(int width, int height, int bitsPixel);
-  void FillBlack();
 
   uint8_t *Row(int y) { return pixels_.data() + static_cast<size_t>(y) * RowSize(); }
   const uint8_t *Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * RowSize(); }

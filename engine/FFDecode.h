@@ -164,11 +164,9 @@ public:
   bool CopyToBitmap(TBitmap &bitmap);
 
   TFormatConverter &Converter() { return converter_; }
-  bool PictureReady() const { return pictureReady_; }
   const AVFrame *Picture() const { return picture_; }
   int64_t PicturePTS() const { return picturePts_; } // microseconds, AV_NOPTS_VALUE unknown
   bool PictureKeyFrame() const;
-  int DecodedStreamIndex() const { return streamIndex_; }
   AVRational FrameRate() const { return frameRate_; }
 
 protected:

@@ -22,7 +22,6 @@ public:
   // bgr8, bgr555le, bgr565le, bgr24 or bgra: the byte order of the bitmap's rows.
   AVPixelFormat PixelFormat() const { return pixelFormat_; }
   void SetScalerFlags(int flags) { scalerFlags_ = flags; }
-  int ScalerFlags() const { return scalerFlags_; }
 
   // Converts a picture to RGB; with copyToBitmap the rows land in Bitmap(). A picture already in
   // the bitmap's layout is used as it is. False leaves the reason in LastError().

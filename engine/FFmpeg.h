@@ -104,7 +104,6 @@ public:
   ~TCustomFFmpeg() override;
 
   std::string LogName() const override { return logName_; }
-  void SetLogName(std::string name) { logName_ = std::move(name); }
 
   // Set-up (controlling thread), after the file's options were parsed into Options().
   int AddInput(const std::string &fileName);
@@ -122,7 +121,6 @@ public:
   bool ExceptionRaised() const { return exceptionRaised_; }
   const std::string &ExceptionMsg() const { return exceptionMsg_; }
   int64_t TotalDuration() const { return totalDurationUs_; }
-  int CurrentFileIndex() const { return currentFile_; }
   int64_t ProgressIntervalUs = 500000;
   int ReadTimeout = TFFBaseComponent::DefaultTimeoutMs;
   int WriteTimeout = TFFBaseComponent::DefaultTimeoutMs;
@@ -139,9 +137,6 @@ public:
   int64_t PreviewIntervalUs = 100000;
   // Bits per pixel of the bitmaps handed to the video hooks; raises "Invalid BitsPixel %d".
   void SetVideoHookBitsPixel(int bitsPixel);
-
-  size_t InputCount() const { return inputs_.size(); }
-  bool HasOutput() const { return output_ != nullptr; }
 
 protected:
   int InputFileCount() const override { return static_cast<int>(inputs_.size()); }
@@ -217,7 +212,7 @@ private:
   void waitWhilePaused();
   [[noreturn]] void raise(const std::string &message) { RaiseError(message); }
 
-  std::string logName_;
+  const std::string logName_;
   std::vector<std::unique_ptr<tarvo::InputFile>> inputs_;
   std::vector<std::unique_ptr<InputStream>> inputStreams_;
   std::unique_ptr<OutputFile> output_;
