@@ -183,8 +183,8 @@ private:
     TTaskControlHost host;
     host.ShowError = [this](const std::string &text) { report(text); };
     // Called on the import worker right after the name was queued: shown on the main thread.
-    host.PostAddFailed = [this] { reportFailedFile("Can't add File:"); };
-    host.PostThumbFailed = [this] { reportFailedFile("Can't Get ScreenShot:"); };
+    host.PostAddFailed = [this] { reportFailedFile("addfileError", "Can't add File:"); };
+    host.PostThumbFailed = [this] { reportFailedFile("ScreenShotError", "Can't Get ScreenShot:"); };
     host.ImportEnded = [this] { importEnded_ = true; };
     return host;
   }
@@ -194,11 +194,9 @@ private:
     ++failures_;
   }
 
-  void reportFailedFile(const std::string &fallback) {
+  void reportFailedFile(const std::string &key, const std::string &fallback) {
     TMainThreadQueue::instance().call([&] {
-      std::optional<std::string> name = control_.FailedFile.Pop();
-      std::string key = fallback == "Can't add File:" ? "addfileError" : "ScreenShotError";
-      if (name)
+      if (std::optional<std::string> name = control_.FailedFile.Pop())
         report(i18n::Translate("Message", key, fallback) + *name);
     });
   }
@@ -239,13 +237,13 @@ private:
   }
 
   void convert() {
-    TTerminateEvent control = converter_.OnTerminate;
+    TTerminateEvent settleTask = converter_.OnTerminate;
     converter_.OnTerminate = [&](TFFEncoder *sender, const TTerminateInfo &info) {
       int index = info.TaskIndex >= 0 ? list_.FindEngineIndex(info.TaskIndex) : -1;
       const TTaskItem *task = index >= 0 ? &list_.Task(index) : nullptr;
       std::string name = index >= 0 ? list_.Entry(index).Caption : "";
       std::string output = task ? task->OutputFile : "";
-      control(sender, info);
+      settleTask(sender, info);
       if (task) {
         bool completed = list_.IndexOf(task) < 0;
         printer_.Ended(name, output, completed, completed ? "" : task->ErrorText);
