@@ -1089,7 +1089,7 @@ void TDDUIForm::FormMouseRelease(platform::Point p) {
     OnDduiFormClick(this);
 }
 
-void TDDUIForm::ResizeStep(TResizeZone zone, int x, int y) {
+TRect TDDUIForm::ResizedBounds(TResizeZone zone, int x, int y) const {
   const platform::Size screen = platform::screenSize();
   const TRect work = platform::workArea();
   const int maxW = Constraints.MaxWidth ? Constraints.MaxWidth : screen.width;
@@ -1120,6 +1120,11 @@ void TDDUIForm::ResizeStep(TResizeZone zone, int x, int y) {
   }
   if (bottom && heightOk(y + OutAlphaBox.Bottom))
     b.bottom = b.top + y + OutAlphaBox.Bottom;
+  return b;
+}
+
+void TDDUIForm::ResizeStep(TResizeZone zone, int x, int y) {
+  const TRect b = ResizedBounds(zone, x, y);
   if (b == BoundsRect())
     return;
   const bool sized = b.width() != Width() || b.height() != Height();

@@ -197,6 +197,9 @@ public:
   TDFButton *Button(const std::string &name) const;
   platform::Window &Window() { return *window_; }
   TResizeZone ZoneAt(int x, int y) const;
+  // The bounds a drag of the zone to (x, y), in window coordinates, asks for within the
+  // constraints and the work area.
+  TRect ResizedBounds(TResizeZone zone, int x, int y) const;
   // One resize step for the latched zone with the pointer at (x, y) in window coordinates.
   void ResizeStep(TResizeZone zone, int x, int y);
 
