@@ -19,12 +19,12 @@ const AVOption *FindLibraryOption(const AVClass *libraryClass, const std::string
 
 // A scaler or resampler context to try a value on, freed with it.
 struct TTrialContext {
-  explicit TTrialContext(const AVClass *libraryClass) {
-    if (libraryClass == ff::sws_get_class())
+  explicit TTrialContext(const AVClass *libraryClass)
+      : scaler(libraryClass == ff::sws_get_class()) {
+    if (scaler)
       object = ff::sws_alloc_context();
     else
       object = ff::swr_alloc();
-    scaler = libraryClass == ff::sws_get_class();
   }
   ~TTrialContext() {
     if (scaler)
@@ -34,9 +34,18 @@ struct TTrialContext {
   }
   TTrialContext(const TTrialContext &) = delete;
   TTrialContext &operator=(const TTrialContext &) = delete;
+  const bool scaler;
   void *object = nullptr;
-  bool scaler = false;
 };
+
+// Flag options add up over repeats ("-flags +a -flags +b"); others take the last value.
+void StoreLibraryOption(TOptionDict &options, const AVOption *option, const std::string &name,
+                        const std::string &value) {
+  if (option->type == AV_OPT_TYPE_FLAGS)
+    options.Append(name, value);
+  else
+    options.Set(name, value);
+}
 
 } // namespace
 
@@ -62,19 +71,13 @@ int TCustomFFmpegOpt::OptDefault(TOptionsContext &context, const std::string &na
       (stripped[0] == 'a' || stripped[0] == 'v' || stripped[0] == 's'))
     option = FindLibraryOption(codecClass, stripped.substr(1), 0);
   if (option != nullptr) {
-    if (option->type == AV_OPT_TYPE_FLAGS)
-      context.CodecOptions.Append(name, arg);
-    else
-      context.CodecOptions.Set(name, arg);
+    StoreLibraryOption(context.CodecOptions, option, name, arg);
     return 0;
   }
 
   option = FindLibraryOption(ff::avformat_get_class(), stripped, AV_OPT_SEARCH_CHILDREN);
   if (option != nullptr) {
-    if (option->type == AV_OPT_TYPE_FLAGS)
-      context.FormatOptions.Append(name, arg);
-    else
-      context.FormatOptions.Set(name, arg);
+    StoreLibraryOption(context.FormatOptions, option, name, arg);
     return 0;
   }
 
