@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace tarvo;
@@ -30,12 +31,10 @@ struct Options {
   std::string skins = TARVO_SKIN_DIR;
   std::string snapshot;
   std::string hover;
-  bool pointer = false;
-  platform::Point pointerAt;
+  std::optional<platform::Point> pointer;
   int quitAfter = 0;
   std::string ready;
-  bool backdrop = false;
-  unsigned backdropColor = 0;
+  std::optional<unsigned> backdrop;
 };
 
 bool Parse(int argc, char **argv, Options &o) {
@@ -54,13 +53,15 @@ bool Parse(int argc, char **argv, Options &o) {
     } else if (a == "--hover" && hasValue) {
       o.hover = argv[++i];
     } else if (a == "--pointer" && hasValue) {
-      o.pointer = std::sscanf(argv[++i], "%d,%d", &o.pointerAt.x, &o.pointerAt.y) == 2;
-      if (!o.pointer)
+      platform::Point p;
+      if (std::sscanf(argv[++i], "%d,%d", &p.x, &p.y) != 2)
         return false;
+      o.pointer = p;
     } else if (a == "--backdrop" && hasValue) {
-      o.backdrop = std::sscanf(argv[++i], "%6x", &o.backdropColor) == 1;
-      if (!o.backdrop)
+      unsigned rgb = 0;
+      if (std::sscanf(argv[++i], "%6x", &rgb) != 1)
         return false;
+      o.backdrop = rgb;
     } else if (a == "--ready" && hasValue) {
       o.ready = argv[++i];
     } else if (a == "--quit-after" && hasValue) {
@@ -121,7 +122,7 @@ int main(int argc, char **argv) {
   form->OnClose = [](ddui::TDDUIForm *) { platform::Application::quit(0); };
   std::unique_ptr<Backdrop> backdrop;
   if (options.backdrop)
-    backdrop = std::make_unique<Backdrop>(options.backdropColor);
+    backdrop = std::make_unique<Backdrop>(*options.backdrop);
   form->Show();
   form->Window().raise();
   if (!options.hover.empty()) {
@@ -145,7 +146,7 @@ int main(int argc, char **argv) {
       std::fclose(f);
   });
   platform::Timer pointer([&] {
-    platform::moveCursor(options.pointerAt);
+    platform::moveCursor(*options.pointer);
     if (!options.ready.empty())
       ready.start(700, true);
   });
