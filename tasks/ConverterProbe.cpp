@@ -11,27 +11,6 @@
 namespace tarvo {
 namespace {
 
-void applyDeviceDefaults(TTaskItem &task, std::uint8_t device) {
-  tasks::OutputProfile profile{task.Device,       task.Format,       task.VideoCodec,
-                               task.FrameSize,    task.VideoBitRate, task.FrameRate,
-                               task.Aspect,       task.AudioCodec,   task.SampleRate,
-                               task.AudioBitRate, task.Channels,     task.Volume};
-  std::uint8_t format = task.Format;
-  tasks::ApplyDeviceDefaults(profile, device);
-  task.Device = profile.Device;
-  task.Format = format;
-  task.VideoCodec = profile.VideoCodec;
-  task.FrameSize = profile.FrameSize;
-  task.VideoBitRate = profile.VideoBitRate;
-  task.FrameRate = profile.FrameRate;
-  task.Aspect = profile.Aspect;
-  task.AudioCodec = profile.AudioCodec;
-  task.SampleRate = profile.SampleRate;
-  task.AudioBitRate = profile.AudioBitRate;
-  task.Channels = profile.Channels;
-  task.Volume = profile.Volume;
-}
-
 void copySourceProperties(TFFDecoder &decoder, TTaskItem &task) {
   TVideoStreamInfo video = decoder.GetVideoStreamInfo(-1);
   task.SrcWidth = video.Width;
@@ -85,9 +64,11 @@ bool TConverter::ProbeFile(TTaskItem &task, std::uint8_t device) {
     return false;
   }
   task.Status = tsWaiting;
-  task.Device = device;
   copySourceProperties(decoder, task);
-  applyDeviceDefaults(task, device);
+  // The device brings its defaults; a format chosen before the import stays.
+  const std::uint8_t format = task.Format;
+  tasks::ApplyDeviceDefaults(task, device);
+  task.Format = format;
   std::int64_t duration = decoder.GetFileStreamInfo().Duration;
   if (duration != AV_NOPTS_VALUE && duration >= 0) {
     task.SrcDurationUs = duration;

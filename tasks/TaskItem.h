@@ -3,6 +3,7 @@
 
 #include "engine/FFRecords.h"
 #include "media/Picture.h"
+#include "tasks/OutputProfile.h"
 
 #include <cstdint>
 #include <string>
@@ -36,8 +37,9 @@ struct TTaskPoint {
 enum TTaskStatus : std::uint8_t { tsWaiting = 0, tsConverting = 4 };
 
 // Owned by its entry of the task list; every field is read and written on the main thread, except
-// that the watermark reaches the engine's worker only through TWatermarkBoard.
-struct TTaskItem {
+// that the watermark reaches the engine's worker only through TWatermarkBoard. The output profile
+// (device, format and choice indices) is its base.
+struct TTaskItem : tasks::OutputProfile {
   TFileItem Source;
   std::int32_t EngineIndex = -1; // -1: not in the engine's queue
   std::uint8_t Status = tsWaiting;
@@ -50,13 +52,9 @@ struct TTaskItem {
   std::int32_t SrcAudioBitRate = 0;
   TInputOptions InputOptions;
   TOutputOptions OutputOptions;
-  std::uint8_t Device = 0, Format = 0;
   TProgressInfo Progress;
   TTerminateInfo TerminateInfo;
-  std::int32_t VideoCodec = 0, FrameSize = 0;
   std::string FrameSizeText;
-  std::int32_t FrameRate = 0, VideoBitRate = 0, Aspect = 0, AudioCodec = 0, SampleRate = 0,
-               AudioBitRate = 0, Channels = 0, Volume = 0;
   std::string OutputFile;
   std::int64_t CurDurationUs = 0;
   std::int64_t CurSize = 0;
