@@ -1,5 +1,7 @@
 #include "engine/FFDec.h"
 
+#include "engine/FFUtils.h"
+
 namespace tarvo {
 
 int StreamDecoder::open(AVStream *stream, std::string &error) {
@@ -24,7 +26,7 @@ int StreamDecoder::open(AVStream *stream, std::string &error) {
   }
   if (ret < 0) {
     error = "Error while opening decoder for input stream #" + std::to_string(stream->index) +
-            ": " + errorText(ret);
+            ": " + ErrorText(ret);
     close();
   }
   return ret;

@@ -13,12 +13,6 @@ namespace tarvo {
 
 namespace {
 
-std::string ErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-  ff::av_strerror(code, text, sizeof(text));
-  return text;
-}
-
 std::string MetadataValue(const AVDictionary *metadata, const char *key) {
   const AVDictionaryEntry *entry = ff::av_dict_get(metadata, key, nullptr, 0);
   return entry != nullptr ? entry->value : "";

@@ -1,5 +1,7 @@
 #include "engine/FFDemux.h"
 
+#include "engine/FFUtils.h"
+
 #include <cstdio>
 
 namespace tarvo {
@@ -24,7 +26,7 @@ int InputFile::open(const std::string &fileName, const std::string &formatName,
   }
   context_ = ff::avformat_alloc_context();
   if (!context_) {
-    error = fileName + ": " + errorText(AVERROR(ENOMEM));
+    error = fileName + ": " + ErrorText(AVERROR(ENOMEM));
     return AVERROR(ENOMEM);
   }
   context_->interrupt_callback = {&IoWatch::interrupt, &watch};
@@ -35,7 +37,7 @@ int InputFile::open(const std::string &fileName, const std::string &formatName,
   int ret = ff::avformat_open_input(&context_, fileName.c_str(), format, formatOptions);
   watch.end();
   if (ret < 0) {
-    error = fileName + ": " + errorText(ret);
+    error = fileName + ": " + ErrorText(ret);
     return ret;
   }
   if (beforeProbe)

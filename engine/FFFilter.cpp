@@ -1,6 +1,7 @@
 #include "engine/FFFilter.h"
 
 #include "engine/FFFilterChain.h"
+#include "engine/FFUtils.h"
 
 #include <algorithm>
 
@@ -123,7 +124,7 @@ int GraphSegment::build(const AVFrame *frame) {
     ret = ff::avfilter_graph_config(graph_, nullptr);
   if (ret < 0) {
     error_ = "Error configuring filters.";
-    pipeLog(llError, logName_, error_ + " (" + chain_ + "): " + errorText(ret));
+    pipeLog(llError, logName_, error_ + " (" + chain_ + "): " + ErrorText(ret));
     freeGraph();
     return ret;
   }

@@ -1,5 +1,7 @@
 #include "engine/FFMux.h"
 
+#include "engine/FFUtils.h"
+
 #include <cstdio>
 
 namespace tarvo {
@@ -14,7 +16,7 @@ int OutputFile::open(const std::string &fileName, const std::string &formatName,
   int ret = ff::avformat_alloc_output_context2(
       &context_, nullptr, formatName.empty() ? nullptr : formatName.c_str(), fileName.c_str());
   if (ret < 0 || !context_) {
-    error = fileName + ": " + errorText(ret < 0 ? ret : AVERROR(EINVAL));
+    error = fileName + ": " + ErrorText(ret < 0 ? ret : AVERROR(EINVAL));
     return ret < 0 ? ret : AVERROR(EINVAL);
   }
   context_->interrupt_callback = {&IoWatch::interrupt, &watch};
@@ -25,7 +27,7 @@ int OutputFile::open(const std::string &fileName, const std::string &formatName,
                        &context_->interrupt_callback, nullptr);
   watch.end();
   if (ret < 0) {
-    error = fileName + ": " + errorText(ret);
+    error = fileName + ": " + ErrorText(ret);
     return ret;
   }
   return 0;

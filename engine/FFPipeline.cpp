@@ -9,13 +9,6 @@ void pipeLog(TLogLevel level, const std::string &who, const std::string &text) {
   TFFLogger::Logger().Log(&source, level, text);
 }
 
-std::string errorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-  if (ff::av_strerror(code, text, sizeof text) < 0)
-    return "Error number " + std::to_string(code) + " occurred";
-  return text;
-}
-
 int IoWatch::interrupt(void *opaque) {
   auto *watch = static_cast<IoWatch *>(opaque);
   if (watch->honourStop && watch->stopRequest && *watch->stopRequest) {

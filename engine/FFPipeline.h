@@ -42,9 +42,6 @@ struct IoWatch {
   static int interrupt(void *opaque);
 };
 
-// "Error text" of an FFmpeg code.
-std::string errorText(int code);
-
 // Microseconds as FFmpeg's time base.
 inline constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
 

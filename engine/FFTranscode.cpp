@@ -59,9 +59,9 @@ int TCustomFFmpeg::transcodeStep() {
   }
   if (ret < 0) {
     if (ret != AVERROR_EOF) {
-      Log(llError, input.fileName() + ": " + errorText(ret));
+      Log(llError, input.fileName() + ": " + ErrorText(ret));
       if (Settings().ExitOnError)
-        raise(input.fileName() + ": " + errorText(ret));
+        raise(input.fileName() + ": " + ErrorText(ret));
     }
     endOfInput(file);
     return 0;
@@ -106,7 +106,7 @@ void TCustomFFmpeg::decodeStream(InputStream &in, const AVPacket *packet) {
 
 void TCustomFFmpeg::decodingError(const InputStream &in, int code) {
   const std::string text = Format("Error while decoding stream #%d:%d: %s", in.file,
-                                  in.stream->index, errorText(code).c_str());
+                                  in.stream->index, ErrorText(code).c_str());
   if (Settings().ExitOnError)
     raise(text);
   Log(llError, text);
@@ -137,7 +137,7 @@ void TCustomFFmpeg::sendToOutputs(InputStream &in, AVFrame *frame) {
     if (ff::av_frame_ref(copy.frame, frame) < 0)
       raise("Cannot allocate a frame");
     if (const int ret = out.filter.push(copy.frame); ret < 0)
-      raise(out.filter.lastError().empty() ? "Error while filtering: " + errorText(ret)
+      raise(out.filter.lastError().empty() ? "Error while filtering: " + ErrorText(ret)
                                            : out.filter.lastError());
     ff::av_frame_unref(copy.frame);
     filterAndEncode(out);
@@ -252,7 +252,7 @@ void TCustomFFmpeg::writePacket(OutputStream &out, AVPacket *packet) {
                                     : subtitleBytes_) += packet->size;
   const int ret = output_->write(packet);
   if (ret < 0)
-    raise("av_interleaved_write_frame(): " + errorText(ret) + ". " + kSeeLog);
+    raise("av_interleaved_write_frame(): " + ErrorText(ret) + ". " + kSeeLog);
 }
 
 void TCustomFFmpeg::writeCopiedPacket(OutputStream &out, const tarvo::InputFile &input,
@@ -313,7 +313,7 @@ void TCustomFFmpeg::drainFilter(OutputStream &out, bool lastInput) {
     return;
   const int ret = lastInput ? out.filter.push(nullptr) : out.filter.flushGraph();
   if (ret < 0)
-    Log(llError, "Error while filtering: " + errorText(ret));
+    Log(llError, "Error while filtering: " + ErrorText(ret));
   filterAndEncode(out);
 }
 
@@ -384,7 +384,7 @@ void TCustomFFmpeg::Run() {
   filtered_ = ff::av_frame_alloc();
   packet_ = ff::av_packet_alloc();
   if (!frame_ || !filtered_ || !packet_)
-    raise("transcode_init() error: " + errorText(AVERROR(ENOMEM)) + ". " + kSeeLog);
+    raise("transcode_init() error: " + ErrorText(AVERROR(ENOMEM)) + ". " + kSeeLog);
   if (totalDurationUs_ < 0 && longestInputUs_ > outputStartUs_)
     totalDurationUs_ = longestInputUs_ - outputStartUs_;
   transcodeInit();
@@ -406,7 +406,7 @@ void TCustomFFmpeg::Run() {
     if (ret == AVERROR_EOF)
       break;
     if (ret < 0 && ret != AVERROR(EAGAIN)) {
-      Log(llError, "Error while filtering: " + errorText(ret));
+      Log(llError, "Error while filtering: " + ErrorText(ret));
       break;
     }
     report(false);
@@ -416,7 +416,7 @@ void TCustomFFmpeg::Run() {
   flushAll();
   const int ret = output_->writeTrailer();
   if (ret < 0)
-    raise("Error writing trailer: " + errorText(ret));
+    raise("Error writing trailer: " + ErrorText(ret));
   report(true);
   closeCodecs();
   // an empty file is no conversion: the task fails instead of reporting success

@@ -305,7 +305,7 @@ void TCustomFFmpeg::setupCopy(OutputStream &out) {
   const AVStream *source = inputStreams_[out.sources[0]]->stream;
   int ret = ff::avcodec_parameters_copy(out.stream->codecpar, source->codecpar);
   if (ret < 0)
-    raise("Error setting up stream copy: " + errorText(ret));
+    raise("Error setting up stream copy: " + ErrorText(ret));
   out.stream->codecpar->codec_tag = 0;
   out.stream->time_base = source->time_base;
   out.stream->sample_aspect_ratio = source->sample_aspect_ratio;
@@ -328,7 +328,7 @@ void TCustomFFmpeg::transcodeInit() {
         raise(error);
     }
     if (const int ret = openEncoder(*out, use); ret < 0)
-      raise(LastErrorMessage.empty() ? errorText(ret) : LastErrorMessage);
+      raise(LastErrorMessage.empty() ? ErrorText(ret) : LastErrorMessage);
     setupFilter(*out);
   }
   for (const std::string &name : use.given)
@@ -341,7 +341,7 @@ void TCustomFFmpeg::transcodeInit() {
   ff::av_dict_free(&formatOptions);
   if (ret < 0)
     raise(Format("Could not write header for output file #0 (incorrect codec parameters ?): %s",
-                 errorText(ret).c_str()));
+                 ErrorText(ret).c_str()));
   logStreamMapping();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/FFUtils.h"
 
+#include "engine/FFApi.h"
+
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +42,12 @@ std::string FormatFileSize(int64_t bytes) {
   if (value > KB)
     return Format("%.2f KB", value / KB);
   return Format("%lld Byte", static_cast<long long>(bytes));
+}
+
+std::string ErrorText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  ff::av_strerror(code, text, sizeof(text)); // unknown codes get "Error number N occurred"
+  return text;
 }
 
 } // namespace tarvo

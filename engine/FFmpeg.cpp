@@ -250,7 +250,7 @@ int TCustomFFmpeg::addOutputStream(int inputStream) {
   out->logName = LogName() + " out#0:" + std::to_string(out->index);
   out->stream = output_->addStream();
   if (!out->stream) {
-    LastErrorMessage = errorText(AVERROR(ENOMEM));
+    LastErrorMessage = ErrorText(AVERROR(ENOMEM));
     return AVERROR(ENOMEM);
   }
   out->stream->codecpar->codec_type = type;
@@ -298,7 +298,7 @@ int TCustomFFmpeg::chooseEncoder(OutputStream &out) {
                                                  output_->context(), out.stream, codec);
   const int ret = out.encoder.create(codec);
   if (ret < 0)
-    LastErrorMessage = errorText(ret);
+    LastErrorMessage = ErrorText(ret);
   return ret;
 }
 

@@ -23,12 +23,6 @@ template <class Owner, class Field> struct MemberTraits<Field Owner::*> {
   using FieldType = Field;
 };
 
-std::string ErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  ff::av_strerror(code, text, sizeof(text));
-  return text;
-}
-
 // The row named by the part of name before its stream specifier.
 const TOptionDef *FindRow(const std::string &name) {
   const std::string base = name.substr(0, name.find(':'));

@@ -315,10 +315,8 @@ int TCustomFFmpegOpt::OptProgress(TOptionsContext &, const std::string &, const 
   AVIOContext *output = nullptr;
   const int ret = ff::avio_open2(&output, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
   if (ret < 0) {
-    char error[AV_ERROR_MAX_STRING_SIZE] = {};
-    ff::av_strerror(ret, error, sizeof(error));
-    return SetOptionError(Format("Failed to open progress URL \"%s\": %s", url.c_str(), error),
-                          ret);
+    return SetOptionError(
+        Format("Failed to open progress URL \"%s\": %s", url.c_str(), ErrorText(ret).c_str()), ret);
   }
   if (progressOutput_ != nullptr)
     ff::avio_closep(&progressOutput_);
