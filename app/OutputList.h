@@ -20,6 +20,11 @@ inline constexpr int64_t kNoTime = INT64_MIN;
 // "%.2d:%.2d:%.2d" with unbounded hours from microseconds; "N/A" for kNoTime.
 std::string FormatDuration(int64_t microseconds);
 
+// Where a data folder keeps its converted-file list.
+inline std::string OutputListFile(const std::string &dataDir) {
+  return dataDir + "output.txt";
+}
+
 // The list of converted files kept in output.txt of the data folder.
 class OutputList {
 public:

@@ -55,7 +55,7 @@ StartResult PrepareApplication(AppState &state, const std::string &executable,
     chooseFirstRunLanguage(state, chooseLanguage);
   if (i18n::LoadLanguage(exeDir, state.Config.Lang, state.Config.Lang) == i18n::LoadResult::Missing)
     return StartResult::LanguageMissing;
-  const std::string outputFile = state.DataDir + "output.txt";
+  const std::string outputFile = OutputListFile(state.DataDir);
   if (FileExistsEx(outputFile))
     state.Outputs.load(outputFile);
   state.FirstShow = true;
@@ -64,7 +64,7 @@ StartResult PrepareApplication(AppState &state, const std::string &executable,
 }
 
 void FinishApplication(AppState &state) {
-  state.Outputs.pruneAndStore(state.DataDir + "output.txt");
+  state.Outputs.pruneAndStore(OutputListFile(state.DataDir));
   WriteConfig(state.ConfigFile, state.Config);
 }
 
