@@ -35,14 +35,14 @@ int StreamDecoder::open(AVStream *stream, std::string &error) {
 void StreamDecoder::close() {
   if (context_)
     ff::avcodec_free_context(&context_);
-  draining = false;
+  draining_ = false;
 }
 
 int StreamDecoder::send(const AVPacket *packet) {
   if (!packet) {
-    if (draining)
+    if (draining_)
       return AVERROR_EOF;
-    draining = true;
+    draining_ = true;
   }
   return ff::avcodec_send_packet(context_, packet);
 }

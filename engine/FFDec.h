@@ -26,11 +26,11 @@ public:
 
   AVCodecContext *context() const { return context_; }
   AVStream *stream() const { return stream_; }
-  bool draining = false;
 
 private:
   AVCodecContext *context_ = nullptr;
   AVStream *stream_ = nullptr;
+  bool draining_ = false;
 };
 
 } // namespace tarvo
