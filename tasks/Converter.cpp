@@ -26,7 +26,6 @@ bool TConverter::InitEngine() {
   bool loaded = Encoder->LibrariesLoaded() || Encoder->LoadLibraries(AppPath + "LibAV");
   if (!loaded)
     LastError = Encoder->LastErrorMessage;
-  engineLoaded_ = loaded;
   Encoder->OnProgress = [this](TFFEncoder *sender, PProgressInfo info) {
     if (OnProgress)
       OnProgress(sender, info);

@@ -70,7 +70,6 @@ public:
 private:
   void setState(TConverterState state);
   bool setupFailed(TTaskItem &task, const std::string &text);
-  bool engineLoaded_ = false;
   // Output names given to the tasks queued in the engine.
   std::set<std::string> queuedOutputs_;
 };

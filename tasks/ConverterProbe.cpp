@@ -32,6 +32,10 @@ void copySourceProperties(TFFDecoder &decoder, TTaskItem &task) {
   source.FirstSubtitleStream = decoder.FirstSubtitleStreamIndex();
   std::int64_t duration = decoder.GetFileStreamInfo().Duration;
   source.Duration = duration > 0 ? std::int32_t(duration / 1000000) : 0;
+  if (duration != AV_NOPTS_VALUE && duration >= 0) {
+    task.SrcDurationUs = duration;
+    task.SrcDurationSec = std::int32_t(duration / 1000000);
+  }
 }
 
 } // namespace
@@ -43,7 +47,7 @@ bool TConverter::ProbeFile(TTaskItem &task, std::uint8_t device) {
     if (!InitEngine())
       return false;
   }
-  if (!engineLoaded_)
+  if (!Encoder->LibrariesLoaded())
     return false;
   LastError.clear();
   TFFDecoder &decoder = Encoder->Decoder;
@@ -69,11 +73,6 @@ bool TConverter::ProbeFile(TTaskItem &task, std::uint8_t device) {
   const std::uint8_t format = task.Format;
   tasks::ApplyDeviceDefaults(task, device);
   task.Format = format;
-  std::int64_t duration = decoder.GetFileStreamInfo().Duration;
-  if (duration != AV_NOPTS_VALUE && duration >= 0) {
-    task.SrcDurationUs = duration;
-    task.SrcDurationSec = std::int32_t(duration / 1000000);
-  }
   EstimateFrameCount(task);
   MakeThumbnail(task);
   if (!LastError.empty())
