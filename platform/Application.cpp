@@ -1,5 +1,4 @@
 #include "Application.h"
-#include "MainThreadQueue.h"
 #include "QtConvert.h"
 
 #include <QApplication>
@@ -14,9 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <atomic>
 #include <cstring>
-#include <mutex>
 
 namespace tarvo::platform {
 
@@ -178,32 +175,6 @@ bool decodeImage(const std::string &bytes, int &width, int &height,
     std::memcpy(argb.data() + std::size_t(y) * width, image.constScanLine(y),
                 std::size_t(width) * 4);
   return true;
-}
-
-namespace {
-std::mutex drainMutex;
-std::function<void()> drainCall;
-std::atomic<bool> wakePending{false};
-} // namespace
-
-void setMainThreadDrain(std::function<void()> drain) {
-  std::lock_guard lock(drainMutex);
-  drainCall = std::move(drain);
-}
-
-void wakeMainThread() {
-  if (wakePending.exchange(true))
-    return; // a drain is already on its way and will see this call too
-  postCall([] {
-    wakePending = false;
-    std::function<void()> drain;
-    {
-      std::lock_guard lock(drainMutex);
-      drain = drainCall;
-    }
-    if (drain)
-      drain();
-  });
 }
 
 } // namespace tarvo::platform

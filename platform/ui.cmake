@@ -1,6 +1,7 @@
 # Windows, events, text, dialogs and desktop services over Qt. Public headers hold no Qt types.
 add_library(tarvo_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainThreadQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SyntheticInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Window.cpp)
