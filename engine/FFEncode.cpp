@@ -395,7 +395,7 @@ void TFFEncoder::Stop(bool wait) {
 
 void TFFEncoder::applyPreview(TFFmpeg &task) {
   TFFmpeg *t = &task;
-  task.Preview = preview_ || previewBitmap_;
+  task.Preview = previewWanted();
   task.OnPreview = [this, t](TBitmap &bitmap, int frameNumber, int64_t pts) {
     std::lock_guard lock(previewLock_);
     if (!previewBitmap_ || !OnPreviewBitmap)
@@ -407,14 +407,17 @@ void TFFEncoder::applyPreview(TFFmpeg &task) {
 
 void TFFEncoder::SetPreview(bool preview) {
   preview_ = preview;
-  for (auto &t : tasks_)
-    t->Preview = preview_ || previewBitmap_;
+  updateTasksPreview();
 }
 
 void TFFEncoder::SetPreviewBitmap(bool previewBitmap) {
   previewBitmap_ = previewBitmap;
+  updateTasksPreview();
+}
+
+void TFFEncoder::updateTasksPreview() {
   for (auto &t : tasks_)
-    t->Preview = preview_ || previewBitmap_;
+    t->Preview = previewWanted();
 }
 
 } // namespace tarvo

@@ -102,6 +102,9 @@ private:
   void wireTask(TFFmpeg &task);
   void wireHooks(TFFmpeg &task, const TOutputOptions &options);
   void applyPreview(TFFmpeg &task);
+  // Tasks decode frames for a preview when either preview is on.
+  bool previewWanted() const { return preview_ || previewBitmap_; }
+  void updateTasksPreview();
   void attachDecoder(TFFmpeg &task, int input);
   void silence(TFFmpeg &task);
   int indexOf(const TFFmpeg *task) const;
