@@ -58,8 +58,7 @@ void TTaskControl::CancelImport() {
 void TTaskControl::endImport() {
   Busy = false;
   updateControls();
-  if (host_.UpdateTabCaption)
-    host_.UpdateTabCaption(1);
+  updateTabCaption(1);
   if (host_.ImportEnded)
     host_.ImportEnded();
 }
@@ -82,6 +81,11 @@ void TTaskControl::AddFile(const std::string &path, std::uint8_t device) {
 void TTaskControl::updateControls() {
   if (host_.UpdateControls)
     host_.UpdateControls();
+}
+
+void TTaskControl::updateTabCaption(int tab) {
+  if (host_.UpdateTabCaption)
+    host_.UpdateTabCaption(tab);
 }
 
 void TTaskControl::StartConversion() {
@@ -166,8 +170,7 @@ bool TTaskControl::RemoveEntry(int index) {
   }
   list_.Delete(index);
   updateControls();
-  if (host_.UpdateTabCaption)
-    host_.UpdateTabCaption(1);
+  updateTabCaption(1);
   return true;
 }
 
@@ -225,10 +228,8 @@ void TTaskControl::CompleteTask(TTaskItem &task) {
   int index = list_.IndexOf(&task);
   if (index >= 0)
     list_.Delete(index);
-  if (host_.UpdateTabCaption) {
-    host_.UpdateTabCaption(1);
-    host_.UpdateTabCaption(2);
-  }
+  updateTabCaption(1);
+  updateTabCaption(2);
 }
 
 } // namespace tarvo

@@ -69,6 +69,7 @@ private:
   void taskEnded(int index, const TTerminateInfo &info);
   void resetTasks();
   void updateControls();
+  void updateTabCaption(int tab);
 
   TTaskList &list_;
   TConverter &converter_;
