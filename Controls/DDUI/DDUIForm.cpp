@@ -484,8 +484,11 @@ void TDDUIForm::CreateCaptionButtons() {
 }
 
 void TDDUIForm::PlaceCaptionButtons() {
-  const int top = OutAlphaBox.Top + btnTopFix_;
-  int right = Width() + btnRightFix_ - OutAlphaBox.Right - 4;
+  LineUpCaptionButtons(OutAlphaBox.Top + btnTopFix_,
+                       Width() + btnRightFix_ - OutAlphaBox.Right - 4);
+}
+
+void TDDUIForm::LineUpCaptionButtons(int top, int right) {
   // Right to left; the restore button shares the maximise button's place.
   for (TDFButton *b : {btnClose_, btnMax_, btnMin_, btnMenu_, btnSkin_}) {
     if (!b)

@@ -210,6 +210,9 @@ protected:
   virtual void BuildSkin();
   virtual void CreateCaptionButtons();
   virtual void PlaceCaptionButtons();
+  // Right-aligns the caption buttons at right, from the close button leftwards, and shows the
+  // maximise or the restore button by the form state.
+  void LineUpCaptionButtons(int top, int right);
   virtual void ComputeRects();
   virtual void DrawLogoAndTitle();
   // After every change of position, size or state.

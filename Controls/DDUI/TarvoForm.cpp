@@ -108,21 +108,10 @@ void TTarvoForm::BuildSkin() {
 }
 
 void TTarvoForm::PlaceCaptionButtons() {
-  int right = Width() + BtnRightFix() - 4;
-  for (TDFButton *b : {btnClose_, btnMax_, btnMin_, btnMenu_, btnSkin_}) {
-    if (!b)
-      continue;
-    b->Showhint = BtnShowHint;
-    b->SetBounds(right - b->Width(), BtnTopFix(), b->Width(), b->Height());
-    if (b == btnMax_ && btnRestore_)
-      btnRestore_->SetBounds(b->Left(), BtnTopFix(), btnRestore_->Width(), btnRestore_->Height());
-    right = b->Left() - BtnMargin();
-  }
-  const bool maximised = FormState() == TFormState::TisMax;
-  if (btnMax_)
-    btnMax_->TDduiControl::SetVisible(!maximised || !btnRestore_);
-  if (btnRestore_)
-    btnRestore_->TDduiControl::SetVisible(maximised);
+  for (TDFButton *b : {btnClose_, btnMax_, btnMin_, btnMenu_, btnSkin_})
+    if (b)
+      b->Showhint = BtnShowHint;
+  LineUpCaptionButtons(BtnTopFix(), Width() + BtnRightFix() - 4);
 }
 
 void TTarvoForm::ComputeRects() {
