@@ -20,6 +20,8 @@ int Clamp255(int v) {
 // Copies a rectangle of the image, recoloured when a colour is given and with alpha scaled.
 TPngImage CopyRegion(const TPngImage &png, const TRect &r, int alpha, TColor color) {
   TPngImage out(r.width(), r.height());
+  if (r.width() <= 0 || r.height() <= 0)
+    return out; // an empty image has no rows to copy into
   for (int y = 0; y < r.height(); ++y) {
     std::memcpy(out.Pixel(0, y), png.Pixel(r.left, r.top + y), std::size_t(r.width()) * 4);
     if (color == clNone && alpha == 255)
@@ -328,7 +330,7 @@ void RestoreRect(TDduiSurface &surface, const TDduiSurface &snapshot, const TRec
 
 void CopySurfaceRect(TDduiSurface &target, const TDduiSurface &surface, const TRect &rect) {
   target.SetSize(rect.width(), rect.height());
-  if (surface.ClipRect.intersected(surface.BoundsRect()).intersected(rect) == rect) {
+  if (surface.ClippedRect().intersected(rect) == rect) {
     for (int y = 0; y < target.Height(); ++y)
       std::memcpy(target.Row(y), surface.Row(rect.top + y) + rect.left,
                   std::size_t(rect.width()) * 4);
@@ -368,7 +370,7 @@ void SetRectAlpha(TDduiSurface &surface, const TRect &rect, int alpha) {
 void DrawPngStretched(const TPngImage &png, TDduiSurface &canvas, const TRect &rect) {
   if (png.Empty() || rect.isEmpty())
     return;
-  const TRect clip = rect.intersected(canvas.ClipRect.intersected(canvas.BoundsRect()));
+  const TRect clip = rect.intersected(canvas.ClippedRect());
   for (int y = clip.top; y < clip.bottom; ++y) {
     const int sy = NearestIndex(y - rect.top, png.Height(), rect.height());
     std::uint32_t *row = canvas.Row(y);
@@ -384,7 +386,7 @@ void DrawPngAt(const TPngImage &png, TDduiSurface &canvas, const TRect &rect) {
     DrawPngStretched(png, canvas, rect);
     return;
   }
-  const TRect clip = rect.intersected(canvas.ClipRect.intersected(canvas.BoundsRect()));
+  const TRect clip = rect.intersected(canvas.ClippedRect());
   for (int y = clip.top; y < clip.bottom; ++y) {
     std::uint32_t *row = canvas.Row(y);
     for (int x = clip.left; x < clip.right; ++x)

@@ -9,6 +9,13 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+// These tests unload the FFmpeg libraries: the leak checker then finds allocations it cannot
+// attribute to any module and crashes walking the unloaded ones. Leak checking stays on for every
+// other test program.
+extern "C" const char *__lsan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace tarvo {
 namespace {
 
