@@ -35,19 +35,19 @@ void TDduiSurface::Clear(std::uint32_t value) {
 }
 
 void TDduiSurface::FillRect(const TRect &rect, std::uint32_t value) {
-  const TRect r = rect.intersected(ClipRect.intersected(BoundsRect()));
+  const TRect r = rect.intersected(ClippedRect());
   for (int y = r.top; y < r.bottom; ++y)
     std::fill(Row(y) + r.left, Row(y) + r.right, value);
 }
 
 std::uint32_t TDduiSurface::Pixel(int x, int y) const {
-  if (!ClipRect.intersected(BoundsRect()).contains({x, y}))
+  if (!ClippedRect().contains({x, y}))
     return OuterColor;
   return Row(y)[x];
 }
 
 void TDduiSurface::SetPixel(int x, int y, std::uint32_t value) {
-  if (ClipRect.intersected(BoundsRect()).contains({x, y}))
+  if (ClippedRect().contains({x, y}))
     Row(y)[x] = value;
 }
 
@@ -58,7 +58,7 @@ void TDduiSurface::DrawTo(TDduiSurface &target, int x, int y) const {
 void TDduiSurface::DrawTo(TDduiSurface &target, int x, int y, const TRect &source,
                           TSurfaceCombine mode) const {
   int sx = source.left, sy = source.top, w = source.width(), h = source.height();
-  const TRect dstBounds = target.ClipRect.intersected(target.BoundsRect());
+  const TRect dstBounds = target.ClippedRect();
   if (!ClipCopy(BoundsRect(), dstBounds, sx, sy, x, y, w, h))
     return;
   for (int row = 0; row < h; ++row) {
@@ -81,7 +81,7 @@ void TDduiSurface::StretchTo(TDduiSurface &target, const TRect &dest, const TRec
     DrawTo(target, dest.left, dest.top, source, mode);
     return;
   }
-  const TRect clip = dest.intersected(target.ClipRect.intersected(target.BoundsRect()));
+  const TRect clip = dest.intersected(target.ClippedRect());
   if (clip.isEmpty())
     return;
   std::vector<int> columns(clip.width());
@@ -89,7 +89,7 @@ void TDduiSurface::StretchTo(TDduiSurface &target, const TRect &dest, const TRec
     columns[x - clip.left] =
         source.left + NearestIndex(x - dest.left, source.width(), dest.width());
   // Samples outside the clip read the outer colour; inside, rows are read directly.
-  const bool direct = ClipRect.intersected(BoundsRect()).intersected(source) == source;
+  const bool direct = ClippedRect().intersected(source) == source;
   int previousRow = -1;
   for (int y = clip.top; y < clip.bottom; ++y) {
     const int sy = source.top + NearestIndex(y - dest.top, source.height(), dest.height());

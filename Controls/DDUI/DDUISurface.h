@@ -35,6 +35,8 @@ public:
   const std::uint32_t *Bits() const { return pixels_.data(); }
 
   TRect ClipRect;
+  // The clip kept inside the surface: where reads find pixels and writes land.
+  TRect ClippedRect() const { return ClipRect.intersected(BoundsRect()); }
   std::uint32_t OuterColor = 0;
   TSurfaceCombine Combine = TSurfaceCombine::scOpaque;
 
