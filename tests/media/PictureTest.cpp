@@ -75,6 +75,29 @@ TEST(PictureFile, SixteenBitPngKeepsItsValues) {
   }
 }
 
+// A side over 16384 can only come from a damaged or hostile file: refused with its reason.
+TEST(PictureFile, OverlongSidesAreRefused) {
+  TempDir dir;
+  const struct {
+    const char *size;
+    bool loads;
+  } cases[] = {{"16384x2", true}, {"16386x2", false}, {"2x16386", false}};
+  for (const auto &c : cases) {
+    std::string path = dir.file(std::string(c.size) + ".png");
+    ASSERT_EQ(test::runFfmpeg({"-f", "lavfi", "-i", std::string("color=c=white:s=") + c.size,
+                               "-frames:v", "1", path})
+                  .exitCode,
+              0)
+        << c.size;
+    std::string error;
+    RgbaPicture picture = LoadPicture(path, error);
+    EXPECT_EQ(!picture.empty(), c.loads) << c.size << ": " << error;
+    if (!c.loads) {
+      EXPECT_EQ(error, "PNG picture too large") << c.size;
+    }
+  }
+}
+
 TEST(PictureFile, BadFilesGiveAnErrorAndNoPicture) {
   TempDir dir;
   std::string png = EncodePng(gradient(20, 20));
