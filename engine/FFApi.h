@@ -34,7 +34,6 @@ extern "C" {
   X(avcodec_find_decoder)                                                                          \
   X(avcodec_find_encoder)                                                                          \
   X(avcodec_find_encoder_by_name)                                                                  \
-  X(avcodec_find_decoder_by_name)                                                                  \
   X(avcodec_get_class)                                                                             \
   X(avcodec_alloc_context3)                                                                        \
   X(avcodec_free_context)                                                                          \
@@ -45,12 +44,7 @@ extern "C" {
   X(avcodec_receive_frame)                                                                         \
   X(avcodec_send_frame)                                                                            \
   X(avcodec_receive_packet)                                                                        \
-  X(avcodec_flush_buffers)                                                                         \
-  X(avcodec_descriptor_get)                                                                        \
   X(avcodec_get_name)                                                                              \
-  X(av_codec_iterate)                                                                              \
-  X(av_codec_is_encoder)                                                                           \
-  X(av_codec_is_decoder)                                                                           \
   X(av_packet_alloc)                                                                               \
   X(av_packet_free)                                                                                \
   X(av_packet_unref)                                                                               \
@@ -76,12 +70,8 @@ extern "C" {
   X(avfilter_link)                                                                                 \
   X(av_buffersrc_add_frame_flags)                                                                  \
   X(av_buffersink_get_frame)                                                                       \
-  X(av_buffersink_get_frame_flags)                                                                 \
   X(av_buffersink_set_frame_size)                                                                  \
-  X(av_buffersink_get_time_base)                                                                   \
-  X(av_buffersink_get_w)                                                                           \
-  X(av_buffersink_get_h)                                                                           \
-  X(av_buffersink_get_sample_aspect_ratio)
+  X(av_buffersink_get_time_base)
 
 #define TARVO_AVFORMAT_FUNCTIONS(X)                                                                \
   X(avformat_version)                                                                              \
@@ -96,20 +86,13 @@ extern "C" {
   X(avformat_get_class)                                                                            \
   X(av_find_best_stream)                                                                           \
   X(av_find_input_format)                                                                          \
-  X(av_guess_format)                                                                               \
   X(av_read_frame)                                                                                 \
-  X(av_seek_frame)                                                                                 \
   X(avformat_seek_file)                                                                            \
   X(av_interleaved_write_frame)                                                                    \
   X(av_write_trailer)                                                                              \
   X(av_guess_frame_rate)                                                                           \
-  X(av_guess_sample_aspect_ratio)                                                                  \
-  X(av_demuxer_iterate)                                                                            \
-  X(av_muxer_iterate)                                                                              \
   X(avio_open2)                                                                                    \
   X(avio_closep)                                                                                   \
-  X(avio_alloc_context)                                                                            \
-  X(avio_context_free)                                                                             \
   X(avio_size)                                                                                     \
   X(avformat_match_stream_specifier)                                                               \
   X(av_guess_codec)                                                                                \
@@ -121,15 +104,12 @@ extern "C" {
 
 #define TARVO_AVUTIL_FUNCTIONS(X)                                                                  \
   X(avutil_version)                                                                                \
-  X(av_version_info)                                                                               \
   X(av_log)                                                                                        \
   X(av_log_set_callback)                                                                           \
   X(av_log_set_level)                                                                              \
   X(av_log_get_level)                                                                              \
   X(av_strerror)                                                                                   \
   X(av_malloc)                                                                                     \
-  X(av_mallocz)                                                                                    \
-  X(av_free)                                                                                       \
   X(av_freep)                                                                                      \
   X(av_strdup)                                                                                     \
   X(av_dict_set)                                                                                   \
@@ -139,36 +119,28 @@ extern "C" {
   X(av_dict_count)                                                                                 \
   X(av_opt_set)                                                                                    \
   X(av_opt_find)                                                                                   \
-  X(av_opt_set_dict)                                                                               \
   X(av_frame_alloc)                                                                                \
   X(av_frame_free)                                                                                 \
   X(av_frame_unref)                                                                                \
   X(av_frame_ref)                                                                                  \
   X(av_frame_get_buffer)                                                                           \
   X(av_frame_make_writable)                                                                        \
-  X(av_image_check_size)                                                                           \
-  X(av_image_fill_arrays)                                                                          \
-  X(av_image_get_buffer_size)                                                                      \
   X(av_get_pix_fmt)                                                                                \
   X(av_get_pix_fmt_name)                                                                           \
   X(av_pix_fmt_desc_get)                                                                           \
-  X(av_get_sample_fmt)                                                                             \
   X(av_get_sample_fmt_name)                                                                        \
   X(av_get_bytes_per_sample)                                                                       \
-  X(av_get_media_type_string)                                                                      \
   X(av_channel_layout_default)                                                                     \
   X(av_channel_layout_describe)                                                                    \
   X(av_channel_layout_uninit)                                                                      \
   X(av_channel_layout_copy)                                                                        \
   X(av_rescale_q)                                                                                  \
-  X(av_rescale_q_rnd)                                                                              \
   X(av_parse_time)                                                                                 \
   X(av_parse_video_size)                                                                           \
   X(av_parse_video_rate)                                                                           \
   X(av_parse_ratio)                                                                                \
   X(av_d2q)                                                                                        \
   X(av_gettime_relative)                                                                           \
-  X(av_expr_parse_and_eval)                                                                        \
   X(av_strtod)                                                                                     \
   X(av_max_alloc)                                                                                  \
   X(av_get_cpu_flags)                                                                              \
@@ -181,7 +153,6 @@ extern "C" {
   X(av_opt_set_dict2)                                                                              \
   X(av_usleep)                                                                                     \
   X(av_reduce)                                                                                     \
-  X(av_get_picture_type_char)                                                                      \
   X(av_frame_copy_props)
 
 #define TARVO_SWRESAMPLE_FUNCTIONS(X)                                                              \
@@ -193,7 +164,6 @@ extern "C" {
 #define TARVO_SWSCALE_FUNCTIONS(X)                                                                 \
   X(swscale_version)                                                                               \
   X(sws_get_class)                                                                                 \
-  X(sws_getContext)                                                                                \
   X(sws_getCachedContext)                                                                          \
   X(sws_scale)                                                                                     \
   X(sws_freeContext)                                                                               \
