@@ -29,24 +29,25 @@ bool isNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// A reference whose name runs from nameStart to the closing character: its length from pos, or
+// 0 when it is never closed or the name is empty.
+std::size_t enclosedReference(const std::string &text, std::size_t pos, std::size_t nameStart,
+                              char close, std::string &name) {
+  const auto end = text.find(close, nameStart);
+  if (end == std::string::npos || end == nameStart)
+    return 0;
+  name = text.substr(nameStart, end - nameStart);
+  return end - pos + 1;
+}
+
 // Length of the reference at text[pos] ($NAME, ${NAME} or %NAME%) and its name; 0 when none.
 std::size_t referenceAt(const std::string &text, std::size_t pos, std::string &name) {
-  if (text[pos] == '%') {
-    const auto close = text.find('%', pos + 1);
-    if (close == std::string::npos || close == pos + 1)
-      return 0;
-    name = text.substr(pos + 1, close - pos - 1);
-    return close - pos + 1;
-  }
+  if (text[pos] == '%')
+    return enclosedReference(text, pos, pos + 1, '%', name);
   if (text[pos] != '$' || pos + 1 >= text.size())
     return 0;
-  if (text[pos + 1] == '{') {
-    const auto close = text.find('}', pos + 2);
-    if (close == std::string::npos || close == pos + 2)
-      return 0;
-    name = text.substr(pos + 2, close - pos - 2);
-    return close - pos + 1;
-  }
+  if (text[pos + 1] == '{')
+    return enclosedReference(text, pos, pos + 2, '}', name);
   std::size_t end = pos + 1;
   while (end < text.size() && isNameChar(text[end]))
     ++end;

@@ -56,6 +56,7 @@ TEST(ExpandEnv, ExpandsKnownNamesAndKeepsTheRest) {
       {"$TARVO_TEST_ABSENT/a", "$TARVO_TEST_ABSENT/a"},
       {"100% sure", "100% sure"},
       {"cost $", "cost $"},
+      {"${} %% ${TARVO_TEST_DIR", "${} %% ${TARVO_TEST_DIR"},
       {"", ""},
   };
   for (const auto &[text, expanded] : cases)
