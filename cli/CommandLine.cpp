@@ -1,9 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include "tasks/AsciiLower.h"
 #include "tasks/OutputProfile.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <map>
 
@@ -31,12 +30,8 @@ template <class ValueAt> Choices profileChoices(ValueAt valueAt) {
 
 Choices formatChoices() {
   Choices choices;
-  for (std::uint8_t format = 0; !tasks::FormatListLabel(format).empty(); ++format) {
-    std::string label = tasks::FormatListLabel(format);
-    std::transform(label.begin(), label.end(), label.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    choices.push_back(label);
-  }
+  for (std::uint8_t format = 0; !tasks::FormatListLabel(format).empty(); ++format)
+    choices.push_back(AsciiLower(tasks::FormatListLabel(format)));
   return choices;
 }
 

@@ -1,19 +1,11 @@
 #include "tasks/TaskList.h"
 
+#include "tasks/AsciiLower.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace tarvo {
-namespace {
-
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-} // namespace
 
 void TTaskList::AddObserver(TTaskListObserver *observer) {
   observers_.push_back(observer);
@@ -58,9 +50,9 @@ int TTaskList::FindEngineIndex(std::int32_t engineIndex) const {
 }
 
 bool TTaskList::ContainsSource(const std::string &path) const {
-  std::string wanted = lowerCase(path);
+  std::string wanted = AsciiLower(path);
   return std::any_of(entries_.begin(), entries_.end(), [&](const TTaskEntry &entry) {
-    return lowerCase(entry.Task->Source.FileName) == wanted;
+    return AsciiLower(entry.Task->Source.FileName) == wanted;
   });
 }
 
