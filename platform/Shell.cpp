@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Application.h"
+#include "platform/QtConvert.h"
 
 namespace tarvo::platform {
 namespace {
@@ -22,30 +23,29 @@ void onTerminationSignal(int) {
 }
 
 std::string startFolder(const std::string &root) {
-  if (QString::fromStdString(root).compare("desktop", Qt::CaseInsensitive) == 0)
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
-  if (!root.empty() && QFileInfo(QString::fromStdString(root)).isDir())
+  if (toQString(root).compare("desktop", Qt::CaseInsensitive) == 0)
+    return fromQString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  if (!root.empty() && QFileInfo(toQString(root)).isDir())
     return root;
-  return QDir::homePath().toStdString();
+  return fromQString(QDir::homePath());
 }
 
-bool isLink(const std::string &target) {
-  return target.find("://") != std::string::npos ||
-         QString::fromStdString(target).startsWith("mailto:", Qt::CaseInsensitive);
+bool isMailLink(const QString &target) {
+  return target.startsWith("mailto:", Qt::CaseInsensitive);
 }
 
 } // namespace
 
 bool ShellOpen(const std::string &target) {
-  std::string text = QString::fromStdString(target).trimmed().toStdString();
-  if (text.empty())
+  const QString text = toQString(target).trimmed();
+  if (text.isEmpty())
     return false;
-  if (!isLink(text))
-    return openFile(text);
   // "mailto: name@host" (with a blank) is how mail links are often written.
-  if (QString::fromStdString(text).startsWith("mailto:", Qt::CaseInsensitive))
-    text = "mailto:" + QString::fromStdString(text.substr(7)).trimmed().toStdString();
-  return openUrl(text);
+  if (isMailLink(text))
+    return openUrl("mailto:" + fromQString(text.mid(7).trimmed()));
+  if (!text.contains("://"))
+    return openFile(fromQString(text));
+  return openUrl(fromQString(text));
 }
 
 std::optional<std::string> BrowseForFolder(const std::string &title, const std::string &root) {

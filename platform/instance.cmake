@@ -4,5 +4,5 @@ add_library(tarvo_platform_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Shell.cpp)
 target_include_directories(tarvo_platform_shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarvo_platform_shell PUBLIC tarvo_platform
-  PRIVATE Qt6::Core Qt6::Network)
+  PRIVATE Qt6::Core Qt6::Gui Qt6::Network)
 tarvo_warnings(tarvo_platform_shell)
