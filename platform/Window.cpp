@@ -46,6 +46,14 @@ Qt::CursorShape toQtCursor(CursorShape c) {
   return Qt::ArrowCursor;
 }
 
+Point pointOf(const QSinglePointEvent *e) {
+  return {int(e->position().x()), int(e->position().y())};
+}
+
+unsigned modifiersOf(const QSinglePointEvent *e) {
+  return toModifiers(e->modifiers(), e->buttons());
+}
+
 std::vector<std::string> localFiles(const QMimeData *mime) {
   std::vector<std::string> files;
   if (!mime)
@@ -120,31 +128,25 @@ protected:
       move(e->globalPosition().toPoint() - grabOffset_);
       return;
     }
-    events_.mouseMove({int(e->position().x()), int(e->position().y())},
-                      toModifiers(e->modifiers(), e->buttons()));
+    events_.mouseMove(pointOf(e), modifiersOf(e));
   }
   void mousePressEvent(QMouseEvent *e) override {
     lastGlobal_ = e->globalPosition().toPoint();
     endSystemMove();
-    events_.mousePress(toButton(e->button()), {int(e->position().x()), int(e->position().y())},
-                       toModifiers(e->modifiers(), e->buttons()));
+    events_.mousePress(toButton(e->button()), pointOf(e), modifiersOf(e));
   }
   void mouseReleaseEvent(QMouseEvent *e) override {
     if (followingPointer_) {
       followingPointer_ = false;
       events_.systemMoveFinished();
     }
-    events_.mouseRelease(toButton(e->button()), {int(e->position().x()), int(e->position().y())},
-                         toModifiers(e->modifiers(), e->buttons()));
+    events_.mouseRelease(toButton(e->button()), pointOf(e), modifiersOf(e));
   }
   void mouseDoubleClickEvent(QMouseEvent *e) override {
-    events_.mouseDoubleClick(toButton(e->button()),
-                             {int(e->position().x()), int(e->position().y())},
-                             toModifiers(e->modifiers(), e->buttons()) | modDouble);
+    events_.mouseDoubleClick(toButton(e->button()), pointOf(e), modifiersOf(e) | modDouble);
   }
   void wheelEvent(QWheelEvent *e) override {
-    events_.mouseWheel(e->angleDelta().y(), {int(e->position().x()), int(e->position().y())},
-                       toModifiers(e->modifiers(), e->buttons()));
+    events_.mouseWheel(e->angleDelta().y(), pointOf(e), modifiersOf(e));
   }
   void enterEvent(QEnterEvent *) override {
     endSystemMove();
