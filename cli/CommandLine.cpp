@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "tasks/AsciiLower.h"
+#include "app/IniFile.h"
 #include "tasks/OutputProfile.h"
 
 #include <charconv>
@@ -31,7 +31,7 @@ template <class ValueAt> Choices profileChoices(ValueAt valueAt) {
 Choices formatChoices() {
   Choices choices;
   for (std::uint8_t format = 0; !tasks::FormatListLabel(format).empty(); ++format)
-    choices.push_back(AsciiLower(tasks::FormatListLabel(format)));
+    choices.push_back(app::toLowerAscii(tasks::FormatListLabel(format)));
   return choices;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/ConvertRun.h"
 
 #include "app/AppPaths.h"
+#include "app/OutputList.h"
 #include "cli/ProgressLine.h"
 #include "engine/FFMainThread.h"
 #include "i18n/Language.h"
@@ -162,7 +163,7 @@ public:
         control_(list_, converter_, settings_, outputs_, host()), printer_(list_, env) {
     converter_.AppPath = env.ExeDir;
     converter_.Priority = std::uint8_t(TThreadPriority::Normal);
-    outputs_.load(env.DataDir + "output.txt");
+    outputs_.load(app::OutputListFile(env.DataDir));
   }
 
   int Run() {
@@ -173,7 +174,7 @@ public:
       return dryRun();
     if (list_.Count() > 0 && !interrupted(env_))
       convert();
-    outputs_.pruneAndStore(env_.DataDir + "output.txt");
+    outputs_.pruneAndStore(app::OutputListFile(env_.DataDir));
     return failures_ == 0 && list_.Count() == 0 && !interrupted(env_) ? exitAllConverted
                                                                       : exitSomeFailed;
   }

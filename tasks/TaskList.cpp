@@ -1,6 +1,6 @@
 #include "tasks/TaskList.h"
 
-#include "tasks/AsciiLower.h"
+#include "app/IniFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -50,9 +50,9 @@ int TTaskList::FindEngineIndex(std::int32_t engineIndex) const {
 }
 
 bool TTaskList::ContainsSource(const std::string &path) const {
-  std::string wanted = AsciiLower(path);
+  std::string wanted = app::toLowerAscii(path);
   return std::any_of(entries_.begin(), entries_.end(), [&](const TTaskEntry &entry) {
-    return AsciiLower(entry.Task->Source.FileName) == wanted;
+    return app::toLowerAscii(entry.Task->Source.FileName) == wanted;
   });
 }
 
