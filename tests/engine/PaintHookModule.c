@@ -20,8 +20,7 @@ int Configure(void **context, int argc, char *argv[]) {
   return 0;
 }
 
-void Process(void *context, void *picture, int pixelFormat, int width, int height,
-             int64_t pts) {
+void Process(void *context, void *picture, int pixelFormat, int width, int height, int64_t pts) {
   (void)pixelFormat;
   (void)pts;
   Picture *p = picture;
@@ -29,4 +28,6 @@ void Process(void *context, void *picture, int pixelFormat, int width, int heigh
     memset(p->data[0] + (size_t)y * p->linesize[0], *(int *)context, (size_t)width);
 }
 
-void Release(void *context) { free(context); }
+void Release(void *context) {
+  free(context);
+}

@@ -46,7 +46,8 @@ ProcessResult runProcess(const std::vector<std::string> &argv) {
 }
 
 ProcessResult runFfmpeg(const std::vector<std::string> &args) {
-  std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+  std::vector<std::string> argv = {"ffmpeg",    "-hide_banner", "-nostdin",
+                                   "-loglevel", "error",        "-y"};
   argv.insert(argv.end(), args.begin(), args.end());
   return runProcess(argv);
 }
@@ -56,7 +57,8 @@ std::string probeEntry(const std::string &file, const std::string &entry,
   std::vector<std::string> argv = {"ffprobe", "-v", "error"};
   if (!streams.empty())
     argv.insert(argv.end(), {"-select_streams", streams});
-  argv.insert(argv.end(), {"-show_entries", entry, "-of", "default=noprint_wrappers=1:nokey=1", file});
+  argv.insert(argv.end(),
+              {"-show_entries", entry, "-of", "default=noprint_wrappers=1:nokey=1", file});
   std::string out = runProcess(argv).output;
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
     out.pop_back();

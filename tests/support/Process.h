@@ -6,7 +6,7 @@
 namespace tarvo::test {
 
 struct ProcessResult {
-  int exitCode = -1; // -1 when the process did not end normally
+  int exitCode = -1;  // -1 when the process did not end normally
   std::string output; // standard output and standard error, interleaved
 };
 

@@ -25,7 +25,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::file(const std::string &name) const { return (path_ / name).string(); }
+std::string TempDir::file(const std::string &name) const {
+  return (path_ / name).string();
+}
 
 std::string TempDir::write(const std::string &name, const std::string &bytes) const {
   const std::string target = file(name);
