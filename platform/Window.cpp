@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 #include <cstring>
 
 namespace tarvo::platform {
@@ -82,13 +84,19 @@ public:
   WindowEvents &events_;
   WindowKind kind_;
   QImage face_; // premultiplied, what paintEvent shows
-  std::vector<Push> pushes_;
+  // Kept only while a test records them: a running program pushes without end.
+  std::optional<std::vector<Push>> pushes_;
   CursorShape cursor_ = CursorShape::Arrow;
   std::string hint_;
   bool followingPointer_ = false;
   bool systemMoving_ = false;
   QPoint grabOffset_;
   QPoint lastGlobal_; // of the latest pointer event
+
+  void record(const Push &push) {
+    if (pushes_)
+      pushes_->push_back(push);
+  }
 
   void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect) {
     if (face_.width() != width || face_.height() != height)
@@ -273,7 +281,7 @@ void Window::push(const std::uint32_t *argb, int width, int height) {
   if (width <= 0 || height <= 0)
     return;
   impl_->takePixels(argb, width, height, QRect(0, 0, width, height));
-  impl_->pushes_.push_back({{0, 0, width, height}, true});
+  impl_->record({{0, 0, width, height}, true});
   impl_->update();
 }
 
@@ -286,15 +294,19 @@ void Window::pushRect(const std::uint32_t *argb, int width, int height, const Re
     return;
   }
   impl_->takePixels(argb, width, height, toQRect(r));
-  impl_->pushes_.push_back({r, false});
+  impl_->record({r, false});
   impl_->update(toQRect(r));
 }
 
-const std::vector<Window::Push> &Window::pushes() const {
-  return impl_->pushes_;
+void Window::recordPushes(bool on) {
+  if (on)
+    impl_->pushes_.emplace();
+  else
+    impl_->pushes_.reset();
 }
-void Window::clearPushes() {
-  impl_->pushes_.clear();
+
+std::vector<Window::Push> Window::pushes() const {
+  return impl_->pushes_.value_or(std::vector<Push>());
 }
 
 std::vector<std::uint32_t> Window::face(int &width, int &height) const {

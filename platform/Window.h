@@ -86,9 +86,10 @@ public:
   void push(const std::uint32_t *argb, int width, int height);
   // Only the dirty rectangle of the buffer is taken.
   void pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty);
-  // Every push since the last clear, for tests and diagnostics.
-  const std::vector<Push> &pushes() const;
-  void clearPushes();
+  // Pushes are kept only while recording, for tests and diagnostics; turning recording on starts
+  // an empty record.
+  void recordPushes(bool on);
+  std::vector<Push> pushes() const;
   // What the window shows now, as pushed (ARGB, non-premultiplied).
   std::vector<std::uint32_t> face(int &width, int &height) const;
 

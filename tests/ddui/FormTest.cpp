@@ -226,12 +226,12 @@ TEST(FormPointer, HoverPushesOnlyTheControlsRectangle) {
   auto *box = new Box(&f.form);
   box->SetBounds(100, 100, 40, 20);
   f.form.RedrawAll();
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   tarvo::platform::sendMouseMove(f.window(), {110, 105});
   ASSERT_TRUE(box->Hovered());
   EXPECT_EQ(f.window().pushes(), (std::vector<Window::Push>{{{100, 100, 140, 120}, false}}));
   EXPECT_EQ(f.form.Surface().Pixel(100, 100), Green());
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   tarvo::platform::sendMouseMove(f.window(), {300, 300});
   EXPECT_FALSE(box->Hovered());
   EXPECT_EQ(f.window().pushes(), (std::vector<Window::Push>{{{100, 100, 140, 120}, false}}));
@@ -302,7 +302,7 @@ TEST(FormProtocol, HiddenControlIsErasedAndShownAgain) {
   box->SetBounds(200, 200, 10, 10);
   f.form.RedrawAll();
   EXPECT_EQ(f.form.Surface().Pixel(205, 205), Red());
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   box->SetVisible(false);
   EXPECT_EQ(f.form.Surface().Pixel(205, 205), Argb(255, 20, 60, 160));
   EXPECT_EQ(f.window().pushes(), (std::vector<Window::Push>{{{200, 200, 210, 210}, false}}));
@@ -315,7 +315,7 @@ TEST(FormProtocol, BatchAndLockSuppressPushes) {
   auto *box = new Box(&f.form);
   box->SetBounds(200, 200, 10, 10);
   f.form.RedrawAll();
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   f.form.BeginBatch();
   box->SetVisible(false);
   f.form.EndBatch();
@@ -338,7 +338,7 @@ TEST(FormProtocol, NestedControlsDrawAtTheirSurfacePosition) {
   EXPECT_EQ(box->CachedRect(), (TRect{110, 120, 115, 125}));
   EXPECT_EQ(box->TopLayer(), &f.form);
   EXPECT_EQ(f.form.Surface().Pixel(112, 122), Red());
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   panel->SetVisible(false);
   EXPECT_EQ(f.form.Surface().Pixel(112, 122), Argb(255, 20, 60, 160));
   EXPECT_EQ(f.window().pushes().back().rect, (TRect{100, 100, 300, 200}));

@@ -3,6 +3,8 @@ tarvo_add_test(EnginePipelineTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/PipelineTest
   LIBS tarvo_engine_pipeline)
 tarvo_add_test(EngineEncoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/EncoderTest.cpp
   LIBS tarvo_engine_pipeline)
+tarvo_add_test(EngineEncoderThreadsTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/EncoderThreadsTest.cpp
+  LIBS tarvo_engine_pipeline)
 add_library(tarvo_paint_hook_module MODULE ${CMAKE_CURRENT_LIST_DIR}/PaintHookModule.c)
 add_library(tarvo_no_process_hook_module MODULE ${CMAKE_CURRENT_LIST_DIR}/NoProcessHookModule.c)
 tarvo_add_test(EngineHookTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/HookTest.cpp

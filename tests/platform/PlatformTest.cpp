@@ -155,6 +155,7 @@ TEST(WindowPush, RecordsPushesAndShowsThePixels) {
   Window window(events);
   window.setGeometry({10, 20, 74, 68});
   window.show();
+  window.recordPushes(true);
   std::vector<std::uint32_t> face(64 * 48, 0xFF102030u);
   face[5] = 0x80FF0000u; // half-transparent red survives the round trip within rounding
   window.push(face.data(), 64, 48);
@@ -172,10 +173,27 @@ TEST(WindowPush, RecordsPushesAndShowsThePixels) {
   EXPECT_NEAR(int((shown[5] >> 16) & 0xFF), 255, 1);
   // A dirty rectangle at a new size cannot be shown alone: the whole face goes.
   std::vector<std::uint32_t> bigger(80 * 50, 0xFF000000u);
-  window.clearPushes();
+  window.recordPushes(true);
   window.pushRect(bigger.data(), 80, 50, {0, 0, 4, 4});
   EXPECT_EQ(window.pushes(), (std::vector<Window::Push>{{{0, 0, 80, 50}, true}}));
   EXPECT_EQ(window.geometry(), (Rect{10, 20, 74, 68}));
+}
+
+TEST(WindowPush, KeepsNoRecordUnlessAsked) {
+  Recorder events;
+  Window window(events);
+  std::vector<std::uint32_t> face(16 * 16, 0xFF000000u);
+  for (int i = 0; i < 100; ++i)
+    window.pushRect(face.data(), 16, 16, {0, 0, 4, 4});
+  EXPECT_TRUE(window.pushes().empty());
+  window.recordPushes(true);
+  window.push(face.data(), 16, 16);
+  EXPECT_EQ(window.pushes().size(), 1u);
+  window.recordPushes(false);
+  window.push(face.data(), 16, 16);
+  EXPECT_TRUE(window.pushes().empty());
+  int w = 0, h = 0;
+  EXPECT_EQ(window.face(w, h).size(), 16u * 16u) << "the face is shown all the same";
 }
 
 TEST(WindowInput, EventsReachTheOwnerWithPointsAndModifiers) {
