@@ -7,7 +7,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/TextFile.h"
-#include "engine/FFUtils.h"
+#include "engine/binding/FFUtils.h"
 
 namespace tarvo::app {
 namespace {

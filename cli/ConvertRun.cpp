@@ -3,7 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/OutputList.h"
 #include "cli/ProgressLine.h"
-#include "engine/FFMainThread.h"
+#include "engine/binding/FFMainThread.h"
 #include "i18n/Language.h"
 #include "media/PictureFile.h"
 #include "tasks/ProgressText.h"

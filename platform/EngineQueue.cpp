@@ -1,7 +1,7 @@
 #include "EngineQueue.h"
 #include "MainThreadQueue.h"
 
-#include "engine/FFMainThread.h"
+#include "engine/binding/FFMainThread.h"
 
 #include <thread>
 

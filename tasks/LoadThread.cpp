@@ -1,6 +1,6 @@
 #include "tasks/LoadThread.h"
 
-#include "engine/FFMainThread.h"
+#include "engine/binding/FFMainThread.h"
 
 namespace tarvo {
 

@@ -1,6 +1,6 @@
 #include "app/OutputList.h"
 #include "app/TextFile.h"
-#include "engine/FFUtils.h"
+#include "engine/binding/FFUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>

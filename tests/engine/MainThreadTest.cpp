@@ -1,4 +1,4 @@
-#include "engine/FFMainThread.h"
+#include "engine/binding/FFMainThread.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
