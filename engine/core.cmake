@@ -13,12 +13,11 @@ add_library(tarvo_engine_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/binding/FFLoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding/FFLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding/FFLogLevel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/binding/FFMainThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFNativeEqStage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFNativeHueStage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFRotateStage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding/FFUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFVideoStage.cpp)
 target_include_directories(tarvo_engine_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tarvo_engine_core PUBLIC ffmpeg_headers Threads::Threads ${CMAKE_DL_LIBS})
+target_link_libraries(tarvo_engine_core PUBLIC tarvo_core ffmpeg_headers Threads::Threads ${CMAKE_DL_LIBS})
 tarvo_warnings(tarvo_engine_core)

@@ -1,7 +1,7 @@
 #include "EngineQueue.h"
 #include "MainThreadQueue.h"
 
-#include "engine/binding/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 #include "tasks/LoadThread.h"
 
-#include "engine/binding/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 
 namespace tarvo {
 

@@ -1,8 +1,8 @@
 #include "engine/encoder/FFEncode.h"
 
+#include "core/MainThreadQueue.h"
 #include "engine/binding/FFException.h"
 #include "engine/binding/FFLoad.h"
-#include "engine/binding/FFMainThread.h"
 #include "engine/binding/FFUtils.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Starting, pausing and stopping a task; the worker thread and the end of a run.
 
-#include "engine/binding/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/encoder/FFmpeg.h"
 

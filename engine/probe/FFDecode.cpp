@@ -1,10 +1,10 @@
 #include "engine/probe/FFDecode.h"
 
+#include "core/MainThreadQueue.h"
 #include "engine/binding/FFException.h"
 #include "engine/binding/FFInputGuard.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFLog.h"
-#include "engine/binding/FFMainThread.h"
 #include "engine/binding/FFUtils.h"
 
 #include <filesystem>

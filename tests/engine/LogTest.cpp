@@ -1,7 +1,7 @@
+#include "core/MainThreadQueue.h"
 #include "engine/binding/FFApi.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFLog.h"
-#include "engine/binding/FFMainThread.h"
 #include "engine/binding/FFUtils.h"
 
 #include <atomic>

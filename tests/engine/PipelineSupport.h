@@ -2,8 +2,8 @@
 // Shared by the pipeline and encoder tests: the engine bound once, generated clips, waiting on
 // the main thread while workers marshal their events to it.
 
+#include "core/MainThreadQueue.h"
 #include "engine/binding/FFLoad.h"
-#include "engine/binding/FFMainThread.h"
 #include "engine/encoder/FFEncode.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"

@@ -1,8 +1,8 @@
-#include "app/Config.h"
-#include "app/IniFile.h"
-#include "app/TextFile.h"
-#include "tests/app/TestEnv.h"
+#include "model/Config.h"
+#include "core/IniFile.h"
+#include "core/TextFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEnv.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

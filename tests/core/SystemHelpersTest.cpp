@@ -1,9 +1,9 @@
-#include "app/SystemHelpers.h"
-#include "app/AppPaths.h"
-#include "app/Endpoints.h"
-#include "app/InstanceMarker.h"
-#include "tests/app/TestEnv.h"
+#include "core/SystemHelpers.h"
+#include "core/InstanceMarker.h"
+#include "model/AppPaths.h"
+#include "model/Endpoints.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEnv.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/FileVersion.h"
-#include "app/AppPaths.h"
+#include "core/FileVersion.h"
+#include "model/AppPaths.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

@@ -1,13 +1,13 @@
-#include "app/Startup.h"
+#include "model/Startup.h"
 
 #include <cstdlib>
 
-#include "app/AppPaths.h"
-#include "app/IniFile.h"
-#include "app/SystemHelpers.h"
-#include "app/TextFile.h"
+#include "core/IniFile.h"
+#include "core/SystemHelpers.h"
+#include "core/TextFile.h"
 #include "i18n/Language.h"
 #include "i18n/LocaleId.h"
+#include "model/AppPaths.h"
 
 namespace tarvo::app {
 namespace {

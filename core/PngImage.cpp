@@ -1,4 +1,4 @@
-#include "DDUIPng.h"
+#include "core/PngImage.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "engine/binding/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 
 #include <exception>
 

@@ -1,13 +1,13 @@
-#include "app/OutputList.h"
+#include "model/OutputList.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/AtomicFile.h"
-#include "app/TextFile.h"
-#include "engine/binding/FFUtils.h"
+#include "core/AtomicFile.h"
+#include "core/Format.h"
+#include "core/TextFile.h"
 
 namespace tarvo::app {
 namespace {

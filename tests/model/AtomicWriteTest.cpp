@@ -1,7 +1,7 @@
 // A write killed half-way must leave the previous file as it was. The child process gets a file
 // size limit, so the kernel kills it (SIGXFSZ) in the middle of writing the new content.
-#include "app/Config.h"
-#include "app/OutputList.h"
+#include "model/Config.h"
+#include "model/OutputList.h"
 #include "tests/support/TempDir.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "app/SystemHelpers.h"
+#include "core/SystemHelpers.h"
 
 #include <array>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 namespace fs = std::filesystem;
 

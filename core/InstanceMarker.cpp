@@ -1,10 +1,10 @@
-#include "app/InstanceMarker.h"
+#include "core/InstanceMarker.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "app/SystemHelpers.h"
+#include "core/SystemHelpers.h"
 
 namespace tarvo::app {
 namespace {

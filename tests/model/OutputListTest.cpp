@@ -1,6 +1,6 @@
-#include "app/OutputList.h"
-#include "app/TextFile.h"
-#include "engine/binding/FFUtils.h"
+#include "model/OutputList.h"
+#include "core/Format.h"
+#include "core/TextFile.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>

@@ -1,11 +1,11 @@
-#include "app/AppPaths.h"
+#include "model/AppPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/SystemHelpers.h"
+#include "core/SystemHelpers.h"
 
 namespace fs = std::filesystem;
 

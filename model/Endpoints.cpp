@@ -1,9 +1,9 @@
-#include "app/Endpoints.h"
+#include "model/Endpoints.h"
 
 #include <cstdlib>
 #include <map>
 
-#include "app/SystemHelpers.h"
+#include "core/SystemHelpers.h"
 
 namespace tarvo::app {
 namespace {

@@ -1,10 +1,10 @@
-#include "app/Config.h"
+#include "model/Config.h"
 
 #include <filesystem>
 
-#include "app/AtomicFile.h"
-#include "app/IniFile.h"
-#include "app/SystemHelpers.h"
+#include "core/AtomicFile.h"
+#include "core/IniFile.h"
+#include "core/SystemHelpers.h"
 
 namespace fs = std::filesystem;
 

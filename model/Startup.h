@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
-#include "app/FileVersion.h"
-#include "app/OutputList.h"
+#include "core/FileVersion.h"
+#include "model/Config.h"
+#include "model/OutputList.h"
 
 namespace tarvo::app {
 
