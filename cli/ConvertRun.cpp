@@ -151,6 +151,9 @@ private:
   bool barShown_ = false;
 };
 
+// A signal cannot wake the main thread's queue: waits look at the flag this often.
+constexpr std::chrono::milliseconds kInterruptCheck(50);
+
 bool interrupted(const TRunEnvironment &env) {
   return env.Interrupted && *env.Interrupted;
 }
@@ -216,7 +219,7 @@ private:
     control_.BeginImport(files, options_.Device);
     bool cancelled = false;
     while (!importEnded_) {
-      TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(50));
+      TMainThreadQueue::instance().serveUntil([this] { return importEnded_; }, kInterruptCheck);
       if (interrupted(env_) && !cancelled) {
         control_.CancelImport();
         cancelled = true;
@@ -253,7 +256,7 @@ private:
     control_.StartConversion();
     bool stopped = false;
     while (control_.Busy) {
-      TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(50));
+      TMainThreadQueue::instance().serveUntil([this] { return !control_.Busy; }, kInterruptCheck);
       if (interrupted(env_) && !stopped) {
         stopped = true;
         control_.StopConversion();

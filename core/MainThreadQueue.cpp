@@ -42,12 +42,23 @@ void TMainThreadQueue::push(Entry entry) {
   std::function<void()> wakeup;
   {
     std::lock_guard lock(mutex_);
+    if (Entry *older = entry.key ? pendingWithKey(entry.sender, entry.key) : nullptr) {
+      older->call = std::move(entry.call);
+      return; // already announced
+    }
     pending_.push_back(std::move(entry));
     wakeup = wakeup_;
   }
   arrived_.notify_all();
   if (wakeup)
     wakeup();
+}
+
+TMainThreadQueue::Entry *TMainThreadQueue::pendingWithKey(const void *sender, const void *key) {
+  for (Entry &entry : pending_)
+    if (entry.sender == sender && entry.key == key)
+      return &entry;
+  return nullptr;
 }
 
 void TMainThreadQueue::call(const std::function<void()> &call) {
@@ -71,7 +82,16 @@ void TMainThreadQueue::post(std::function<void()> call) {
     }
     return;
   }
-  push({std::move(call), nullptr});
+  push({std::move(call)});
+}
+
+void TMainThreadQueue::post(TEvent event) {
+  push({std::move(event.deliver), nullptr, event.sender, event.key});
+}
+
+void TMainThreadQueue::withdraw(const void *sender) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(pending_, [&](const Entry &entry) { return entry.sender == sender; });
 }
 
 int TMainThreadQueue::drain() {
@@ -98,12 +118,32 @@ int TMainThreadQueue::drain() {
   return ran;
 }
 
-int TMainThreadQueue::drainFor(std::chrono::milliseconds timeout) {
-  {
+bool TMainThreadQueue::serveUntil(const std::function<bool()> &done,
+                                  std::optional<std::chrono::milliseconds> limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::hours(0));
+  for (;;) {
+    drain();
     std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, timeout, [&] { return !pending_.empty(); });
+    const std::uint64_t wakes = wakes_;
+    lock.unlock();
+    // A wake() after this check changes wakes_, so the wait below cannot miss it.
+    if (done())
+      return true;
+    lock.lock();
+    auto changed = [&] { return !pending_.empty() || wakes_ != wakes; };
+    if (!limit)
+      arrived_.wait(lock, changed);
+    else if (!arrived_.wait_until(lock, deadline, changed))
+      return false;
   }
-  return drain();
+}
+
+void TMainThreadQueue::wake() {
+  {
+    std::lock_guard lock(mutex_);
+    ++wakes_;
+  }
+  arrived_.notify_all();
 }
 
 } // namespace tarvo

@@ -1,55 +1,79 @@
 #pragma once
-// Calls from worker threads to the main thread.
+// The one queue through which other threads reach the main thread.
 //
-// A worker pushes a call and waits until the main thread has run it; an exception the call raises
-// is rethrown in the worker. The host drains the queue from its event loop: the platform layer sets
-// a wake-up callback that posts an event to the Qt loop, a command line or a test drains in its own
-// loop. A call made on the main thread runs at once. A main-thread wait for a worker must keep
-// draining (see drainFor), or a worker that marshals a call will wait forever.
+// Workers post events and go on: the host drains the queue from its event loop and runs them in
+// the order they were posted. An event that names a key stands for a state of which only the
+// latest matters (a progress report): posting it replaces a pending event of the same sender and
+// key in place. Threads that need an answer (the import worker) call and wait; an engine worker
+// never does. The platform layer sets a wake-up that posts to the Qt loop; a command line or a
+// test serves the queue with serveUntil, the one way for the main thread to wait for something.
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tarvo {
 
 class TMainThreadQueue {
 public:
+  struct TEvent {
+    const void *sender = nullptr; // withdraw(sender) drops what it left pending
+    const void *key = nullptr;    // non-null: only the latest event of this sender and key counts
+    std::function<void()> deliver;
+  };
+
   static TMainThreadQueue &instance();
 
   // The main thread is the thread that started the process unless the host names another.
   void setMainThread(std::thread::id id);
   bool isMainThread() const;
 
-  // Runs call on the main thread and waits for it; on the main thread it runs directly.
+  // Runs call on the main thread and waits for it; on the main thread it runs directly. An
+  // exception the call raises is rethrown in the caller.
   void call(const std::function<void()> &call);
-  // Queues call for the main thread without waiting (on the main thread it runs directly); for
-  // threads that must never block on the main thread. Exceptions it raises are dropped.
+  // Queues call for the main thread without waiting (on the main thread it runs directly).
+  // Exceptions it raises are dropped.
   void post(std::function<void()> call);
+  // Queues an event, from any thread, the main thread included: it runs at a later drain, never
+  // inside the code that posted it. Exceptions it raises are dropped.
+  void post(TEvent event);
+  // Drops the pending events of a sender that is going away.
+  void withdraw(const void *sender);
 
   // Called (on the pushing thread) after each push; the host wakes its event loop here.
   void setWakeup(std::function<void()> wakeup);
 
-  // Runs every pending call on the calling (main) thread; answers how many ran.
+  // Runs every pending call and event on the calling (main) thread; answers how many ran.
   int drain();
-  // Waits up to timeout for a call to arrive, then drains; for loops without an event loop.
-  int drainFor(std::chrono::milliseconds timeout);
+  // Main thread: serves the queue until done() holds, checking it after every drain and after
+  // every wake(); false when the limit passed first.
+  bool serveUntil(const std::function<bool()> &done,
+                  std::optional<std::chrono::milliseconds> limit = std::nullopt);
+  // Any thread: a state a serveUntil condition reads has changed.
+  void wake();
 
 private:
   struct Waiter;
   struct Entry {
     std::function<void()> call;
-    Waiter *waiter; // nullptr for a posted call
+    Waiter *waiter = nullptr; // the caller waiting for it; none for a posted call or event
+    const void *sender = nullptr;
+    const void *key = nullptr;
   };
   TMainThreadQueue();
   void push(Entry entry);
+  // Under mutex_: the pending event a keyed event replaces, if any.
+  Entry *pendingWithKey(const void *sender, const void *key);
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Entry> pending_;
+  std::uint64_t wakes_ = 0;
   std::function<void()> wakeup_;
   std::thread::id mainThread_;
 };

@@ -35,8 +35,7 @@ TTaskControl::~TTaskControl() {
     return;
   // The worker may be waiting for the main thread: serve it until it ends.
   loader_->Cancel();
-  while (!loader_->Ended())
-    TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(20));
+  TMainThreadQueue::instance().serveUntil([this] { return loader_->Ended(); });
 }
 
 bool TTaskControl::importing() const {

@@ -157,7 +157,7 @@ void TFFLogger::SetOnLog(TLogEvent onLog) {
 void TFFLogger::Log(const TLogSource *sender, TLogLevel level, const std::string &text) {
   if (level > LogLevel())
     return;
-  Deliver(sender, CurrentThreadId(), level, text, true);
+  Deliver(sender, CurrentThreadId(), level, text);
 }
 
 void TFFLogger::LogF(const TLogSource *sender, TLogLevel level, const char *format, ...) {
@@ -180,16 +180,13 @@ void TLogSource::LogF(TLogLevel level, const char *format, ...) const {
   Log(level, text);
 }
 
-// FFmpeg logs from its own threads too (a decoder's frame threads), which the main thread may be
-// waiting for inside an FFmpeg call: those lines are posted, never waited for.
 void TFFLogger::LogFromFFmpeg(uint64_t threadId, TLogLevel level, const std::string &text) {
-  Deliver(this, threadId, level, text, false);
+  Deliver(this, threadId, level, text);
 }
 
-// The lock only guards reading the handler: holding it while a worker waits for the main thread
-// would deadlock the moment the main thread logs too.
+// The lock only guards reading the handler: a handler may log too.
 void TFFLogger::Deliver(const TLogSource *sender, uint64_t threadId, TLogLevel level,
-                        const std::string &text, bool waitForMainThread) {
+                        const std::string &text) {
   TLogEvent onLog;
   bool onMainThread;
   {
@@ -200,9 +197,9 @@ void TFFLogger::Deliver(const TLogSource *sender, uint64_t threadId, TLogLevel l
   if (!onLog)
     return;
   try {
-    if (onMainThread && waitForMainThread)
-      TMainThreadQueue::instance().call([&] { onLog(sender, threadId, level, text); });
-    else if (onMainThread)
+    // Posted, never waited for: a worker must not wait for the main thread, and FFmpeg's own
+    // threads may log while the main thread waits for them inside an FFmpeg call.
+    if (onMainThread)
       TMainThreadQueue::instance().post(
           [onLog, sender, threadId, level, text] { onLog(sender, threadId, level, text); });
     else

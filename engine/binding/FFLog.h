@@ -4,8 +4,9 @@
 // Engine code logs through TFFLogger::Logger().Log(sender, level, text); FFmpeg's lines arrive
 // through the bridge callback, are cut into whole lines per thread, folded when repeated and
 // passed on with the logger as sender. The host sees every line through OnLog, on the main thread
-// when TriggerEventInMainThread is set (the producing worker waits meanwhile). Logging never
-// raises.
+// when TriggerEventInMainThread is set: lines from other threads are posted to it, the producing
+// thread never waits, and the sender of such a line may be gone when it arrives (compare it, do
+// not use it). Logging never raises.
 
 #include "engine/binding/FFBase.h"
 
@@ -51,7 +52,7 @@ private:
   struct AutoCreatedTag {};
   explicit TFFLogger(AutoCreatedTag);
   void Deliver(const TLogSource *sender, uint64_t threadId, TLogLevel level,
-               const std::string &text, bool waitForMainThread);
+               const std::string &text);
 
   mutable std::mutex lock_;
   TLogLevel logLevel_ = llInfo;

@@ -16,21 +16,44 @@ void InitOutputOptions(TOutputOptions &options) {
   options = TOutputOptions();
 }
 
+namespace {
+const TTerminateInfo kAllDone{-1, true, false, ""};
+} // namespace
+
 TFFEncoder::TFFEncoder() : TCustomEncoder("encoder") {}
 
 TFFEncoder::~TFFEncoder() {
-  // no event reaches the host from here on
-  OnProgress = nullptr;
-  OnTerminate = nullptr;
-  OnVideoInputHook = OnVideoOutputHook = nullptr;
-  OnFrameInputHook = OnFrameOutputHook = nullptr;
-  OnPreviewBitmap = nullptr;
-  OnAudioHook = nullptr;
-  OnBeforeFindStreamInfo = nullptr;
-  toStart_ = 0;
+  // No event reaches the host from here on: each handler is cleared under the lock it is read
+  // under, then the tasks are stopped and joined and what they left in the queue is dropped.
+  {
+    std::lock_guard lock(deliveryLock_);
+    OnProgress = nullptr;
+    OnTerminate = nullptr;
+    OnPreviewBitmap = nullptr;
+  }
+  {
+    std::lock_guard lock(videoHookLock_);
+    OnVideoInputHook = OnVideoOutputHook = nullptr;
+  }
+  {
+    std::lock_guard lock(frameHookLock_);
+    OnFrameInputHook = OnFrameOutputHook = nullptr;
+  }
+  {
+    std::lock_guard lock(audioHookLock_);
+    OnAudioHook = nullptr;
+  }
+  {
+    std::lock_guard lock(probeLock_);
+    OnBeforeFindStreamInfo = nullptr;
+  }
+  {
+    std::lock_guard lock(terminationLock_);
+    toStart_ = 0;
+  }
   for (auto &task : tasks_)
-    task->Stop(true);
-  waitForDeliveries();
+    silence(*task);
+  TMainThreadQueue::instance().withdraw(this);
   tasks_.clear();
 }
 
@@ -84,6 +107,7 @@ int TFFEncoder::AddTask(const std::string &fileName, TInputOptions *options) {
       (void)task;
     };
     applyPreview(*task);
+    task->Clock = Clock;
     task->SetStrict(true);
     if (options) {
       if (options->FileName.empty())
@@ -124,19 +148,14 @@ TFFDecoder &TFFEncoder::TaskDecoder(int taskIndex, int input) {
 void TFFEncoder::wireTask(TFFmpeg &task) {
   TFFmpeg *t = &task;
   task.OnProgress = [this, t](const TProgressData &data) {
-    std::lock_guard lock(progressLock_);
-    if (!OnProgress)
-      return;
-    progressInfo_.TaskIndex = indexOf(t);
-    progressInfo_.FileIndex = data.FileIndex;
-    progressInfo_.FrameNumber = data.FrameNumber;
-    progressInfo_.FPS = data.FPS;
-    progressInfo_.Quality = data.Quality;
-    progressInfo_.BitRate = data.BitRate;
-    progressInfo_.CurrentSize = data.CurrentSize;
-    progressInfo_.CurrentDuration = data.CurrentDuration;
-    progressInfo_.TotalDuration = data.TotalDuration;
-    onMainThread([this] { OnProgress(this, &progressInfo_); });
+    const TProgressInfo info{indexOf(t),       data.FileIndex,       data.FrameNumber,
+                             data.FPS,         data.Quality,         data.BitRate,
+                             data.CurrentSize, data.CurrentDuration, data.TotalDuration};
+    issue(TReport::Of(info), &t->OnProgress);
+    // a run on the host's own thread reports as it goes
+    TMainThreadQueue &queue = TMainThreadQueue::instance();
+    if (!threaded_ && reportsOnMainThread_ && queue.isMainThread())
+      queue.drain();
   };
   task.OnTerminated = [this, t] { taskTerminated(t); };
 }
@@ -245,8 +264,7 @@ void TFFEncoder::RemoveTask(int taskIndex) {
 }
 
 void TFFEncoder::silence(TFFmpeg &task) {
-  task.OnTerminated = nullptr;
-  task.OnProgress = nullptr;
+  task.Withdraw();
   task.Stop(true);
 }
 
@@ -263,6 +281,8 @@ void TFFEncoder::ClearTasks() {
 
 void TFFEncoder::StartTask(int count) {
   refuseWhileWorking("StartTask");
+  reportsOnMainThread_ = TriggerEventInMainThread;
+  runPriority_ = ThreadPriority;
   {
     std::lock_guard lock(terminationLock_);
     finishedCount_ = 0;
@@ -272,95 +292,119 @@ void TFFEncoder::StartTask(int count) {
     threaded_ = count > 0;
     working_ = true;
     paused_ = false;
-  }
-  if (TaskCount() == 0) {
-    std::lock_guard lock(terminationLock_);
-    allTerminated_ = true;
-    if (OnTerminate)
-      deliverTermination({-1, true, false, ""});
-    return;
+    if (TaskCount() == 0) {
+      allTerminated_ = true;
+      issue(TReport::Of(kAllDone));
+    }
   }
   if (threaded_) {
-    std::lock_guard lock(terminationLock_);
-    for (int i = 0; i < count && toStart_ > 0; ++i)
-      startNext();
+    for (int i = 0; i < count; ++i)
+      if (TFFmpeg *next = nextToStart())
+        next->Start(true, runPriority_);
     return;
   }
-  while (toStart_ > 0)
-    startNext();
+  TMainThreadQueue &queue = TMainThreadQueue::instance();
+  const bool deliverHere = reportsOnMainThread_ && queue.isMainThread();
+  while (TFFmpeg *next = nextToStart()) {
+    next->Start(false, runPriority_);
+    if (deliverHere)
+      queue.drain();
+  }
+  if (deliverHere)
+    queue.drain();
 }
 
-void TFFEncoder::startNext() {
-  TFFmpeg *next = nullptr;
-  {
-    std::lock_guard lock(terminationLock_);
-    if (toStart_ <= 0)
-      return;
-    --toStart_;
-    next = tasks_[nextIndex_++].get();
-    next->ProgressIntervalUs = int64_t(progressInterval_) * 1000;
-    if (paused_)
-      next->Pause();
-  }
-  next->Start(threaded_, ThreadPriority);
+TFFmpeg *TFFEncoder::nextToStart() {
+  std::lock_guard lock(terminationLock_);
+  return takeNext();
+}
+
+TFFmpeg *TFFEncoder::takeNext() {
+  if (toStart_ <= 0)
+    return nullptr;
+  --toStart_;
+  TFFmpeg *next = tasks_[nextIndex_++].get();
+  next->ProgressIntervalUs = int64_t(progressInterval_) * 1000;
+  if (paused_)
+    next->Pause();
+  return next;
 }
 
 void TFFEncoder::taskTerminated(TFFmpeg *task) {
-  std::unique_lock lock(terminationLock_);
-  if (OnTerminate) {
-    const TTerminateInfo info{indexOf(task), task->Finished(), task->ExceptionRaised(),
-                              task->ExceptionMsg()};
-    deliverTermination(info);
-  }
-  ++finishedCount_;
-  if (toStart_ == 0) {
-    if (finishedCount_ >= TaskCount()) {
+  TFFmpeg *next = nullptr;
+  {
+    std::lock_guard lock(terminationLock_);
+    issue(TReport::Of(TTerminateInfo{indexOf(task), task->Finished(), task->ExceptionRaised(),
+                                     task->ExceptionMsg()}));
+    ++finishedCount_;
+    if (toStart_ == 0 && finishedCount_ == TaskCount()) {
       allTerminated_ = true;
-      if (OnTerminate)
-        deliverTermination({-1, true, false, ""});
+      issue(TReport::Of(kAllDone));
+    } else if (threaded_) {
+      next = takeNext();
     }
-  } else if (threaded_) {
-    startNext();
   }
+  if (next)
+    next->Start(true, runPriority_);
 }
 
-void TFFEncoder::deliverTermination(const TTerminateInfo &info) {
-  if (!threaded_ && working_) {
-    OnTerminate(this, info);
+TFFEncoder::TReport TFFEncoder::TReport::Of(const TProgressInfo &info) {
+  TReport report;
+  report.kind = Kind::Progress;
+  report.progress = info;
+  return report;
+}
+
+TFFEncoder::TReport TFFEncoder::TReport::Of(const TTerminateInfo &info) {
+  TReport report;
+  report.kind = Kind::Termination;
+  report.termination = info;
+  return report;
+}
+
+TFFEncoder::TReport TFFEncoder::TReport::Of(const TPreviewInfo &info, const TBitmap &bitmap) {
+  TReport report;
+  report.kind = Kind::Preview;
+  report.preview = info;
+  report.previewBitmap = std::make_shared<TBitmap>(bitmap);
+  return report;
+}
+
+void TFFEncoder::issue(TReport report, const void *latestKey) {
+  if (reportsOnMainThread_) {
+    TMainThreadQueue::instance().post(
+        {this, latestKey, [this, report = std::move(report)] { deliver(report); }});
     return;
   }
-  uint64_t ticket;
-  {
-    std::lock_guard lock(deliveryLock_);
-    ticket = nextTicket_++;
-  }
-  ++deliveriesRunning_;
-  std::thread([this, info, ticket, handler = OnTerminate] {
-    {
-      std::unique_lock lock(deliveryLock_);
-      deliveryTurn_.wait(lock, [&] { return servingTicket_ == ticket; });
-    }
-    try {
-      onMainThread([&] { handler(this, info); });
-    } catch (const std::exception &e) {
-      Log(llError, std::string("Error occurs Terminate event: ") + e.what());
-    }
-    {
-      std::lock_guard lock(deliveryLock_);
-      ++servingTicket_;
-    }
-    deliveryTurn_.notify_all();
-    --deliveriesRunning_;
-  }).detach();
+  std::lock_guard lock(deliveryLock_);
+  deliver(report);
 }
 
-void TFFEncoder::waitForDeliveries() {
-  TMainThreadQueue &queue = TMainThreadQueue::instance();
-  while (deliveriesRunning_ > 0) {
-    if (queue.isMainThread())
-      queue.drainFor(std::chrono::milliseconds(10));
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+void TFFEncoder::deliver(const TReport &report) {
+  static const char *const kEventNames[] = {"Progress", "Terminate", "PreviewBitmap"};
+  try {
+    switch (report.kind) {
+    case TReport::Kind::Progress:
+      if (OnProgress) {
+        progressInfo_ = report.progress;
+        OnProgress(this, &progressInfo_);
+      }
+      break;
+    case TReport::Kind::Termination:
+      if (OnTerminate)
+        OnTerminate(this, report.termination);
+      break;
+    case TReport::Kind::Preview:
+      if (previewBitmap_ && OnPreviewBitmap) {
+        previewInfo_ = report.preview;
+        previewInfo_.Bitmap = report.previewBitmap.get();
+        OnPreviewBitmap(this, previewInfo_);
+      }
+      break;
+    }
+  } catch (const std::exception &e) {
+    Log(llError,
+        std::string("Error occurs ") + kEventNames[int(report.kind)] + " event: " + e.what());
   }
 }
 
@@ -389,19 +433,17 @@ void TFFEncoder::Stop(bool wait) {
   }
   if (!working_)
     return;
-  for (size_t i = 0; i < tasks_.size(); ++i)
-    tasks_[i]->Stop(wait);
+  for (auto &task : tasks_)
+    task->Stop(wait);
 }
 
 void TFFEncoder::applyPreview(TFFmpeg &task) {
   TFFmpeg *t = &task;
   task.Preview = previewWanted();
   task.OnPreview = [this, t](TBitmap &bitmap, int frameNumber, int64_t pts) {
-    std::lock_guard lock(previewLock_);
-    if (!previewBitmap_ || !OnPreviewBitmap)
+    if (!previewBitmap_)
       return;
-    previewInfo_ = {indexOf(t), &bitmap, frameNumber, pts};
-    onMainThread([this] { OnPreviewBitmap(this, previewInfo_); });
+    issue(TReport::Of(TPreviewInfo{indexOf(t), nullptr, frameNumber, pts}, bitmap), &t->OnPreview);
   };
 }
 

@@ -3,10 +3,13 @@
 // TFFmpeg each) run one or several at a time on worker threads, with progress, termination and
 // hook events.
 //
-// Threads: every operation is called from the host's main thread. OnProgress, OnTerminate and
-// OnBeforeFindStreamInfo arrive on the main thread when TriggerEventInMainThread is set (the
-// worker waits meanwhile), else on the worker (OnTerminate: on a short-lived delivery thread).
-// The hooks always run on the worker, serialised per kind across tasks.
+// Threads: every operation is called from the host's main thread. With TriggerEventInMainThread
+// (the default) OnProgress, OnTerminate and OnPreviewBitmap are posted to the main thread's queue
+// as reports and arrive when the host drains it: a worker never waits for the host, and of the
+// progress and preview reports only the latest of each task is kept until then. Without it they
+// are called on the worker that produced them, one at a time, and must not call the encoder.
+// OnBeforeFindStreamInfo comes while AddTask opens the input. The hooks always run on the worker,
+// serialised per kind across tasks.
 
 #include "engine/binding/FFBase.h"
 #include "engine/encoder/FFRecords.h"
@@ -84,6 +87,9 @@ public:
   void SetProgressInterval(int ms) { progressInterval_ = ms <= 100 ? 100 : ms; }
   TThreadPriority ThreadPriority = TThreadPriority::Normal;
   bool TriggerEventInMainThread = true;
+  // The clock (microseconds) of the progress and preview intervals of tasks added from now on;
+  // empty: the system's monotonic clock.
+  std::function<int64_t()> Clock;
 
   TProgressEvent OnProgress;
   TTerminateEvent OnTerminate;
@@ -108,31 +114,50 @@ private:
   void attachDecoder(TFFmpeg &task, int input);
   void silence(TFFmpeg &task);
   int indexOf(const TFFmpeg *task) const;
-  void startNext();
   void taskTerminated(TFFmpeg *task);
-  // On a delivery thread of its own (threaded, or not working), after every notice issued
-  // before it; else at once on the caller.
-  void deliverTermination(const TTerminateInfo &info);
   void onMainThread(const std::function<void()> &call);
-  void waitForDeliveries();
+
+  // A report on its way from a worker to the host.
+  struct TReport {
+    enum class Kind { Progress, Termination, Preview } kind = Kind::Progress;
+    TProgressInfo progress;
+    TTerminateInfo termination;
+    TPreviewInfo preview;
+    std::shared_ptr<TBitmap> previewBitmap; // a copy: the task draws the next frame into its own
+
+    static TReport Of(const TProgressInfo &info);
+    static TReport Of(const TTerminateInfo &info);
+    static TReport Of(const TPreviewInfo &info, const TBitmap &bitmap);
+  };
+  // Hands a report to the host (see Threads above); a report with a key replaces a pending one
+  // with the same key. Terminations are issued under terminationLock_, so they keep its order.
+  void issue(TReport report, const void *latestKey = nullptr);
+  void deliver(const TReport &report);
+  // The next task to start, or none; takeNext under terminationLock_.
+  TFFmpeg *nextToStart();
+  TFFmpeg *takeNext();
 
   std::vector<std::unique_ptr<TFFmpeg>> tasks_;
-  std::recursive_mutex terminationLock_;
-  std::mutex progressLock_, videoHookLock_, frameHookLock_, audioHookLock_, previewLock_,
-      probeLock_;
+  // Guards the run counters, the queue position and the order of termination notices.
+  std::mutex terminationLock_;
+  // Each kind of hook is called under its own lock; the destructor clears the handlers under them.
+  std::mutex videoHookLock_, frameHookLock_, audioHookLock_, probeLock_;
+  // Without main-thread delivery: serialises the reports and guards their handlers.
+  std::mutex deliveryLock_;
+  // Records handed to the host: owned by the delivering thread (see deliveryLock_).
   TProgressInfo progressInfo_;
+  TPreviewInfo previewInfo_;
+  // Owned by the worker holding the matching hook lock.
   TFrameHookInfo frameHookInfo_;
   THookInfo hookInfo_;
-  TPreviewInfo previewInfo_;
+  // Under terminationLock_.
   int finishedCount_ = 0, nextIndex_ = 0, toStart_ = 0;
   std::atomic<bool> allTerminated_{false}, threaded_{false}, working_{false}, paused_{false};
   std::atomic<bool> preview_{false}, previewBitmap_{false};
-  int progressInterval_ = 500;
-  // Delivery threads hand notices over strictly in the order they were issued.
-  std::mutex deliveryLock_;
-  std::condition_variable deliveryTurn_;
-  uint64_t nextTicket_ = 0, servingTicket_ = 0;
-  std::atomic<int> deliveriesRunning_{0};
+  // TriggerEventInMainThread and ThreadPriority as they were when the tasks started.
+  std::atomic<bool> reportsOnMainThread_{true};
+  TThreadPriority runPriority_ = TThreadPriority::Normal;
+  std::atomic<int> progressInterval_{500};
 };
 
 } // namespace tarvo

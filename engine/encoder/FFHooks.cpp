@@ -103,7 +103,7 @@ bool TCustomFFmpeg::callVideoHook(TFormatConverter &converter,
 }
 
 void TCustomFFmpeg::preview(AVFrame *frame, int frameNumber, int64_t pts, bool bitmapReusable) {
-  const int64_t now = ff::av_gettime_relative();
+  const int64_t now = this->now();
   if (lastPreviewUs_ != AV_NOPTS_VALUE && now - lastPreviewUs_ < PreviewIntervalUs)
     return;
   lastPreviewUs_ = now;

@@ -29,7 +29,7 @@ bool TCustomFFmpeg::reportDue(bool final) {
     return false;
   if (final)
     return true;
-  const int64_t now = ff::av_gettime_relative();
+  const int64_t now = this->now();
   if (lastReportUs_ == AV_NOPTS_VALUE) {
     lastReportUs_ = now;
     return false;
@@ -44,7 +44,7 @@ TProgressData TCustomFFmpeg::progressData(bool final, std::string &videoPart) co
   TProgressData data;
   data.FileIndex = final ? -1 : currentFile_;
   data.TotalDuration = totalDurationUs_;
-  const double elapsed = (ff::av_gettime_relative() - startTimeUs_) / 1e6;
+  const double elapsed = (now() - startTimeUs_) / 1e6;
   bool videoSeen = false;
   int64_t position = 0;
   for (const auto &out : outputStreams_) {

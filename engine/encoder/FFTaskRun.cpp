@@ -1,6 +1,5 @@
 // Starting, pausing and stopping a task; the worker thread and the end of a run.
 
-#include "core/MainThreadQueue.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/encoder/FFmpeg.h"
 
@@ -25,27 +24,75 @@ void applyPriority(TThreadPriority priority) {
 
 } // namespace
 
+bool TCustomFFmpeg::Running() const {
+  std::lock_guard lock(stateLock_);
+  return life_ == TLife::Running;
+}
+
+bool TCustomFFmpeg::Terminated() const {
+  std::lock_guard lock(stateLock_);
+  return life_ == TLife::Terminated;
+}
+
+bool TCustomFFmpeg::Finished() const {
+  std::lock_guard lock(stateLock_);
+  return finished_;
+}
+
+bool TCustomFFmpeg::ExceptionRaised() const {
+  std::lock_guard lock(stateLock_);
+  return exceptionRaised_;
+}
+
+std::string TCustomFFmpeg::ExceptionMsg() const {
+  std::lock_guard lock(stateLock_);
+  return exceptionMsg_;
+}
+
+void TCustomFFmpeg::recordException(const std::string &message) {
+  std::lock_guard lock(stateLock_);
+  exceptionRaised_ = true;
+  exceptionMsg_ = message;
+}
+
+bool TCustomFFmpeg::endOnce() {
+  std::lock_guard lock(stateLock_);
+  if (life_ == TLife::Terminated)
+    return false;
+  life_ = TLife::Terminated;
+  runThread_ = {};
+  stateChanged_.notify_all();
+  return true;
+}
+
 void TCustomFFmpeg::Start(bool threaded, TThreadPriority priority) {
-  if (running_ || terminated_)
-    return;
   const char *missing = !output_          ? "At least one output file must be specified"
                         : inputs_.empty() ? "At least one input file must be specified"
                                           : nullptr;
+  {
+    std::lock_guard lock(stateLock_);
+    if (life_ != TLife::Configured)
+      return;
+    if (!missing) {
+      life_ = TLife::Running;
+      stopRequest_ = false;
+      finished_ = false;
+      if (threaded) {
+        worker_ = std::thread([this, priority] { workerMain(priority); });
+        runThread_ = worker_.get_id();
+      } else {
+        runThread_ = std::this_thread::get_id();
+      }
+    }
+  }
   if (missing) {
     Log(llQuiet, missing);
-    exceptionRaised_ = true;
-    exceptionMsg_ = missing;
-    notifyTerminated();
-    return;
-  }
-  running_ = true;
-  stopRequest_ = false;
-  finished_ = false;
-  runDone_ = false;
-  if (threaded)
-    worker_ = std::thread([this, priority] { workerMain(priority); });
-  else
+    recordException(missing);
+    if (endOnce() && OnTerminated)
+      OnTerminated();
+  } else if (!threaded) {
     runAndTerminate();
+  }
 }
 
 void TCustomFFmpeg::workerMain(TThreadPriority priority) {
@@ -59,27 +106,21 @@ void TCustomFFmpeg::runAndTerminate() {
     try {
       stage();
     } catch (const std::exception &e) {
-      exceptionRaised_ = true;
-      exceptionMsg_ = e.what();
+      recordException(e.what());
       Log(llQuiet, e.what());
     }
   };
   guarded([this] { Run(); });
   guarded([this] { releaseRunResources(); });
-  guarded([this] { notifyTerminated(); });
-  runDone_ = true;
-}
-
-void TCustomFFmpeg::notifyTerminated() {
-  running_ = false;
-  terminated_ = true;
-  if (OnTerminated)
-    OnTerminated();
+  guarded([this] {
+    if (endOnce() && OnTerminated)
+      OnTerminated();
+  });
 }
 
 void TCustomFFmpeg::waitWhilePaused() {
-  std::unique_lock lock(pauseMutex_);
-  pauseChanged_.wait(lock, [this] { return !paused_ || stopRequest_; });
+  std::unique_lock lock(stateLock_);
+  stateChanged_.wait(lock, [this] { return !paused_ || stopRequest_; });
 }
 
 void TCustomFFmpeg::Pause() {
@@ -87,46 +128,43 @@ void TCustomFFmpeg::Pause() {
 }
 
 void TCustomFFmpeg::Resume() {
-  {
-    std::lock_guard lock(pauseMutex_);
-    paused_ = false;
-  }
-  pauseChanged_.notify_all();
+  std::lock_guard lock(stateLock_);
+  paused_ = false;
+  stateChanged_.notify_all();
 }
 
-// Waits until done() holds; on the main thread the calls workers marshal keep being served.
-static void waitServing(const std::function<bool()> &done) {
-  TMainThreadQueue &queue = TMainThreadQueue::instance();
-  while (!done()) {
-    if (queue.isMainThread())
-      queue.drainFor(std::chrono::milliseconds(20));
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+void TCustomFFmpeg::Withdraw() {
+  std::lock_guard lock(stateLock_);
+  if (life_ == TLife::Configured)
+    life_ = TLife::Terminated;
 }
 
 void TCustomFFmpeg::Stop(bool wait) {
-  if (running_) {
-    {
-      std::lock_guard lock(pauseMutex_);
+  bool neverRan = false;
+  std::thread worker;
+  {
+    std::unique_lock lock(stateLock_);
+    if (life_ == TLife::Configured) {
+      // never started: its notice comes all the same, from here
+      life_ = TLife::Terminated;
+      neverRan = true;
+    } else if (life_ == TLife::Running) {
       stopRequest_ = true;
+      stateChanged_.notify_all();
     }
-    pauseChanged_.notify_all();
-    if (wait) {
-      waitServing([this] { return runDone_.load(); });
-      if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
-        worker_.join();
+    const bool ownThread =
+        runThread_ == std::this_thread::get_id() || worker_.get_id() == std::this_thread::get_id();
+    if (wait && !ownThread) {
+      if (worker_.joinable())
+        worker = std::move(worker_);
+      else // a run on the thread of another caller
+        stateChanged_.wait(lock, [this] { return life_ == TLife::Terminated; });
     }
-    return;
   }
-  if (terminated_ || noticeThread_.joinable())
-    return;
-  // never started: the notice still comes, from a thread of its own like a run's would
-  noticeThread_ = std::thread([this] { notifyTerminated(); });
-  if (wait) {
-    waitServing([this] { return terminated_.load(); });
-    noticeThread_.join();
-  }
+  if (neverRan && OnTerminated)
+    OnTerminated();
+  if (worker.joinable())
+    worker.join();
 }
 
 } // namespace tarvo

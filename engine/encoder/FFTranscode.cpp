@@ -388,7 +388,7 @@ void TCustomFFmpeg::Run() {
   if (totalDurationUs_ < 0 && longestInputUs_ > outputStartUs_)
     totalDurationUs_ = longestInputUs_ - outputStartUs_;
   transcodeInit();
-  startTimeUs_ = ff::av_gettime_relative();
+  startTimeUs_ = now();
   currentFile_ = 0;
   while (!stopRequest_) {
     waitWhilePaused();
@@ -422,6 +422,7 @@ void TCustomFFmpeg::Run() {
   // an empty file is no conversion: the task fails instead of reporting success
   if (!stopRequest_ && videoBytes_ + audioBytes_ + subtitleBytes_ == 0)
     raise(kNothingEncoded);
+  std::lock_guard lock(stateLock_);
   finished_ = !stopRequest_;
 }
 

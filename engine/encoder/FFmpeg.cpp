@@ -19,10 +19,6 @@ TCustomFFmpeg::TCustomFFmpeg(std::string logName) : logName_(std::move(logName))
 
 TCustomFFmpeg::~TCustomFFmpeg() {
   Stop(true);
-  if (worker_.joinable())
-    worker_.join();
-  if (noticeThread_.joinable())
-    noticeThread_.join();
   releaseRunResources();
 }
 

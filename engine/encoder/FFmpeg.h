@@ -4,7 +4,8 @@
 //
 // Threads: the controlling (host) thread sets the task up, starts, pauses and stops it; the run
 // and every notification except termination of a task that never ran happen on the worker.
-// Fields marked "worker" are touched by the run only; the flags below are atomics.
+// Fields marked "worker" are touched by the run only; the task's state and outcome are guarded by
+// stateLock_, so they can be read from any thread.
 
 #include "engine/binding/FFBase.h"
 #include "engine/encoder/FFRecords.h"
@@ -115,11 +116,13 @@ public:
   void Pause();
   void Resume();
 
-  bool Running() const { return running_; }
-  bool Terminated() const { return terminated_; }
-  bool Finished() const { return finished_; }
-  bool ExceptionRaised() const { return exceptionRaised_; }
-  const std::string &ExceptionMsg() const { return exceptionMsg_; }
+  bool Running() const;
+  bool Terminated() const;
+  bool Finished() const;
+  bool ExceptionRaised() const;
+  std::string ExceptionMsg() const;
+  // Takes a task that never ran out of the queue: it ends without a termination notice.
+  void Withdraw();
   int64_t TotalDuration() const { return totalDurationUs_; }
   int64_t ProgressIntervalUs = 500000;
   int ReadTimeout = TFFBaseComponent::DefaultTimeoutMs;
@@ -128,6 +131,7 @@ public:
   // Notifications to the owner.
   std::function<void(AVFormatContext *)> OnBeforeFindStreamInfo;
   std::function<void(const TProgressData &)> OnProgress;
+  // Exactly once per task, on the thread that ends it.
   std::function<void()> OnTerminated;
   TTaskHooks Hooks;
   // Frames must be decoded for a preview; images go to OnPreview at most every
@@ -135,6 +139,9 @@ public:
   std::atomic<bool> Preview{false};
   std::function<void(TBitmap &bitmap, int frameNumber, int64_t pts)> OnPreview;
   int64_t PreviewIntervalUs = 100000;
+  // Microseconds for the progress and preview intervals and the frame rate; empty: the system's
+  // monotonic clock (tests give a clock of their own).
+  std::function<int64_t()> Clock;
   // Bits per pixel of the bitmaps handed to the video hooks; raises "Invalid BitsPixel %d".
   void SetVideoHookBitsPixel(int bitsPixel);
 
@@ -208,9 +215,12 @@ private:
   // worker
   void workerMain(TThreadPriority priority);
   void runAndTerminate();
-  void notifyTerminated();
+  void recordException(const std::string &message);
+  // Moves the task to its end; answers false when it had already ended (the notice went out).
+  bool endOnce();
   void waitWhilePaused();
   [[noreturn]] void raise(const std::string &message) { RaiseError(message); }
+  int64_t now() const { return Clock ? Clock() : ff::av_gettime_relative(); }
 
   const std::string logName_;
   std::vector<std::unique_ptr<tarvo::InputFile>> inputs_;
@@ -221,17 +231,19 @@ private:
   int64_t recordingUs_ = INT64_MAX;
   int64_t outputStartUs_ = 0; // -ss among the output's options: what comes before is dropped
 
-  // state shared with the controlling thread
-  std::atomic<bool> stopRequest_{false};
-  std::atomic<bool> running_{false}, terminated_{false}, finished_{false};
-  std::atomic<bool> paused_{false};
-  std::atomic<bool> runDone_{true};
-  bool exceptionRaised_ = false;
+  // State shared with the controlling thread. The life of the task moves only forward, under
+  // stateLock_: whoever moves it to Terminated sends the one notice.
+  enum class TLife { Configured, Running, Terminated };
+  mutable std::mutex stateLock_;
+  std::condition_variable stateChanged_; // pause lifted, stop requested, run ended
+  TLife life_ = TLife::Configured;
+  bool finished_ = false, exceptionRaised_ = false;
   std::string exceptionMsg_;
-  std::mutex pauseMutex_;
-  std::condition_variable pauseChanged_;
-  std::thread worker_;
-  std::thread noticeThread_;
+  std::thread::id runThread_; // the thread of a run in progress
+  std::thread worker_;        // set with life_, taken by the thread that joins it
+  // Read by the run and by FFmpeg's interrupt callbacks without the lock.
+  std::atomic<bool> stopRequest_{false};
+  std::atomic<bool> paused_{false};
 
   // worker
   bool join_ = false;

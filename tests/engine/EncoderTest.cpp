@@ -1,6 +1,7 @@
 // The encoder component: its queue, worker threads, pause, resume, stop and event order.
 
 #include "tests/engine/PipelineSupport.h"
+#include "tests/support/Gate.h"
 
 #include "engine/binding/FFException.h"
 
@@ -30,9 +31,9 @@ protected:
   }
   static void TearDownTestSuite() { delete clipDir; }
 
-  // Queues count copies of the clip, each to its own output; a frame hook (on the worker)
-  // slows every frame down by delayMs so that tasks overlap in time when they run together.
-  void queue(int count, int delayMs = 0, const std::string &options = " -c:v libx264 -c:a aac") {
+  // Queues count copies of the clip, each to its own output; a frame hook on the worker records
+  // which task each frame belongs to and calls atFrame, where a test can hold a task.
+  void queue(int count, const std::string &options = " -c:v libx264 -c:a aac") {
     for (int i = 0; i < count; ++i) {
       ASSERT_EQ(encoder.AddTask(clip), i) << encoder.LastErrorMessage;
       TOutputOptions out;
@@ -41,14 +42,14 @@ protected:
       ASSERT_EQ(encoder.SetOutput(i, dir.file("out" + std::to_string(i) + ".mp4"), &out), 0)
           << encoder.LastErrorMessage;
     }
-    encoder.OnFrameOutputHook = [this, delayMs](TFFEncoder *, PFrameHookInfo info) {
+    encoder.OnFrameOutputHook = [this](TFFEncoder *, PFrameHookInfo info) {
       {
         std::lock_guard lock(hookMutex);
         hookCalls.push_back(info->TaskIndex);
       }
       ++framesHooked;
-      if (delayMs)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      if (atFrame)
+        atFrame(info->TaskIndex, info->FrameNumber);
     };
     log.attach(encoder);
   }
@@ -68,12 +69,14 @@ protected:
   std::mutex hookMutex;
   std::vector<int> hookCalls;
   std::atomic<int> framesHooked{0};
+  std::function<void(int task, int frame)> atFrame;
+  test::Gate gate;
 };
 TempDir *EncoderTest::clipDir = nullptr;
 std::string EncoderTest::clip;
 
 TEST_F(EncoderTest, OneAtATimeGivesNoticesInOrderThenAllDoneOnTheMainThread) {
-  queue(3, 2);
+  queue(3);
   encoder.StartTask(1);
   EXPECT_TRUE(encoder.Working());
   ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
@@ -91,7 +94,24 @@ TEST_F(EncoderTest, OneAtATimeGivesNoticesInOrderThenAllDoneOnTheMainThread) {
 }
 
 TEST_F(EncoderTest, TwoAtOnceRunTogetherAndTheThirdFollows) {
-  queue(3, 4);
+  queue(3);
+  // Task 0 waits at each frame until task 1 has hooked one, so they run together. It waits in
+  // the video hook: hooks of one kind are serialised across tasks.
+  TOutputOptions first;
+  first.Options = " -c:v libx264 -c:a aac";
+  first.VideoOutputHook = true;
+  ASSERT_EQ(encoder.SetOutput(0, dir.file("out0.mp4"), &first), 0) << encoder.LastErrorMessage;
+  encoder.OnVideoOutputHook = [this](TFFEncoder *, PHookInfo) {
+    {
+      std::lock_guard lock(hookMutex);
+      hookCalls.push_back(0);
+    }
+    gate.pass();
+  };
+  atFrame = [this](int task, int) {
+    if (task == 1)
+      gate.open();
+  };
   encoder.StartTask(2);
   ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
   EXPECT_EQ(log.terminations.size(), 4u);
@@ -114,12 +134,16 @@ TEST_F(EncoderTest, NotThreadedRunsOnTheCallerAndReturnsAfterAllDone) {
 }
 
 TEST_F(EncoderTest, StopWhileTheSecondOfThreeRuns) {
-  queue(3, 15);
+  queue(3);
+  atFrame = [this](int task, int frame) {
+    if (task == 1 && frame == 5)
+      gate.pass();
+  };
   encoder.StartTask(1);
-  ASSERT_TRUE(serveUntil([&] {
-    std::lock_guard lock(hookMutex);
-    return std::count(hookCalls.begin(), hookCalls.end(), 1) >= 5;
-  }));
+  ASSERT_TRUE(gate.waitReached());
+  // paused after frame 5, so the stop finds it running
+  encoder.Pause();
+  gate.open();
   encoder.Stop(true);
   ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
   ASSERT_EQ(terminationOrder(), (std::vector<int>{0, 1, 2, -1}));
@@ -185,10 +209,13 @@ TEST_F(EncoderTest, QueueChangesAreRefusedUntilCleared) {
 }
 
 TEST_F(EncoderTest, ClearTasksIsRefusedWhileTasksRun) {
-  queue(1, 20);
+  queue(1);
+  atFrame = [this](int, int) { gate.pass(); };
   encoder.StartTask(1);
+  ASSERT_TRUE(gate.waitReached());
   EXPECT_THROW(encoder.ClearTasks(), FFmpegException);
-  encoder.Stop(true);
+  encoder.Stop(false);
+  gate.open();
   ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
   encoder.ClearTasks();
 }
@@ -202,16 +229,21 @@ TEST_F(EncoderTest, ProgressIntervalHasAFloorOf100) {
 }
 
 TEST_F(EncoderTest, PauseEncodesNothingAndResumeContinuesTheSameOutput) {
-  queue(1, 10);
+  queue(1);
+  atFrame = [this](int, int frame) {
+    if (frame == 5)
+      gate.pass();
+  };
   encoder.StartTask(1);
-  ASSERT_TRUE(serveUntil([&] { return framesHooked >= 5; }));
+  ASSERT_TRUE(gate.waitReached());
   encoder.Pause();
   EXPECT_TRUE(encoder.Paused());
-  serveUntil([] { return false; }, std::chrono::milliseconds(100)); // the step in flight ends
-  const int framesAtPause = framesHooked;
+  gate.open(); // the step in flight ends, then the worker waits
+  const int framesAtPause = 5;
   const double cpuAtPause = processCpuSeconds();
-  serveUntil([] { return false; }, std::chrono::milliseconds(600));
-  EXPECT_EQ(framesHooked, framesAtPause);
+  // A watch of the paused task: a busy machine can only hide a fault here, never invent one.
+  serveUntil([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_LE(framesHooked, framesAtPause + 1);
   EXPECT_LT(processCpuSeconds() - cpuAtPause, 0.1); // waiting, not spinning
   encoder.Resume();
   EXPECT_FALSE(encoder.Paused());
@@ -222,10 +254,15 @@ TEST_F(EncoderTest, PauseEncodesNothingAndResumeContinuesTheSameOutput) {
 }
 
 TEST_F(EncoderTest, StopWhilePausedEndsTheTask) {
-  queue(1, 10);
+  queue(1);
+  atFrame = [this](int, int frame) {
+    if (frame == 3)
+      gate.pass();
+  };
   encoder.StartTask(1);
-  ASSERT_TRUE(serveUntil([&] { return framesHooked >= 3; }));
+  ASSERT_TRUE(gate.waitReached());
   encoder.Pause();
+  gate.open();
   encoder.Stop(true);
   ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
   EXPECT_FALSE(log.terminations[0].Finished);

@@ -5,7 +5,7 @@
 #include "tests/engine/PipelineSupport.h"
 #include "tests/support/Gate.h"
 
-#include "engine/FFLog.h"
+#include "engine/binding/FFLog.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -30,8 +30,7 @@ protected:
   static void TearDownTestSuite() { delete clipDir; }
 
   // Queues count tasks of the source, each to its own output.
-  void queue(TFFEncoder &encoder, int count, const std::string &source,
-             TOutputOptions out = {}) {
+  void queue(TFFEncoder &encoder, int count, const std::string &source, TOutputOptions out = {}) {
     for (int i = 0; i < count; ++i) {
       ASSERT_EQ(encoder.AddTask(source), i) << encoder.LastErrorMessage;
       out.Options = " -c:v mpeg4 -c:a aac";

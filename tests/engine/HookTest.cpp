@@ -165,10 +165,10 @@ TEST_F(HookTest, PreviewImagesComeAtTheIntervalOnTheMainThread) {
     EXPECT_EQ(info.Bitmap->Width(), 64);
     frames.push_back(info.FrameNumber);
   };
-  // 25 frames at 20 ms each: about half a second, so about five previews of 0.1 s
-  encoder.OnFrameOutputHook = [](TFFEncoder *, PFrameHookInfo) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  };
+  // 25 frames of 20 ms each on the task's clock: a preview every fifth frame
+  std::atomic<int64_t> clockUs{0};
+  encoder.Clock = [&] { return clockUs.load(); };
+  encoder.OnFrameOutputHook = [&](TFFEncoder *, PFrameHookInfo) { clockUs += 20000; };
   TOutputOptions out;
   out.FrameOutputHook = true;
   EventLog log;
@@ -176,16 +176,15 @@ TEST_F(HookTest, PreviewImagesComeAtTheIntervalOnTheMainThread) {
   ASSERT_EQ(encoder.AddTask(black), 0);
   out.Options = " -c:v libx264";
   ASSERT_EQ(encoder.SetOutput(0, output, &out), 0);
-  const auto start = std::chrono::steady_clock::now();
   encoder.StartTask(1);
   ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  ASSERT_GE(frames.size(), 2u);
-  EXPECT_EQ(frames[0], 1);
-  // at most one image per 0.1 s of the run, however fast or slow the machine
-  EXPECT_LE(frames.size(), size_t(elapsed / std::chrono::milliseconds(100)) + 1);
-  EXPECT_LT(frames.size(), 25u);
+  // Previews of frames 1, 6, 11, 16 and 21; one still waiting is replaced by the next, so the
+  // host sees some of them, in order, and always the last.
+  ASSERT_FALSE(frames.empty());
   EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+  for (int frame : frames)
+    EXPECT_EQ(frame % 5, 1) << frame;
+  EXPECT_EQ(frames.back(), 21);
 }
 
 TEST_F(HookTest, HookModulesChangeEveryDecodedPicture) {

@@ -175,41 +175,30 @@ TEST_F(LogTest, ThreadsInterleavingPartialLinesNeverMix) {
   EXPECT_NE(received_[0].threadId, received_[1].threadId);
 }
 
-TEST_F(LogTest, AnEngineLineFromAWorkerIsHandledOnTheMainThreadWhileTheWorkerWaits) {
-  TFFLogger::Logger().SetTriggerEventInMainThread(true);
-  std::thread::id handlerThread;
-  TFFLogger::Logger().SetOnLog([&](const TLogSource *, uint64_t, TLogLevel, const std::string &) {
-    handlerThread = std::this_thread::get_id();
-    // The main thread may log while a worker waits for it.
-    ff::av_log(nullptr, AV_LOG_INFO, "nested\n");
-  });
-  Named named;
-  std::atomic<bool> returned{false};
-  std::thread worker([&] {
-    TFFLogger::Logger().Log(&named, llInfo, "from worker");
-    returned = true;
-  });
-  while (!returned)
-    TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(10));
-  worker.join();
-  EXPECT_EQ(handlerThread, std::this_thread::get_id());
-}
-
-// FFmpeg's own threads may log while the main thread waits for them inside an FFmpeg call.
-TEST_F(LogTest, AnFFmpegLineFromAnotherThreadNeverWaitsForTheMainThread) {
+// Neither an engine worker nor one of FFmpeg's own threads (which the main thread may be waiting
+// for inside an FFmpeg call) ever waits for the main thread to handle its line.
+TEST_F(LogTest, LinesFromOtherThreadsAreHandledOnTheMainThreadWithoutWaitingForIt) {
   TFFLogger::Logger().SetTriggerEventInMainThread(true);
   std::vector<std::pair<std::thread::id, std::string>> handled;
   TFFLogger::Logger().SetOnLog(
       [&](const TLogSource *, uint64_t, TLogLevel, const std::string &text) {
         handled.emplace_back(std::this_thread::get_id(), text);
+        // the main thread may log while it handles a line
+        if (text == "from a worker")
+          ff::av_log(nullptr, AV_LOG_INFO, "nested\n");
       });
-  std::thread worker([] { ff::av_log(nullptr, AV_LOG_WARNING, "from a codec thread\n"); });
+  Named named;
+  std::thread worker([&] {
+    TFFLogger::Logger().Log(&named, llInfo, "from a worker");
+    ff::av_log(nullptr, AV_LOG_WARNING, "from a codec thread\n");
+  });
   worker.join(); // returns although nobody drained
   EXPECT_TRUE(handled.empty());
-  EXPECT_EQ(TMainThreadQueue::instance().drain(), 1);
-  ASSERT_EQ(handled.size(), 1u);
-  EXPECT_EQ(handled[0].first, std::this_thread::get_id());
-  EXPECT_EQ(handled[0].second, "from a codec thread");
+  EXPECT_EQ(TMainThreadQueue::instance().drain(), 2);
+  const auto main = std::this_thread::get_id();
+  EXPECT_EQ(handled,
+            (std::vector<std::pair<std::thread::id, std::string>>{
+                {main, "from a worker"}, {main, "nested"}, {main, "from a codec thread"}}));
 }
 
 TEST(LoggerInstanceTest, AHostLoggerReplacesTheAutoCreatedOneAndStaysUnique) {

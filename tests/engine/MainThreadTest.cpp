@@ -15,9 +15,9 @@ void RunWorker(const std::function<void()> &work) {
   std::thread worker([&] {
     work();
     done = true;
+    TMainThreadQueue::instance().wake();
   });
-  while (!done)
-    TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(5));
+  TMainThreadQueue::instance().serveUntil([&] { return done.load(); });
   worker.join();
 }
 
@@ -86,6 +86,48 @@ TEST(MainThreadQueueTest, ThePushWakesTheHostAndOneDrainServesEveryWaitingWorker
     worker.join();
   queue.setWakeup(nullptr);
   EXPECT_EQ(calls, 3);
+}
+
+TEST(MainThreadQueueTest, EventsRunInOrderAndOnlyTheLatestOfAKeyIsKept) {
+  TMainThreadQueue &queue = TMainThreadQueue::instance();
+  int sender = 0, other = 0, progressKey = 0;
+  std::vector<std::string> ran;
+  auto event = [&](const void *from, const void *key, std::string name) {
+    return TMainThreadQueue::TEvent{from, key, [&ran, name] { ran.push_back(name); }};
+  };
+  queue.post(event(&sender, &progressKey, "progress 1"));
+  queue.post(event(&sender, nullptr, "end"));
+  queue.post(event(&other, &progressKey, "other's progress"));
+  queue.post(event(&sender, &progressKey, "progress 2")); // replaces progress 1 in its place
+  EXPECT_TRUE(ran.empty()) << "posted on the main thread, an event waits for the drain";
+  EXPECT_EQ(queue.drain(), 3);
+  EXPECT_EQ(ran, (std::vector<std::string>{"progress 2", "end", "other's progress"}));
+}
+
+TEST(MainThreadQueueTest, AWithdrawnSenderLeavesNothingBehind) {
+  TMainThreadQueue &queue = TMainThreadQueue::instance();
+  int gone = 0, staying = 0;
+  std::vector<int> ran;
+  queue.post({&gone, nullptr, [&] { ran.push_back(1); }});
+  queue.post({&staying, nullptr, [&] { ran.push_back(2); }});
+  queue.post({&gone, &gone, [&] { ran.push_back(3); }});
+  queue.withdraw(&gone);
+  EXPECT_EQ(queue.drain(), 1);
+  EXPECT_EQ(ran, std::vector<int>{2});
+}
+
+TEST(MainThreadQueueTest, ServeUntilWakesForEventsAndForWakeAndKeepsItsLimit) {
+  TMainThreadQueue &queue = TMainThreadQueue::instance();
+  EXPECT_FALSE(queue.serveUntil([] { return false; }, std::chrono::milliseconds(20)));
+  std::atomic<int> stage{0};
+  bool served = false;
+  std::thread worker([&] {
+    queue.post({&stage, nullptr, [&] { served = true; }}); // an event
+    stage = 1;
+    queue.wake(); // a state change with no event
+  });
+  EXPECT_TRUE(queue.serveUntil([&] { return stage == 1 && served; }));
+  worker.join();
 }
 
 } // namespace

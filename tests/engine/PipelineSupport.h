@@ -38,14 +38,8 @@ inline std::string makeClip(const TempDir &dir, const std::string &name, const s
 
 // Serves main-thread calls until done() holds or the time is up.
 inline bool serveUntil(const std::function<bool()> &done,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(10));
-  }
-  return true;
+                       std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  return TMainThreadQueue::instance().serveUntil(done, limit);
 }
 
 inline double durationOf(const std::string &file, const std::string &entry = "format=duration",

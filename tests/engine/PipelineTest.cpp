@@ -21,6 +21,7 @@ protected:
                    const std::string &options, TOutputOptions out = {}) {
     TFFEncoder encoder;
     encoder.SetProgressInterval(progressInterval);
+    encoder.Clock = [this] { return clockUs.load(); };
     EventLog log;
     log.attach(encoder);
     encoder.OnFrameOutputHook = frameHook;
@@ -46,6 +47,15 @@ protected:
 
   int progressInterval = 500;
   TFrameHookEvent frameHook;
+  // The tasks' clock: it only moves when a test's hook moves it, so the reports a run makes do
+  // not depend on how busy the machine is.
+  std::atomic<int64_t> clockUs{0};
+  // A frame hook that lets each encoded frame take the given time.
+  TFrameHookEvent framesTake(std::chrono::milliseconds each) {
+    return [this, each](TFFEncoder *, PFrameHookInfo) {
+      clockUs += std::chrono::microseconds(each).count();
+    };
+  }
 
   TempDir dir;
 };
@@ -97,9 +107,7 @@ TEST_F(PipelineTest, TotalDurationStaysUnknownWithoutAContainerDuration) {
       makeClip(dir, "raw.264", "testsrc2=size=64x48:rate=25:duration=1", "", {"-c:v", "libx264"});
   ASSERT_EQ(probeEntry(input, "format=duration"), "N/A");
   progressInterval = 100;
-  frameHook = [](TFFEncoder *, PFrameHookInfo) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  };
+  frameHook = framesTake(std::chrono::milliseconds(10));
   const EventLog log = convert(input, dir.file("out.mp4"), " -c:v libx264");
   ASSERT_GE(log.progress.size(), 2u);
   for (const TProgressInfo &info : log.progress)
@@ -133,15 +141,13 @@ TEST_F(PipelineTest, FirstReportComesOneIntervalAfterTheStartAndTheFinalOneAlway
   const std::string input =
       makeClip(dir, "in.mp4", "testsrc2=size=64x48:rate=25:duration=2", "", {"-c:v", "libx264"});
   progressInterval = 300;
-  frameHook = [](TFFEncoder *, PFrameHookInfo) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  };
+  frameHook = framesTake(std::chrono::milliseconds(20));
   const EventLog log = convert(input, dir.file("out.mp4"), " -r 25 -c:v libx264");
-  ASSERT_GE(log.progress.size(), 2u);
-  // 50 frames at 20 ms: about a second, so a few reports, not one per step
-  EXPECT_LE(log.progress.size(), 6u);
-  // the first report waits an interval: by then several frames went through
-  EXPECT_GE(log.progress.front().FrameNumber, 8);
+  // 50 frames of 20 ms: one report every 15 frames, then the final one
+  std::vector<int> frames;
+  for (const TProgressInfo &info : log.progress)
+    frames.push_back(info.FrameNumber);
+  EXPECT_EQ(frames, (std::vector<int>{15, 30, 45, 50})) << testing::PrintToString(frames);
   EXPECT_EQ(log.progress.front().FileIndex, 0);
   EXPECT_EQ(log.progress.back().FileIndex, -1);
   EXPECT_EQ(log.progress.back().FrameNumber, 50);
@@ -156,9 +162,7 @@ TEST_F(PipelineTest, JoinedInputsReportEachFileAndContinueTheTimestamps) {
                               "sine=duration=1:sample_rate=22050",
                               {"-c:v", "libx264", "-c:a", "aac"}));
   progressInterval = 100;
-  frameHook = [](TFFEncoder *, PFrameHookInfo) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(8));
-  };
+  frameHook = framesTake(std::chrono::milliseconds(8));
   const std::string output = dir.file("joined.mp4");
   const EventLog log = convert(inputs, output, " -r 25 -c:v libx264 -c:a aac");
   ASSERT_TRUE(log.allDone());

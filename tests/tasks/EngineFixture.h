@@ -24,13 +24,7 @@ inline bool makeClip(const std::string &path, double seconds, const std::string 
 
 // Serves the engine's main-thread calls until done() holds or the time is up.
 inline bool serveUntil(const std::function<bool()> &done, std::chrono::seconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(20));
-  }
-  return true;
+  return TMainThreadQueue::instance().serveUntil(done, limit);
 }
 
 } // namespace tarvo::test
