@@ -1,6 +1,6 @@
 #include "tasks/TaskControl.h"
 
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 #include "i18n/Language.h"
 #include "tasks/OutputFile.h"
 

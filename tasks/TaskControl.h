@@ -3,8 +3,8 @@
 // and termination reports, completion, stop and removal. A page (or the command line) supplies
 // the few things that need a user: messages, a question, and a redraw of its controls.
 
-#include "app/Config.h"
-#include "app/OutputList.h"
+#include "model/Config.h"
+#include "model/OutputList.h"
 #include "tasks/Converter.h"
 #include "tasks/FailureQueue.h"
 #include "tasks/LoadThread.h"
