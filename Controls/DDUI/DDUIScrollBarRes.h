@@ -2,8 +2,8 @@
 
 // The skin of a scroll bar, kept apart so that one window's bars can share one set of pictures.
 
-#include "DDUIPng.h"
 #include "DDUIType.h"
+#include "core/PngImage.h"
 
 namespace tarvo::ddui {
 

@@ -3,8 +3,8 @@
 // The four looks of a skinned part cut from a state strip: normal, hovered, pressed (or
 // dragged, or selected) and disabled. Missing looks fall back so that drawing never has to ask.
 
-#include "DDUIPng.h"
 #include "DDUISurface.h"
+#include "core/PngImage.h"
 
 namespace tarvo::ddui {
 
