@@ -23,12 +23,18 @@ TProgressReport::TProgressReport(TProgressMode mode, std::ostream &out, std::ost
 void TProgressReport::Started() {
   started_ = Clock::now();
   printed_ = {};
+  shownUs_ = 0;
 }
 
 void TProgressReport::Progress(const TTaskItem &task, const std::string &name,
                                const TProgressInfo &info) {
   const Clock::time_point now = Clock::now();
   const bool final = info.FileIndex < 0;
+  // Readers are promised a time that never goes back; a report behind the last one shown is
+  // stale (the engine's flush can report before its streams' positions are final).
+  if (!final && info.CurrentDuration < shownUs_)
+    return;
+  shownUs_ = info.CurrentDuration;
   TProgressView view;
   view.Name = name;
   view.Fraction = ProgressFraction(info.CurrentDuration, info.TotalDuration);

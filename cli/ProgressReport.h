@@ -3,7 +3,7 @@
 // redrawn in place, as plain lines, or as one JSON object per line.
 
 #include "cli/CommandLine.h"
-#include "engine/FFRecords.h"
+#include "engine/encoder/FFRecords.h"
 
 #include <chrono>
 #include <functional>
@@ -45,6 +45,7 @@ private:
   std::function<int()> columns_;
   Clock::time_point started_ = Clock::now();
   Clock::time_point printed_; // the last plain line
+  std::int64_t shownUs_ = 0;  // output time of the last report shown
   bool barShown_ = false;
 };
 

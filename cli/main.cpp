@@ -1,9 +1,9 @@
 // tarvo-convert: converts video files from a script with the profiles of the application.
-#include "app/AppPaths.h"
-#include "app/FileVersion.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertRun.h"
 #include "cli/StopSignals.h"
+#include "core/FileVersion.h"
+#include "model/AppPaths.h"
 
 #include <iostream>
 #include <sys/ioctl.h>

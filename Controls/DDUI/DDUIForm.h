@@ -6,7 +6,7 @@
 // itself, since the window has no system frame.
 
 #include "DDUICore.h"
-#include "DDUIPng.h"
+#include "core/PngImage.h"
 
 #include "platform/Window.h"
 
