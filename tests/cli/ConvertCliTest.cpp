@@ -94,6 +94,8 @@ TEST_F(ConvertCli, BadArgumentsGiveOneLineAndStatusTwo) {
       {"--out", dir.file("no such folder"), source}, // the later --out wins
       {"--watermark", big, "--at", "1,1", source},
       {"--watermark", dir.file("missing.png"), "--at", "1,1", source},
+      {"--watermark", "/dev/zero", "--at", "1,1", source},
+      {"--watermark", dir.path().string(), "--at", "1,1", source},
       {"--at", "1,1", source},
   };
   for (auto args : cases) {
@@ -151,6 +153,18 @@ TEST_F(ConvertCli, ConvertsEveryFileAndRecordsItInTheApplicationsList) {
   EXPECT_EQ(outputLines().size(), 3u);
 }
 
+// A name the file system would refuse is shortened: what --dry-run shows is what is written.
+TEST_F(ConvertCli, TooLongAnOutputNameIsShortenedToFit) {
+  std::string source = clip(std::string(250, 'x') + ".mp4");
+  ProcessResult plan = run({"--dry-run", "--out", out, source});
+  ASSERT_EQ(plan.exitCode, 0) << plan.output;
+  std::string planned = plan.output.substr(0, plan.output.find('\n'));
+  EXPECT_EQ(fs::path(planned).filename().string(), std::string(245, 'x') + "_(new).mp4");
+  ProcessResult r = run({"--out", out, source});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(filesIn(out), std::vector<std::string>{fs::path(planned).filename().string()});
+}
+
 TEST_F(ConvertCli, WatermarkAndUnreadableFiles) {
   std::string a = clip("a.mp4");
   std::string mark = dir.file("mark.png");
@@ -171,38 +185,43 @@ TEST_F(ConvertCli, WatermarkAndUnreadableFiles) {
   EXPECT_LT(std::uint8_t(pixels[1]), 60);
 }
 
-// Ctrl+C: the current file is closed properly, nothing is recorded, the status is 1.
+// Ctrl+C or a termination request: the conversion stops, nothing is left under the output name
+// (an earlier file of that name stays as it was), nothing is recorded.
 TEST_F(ConvertCli, InterruptStopsCleanly) {
   std::string source = clip("long.mp4", 20, "640x480");
-  std::vector<std::string> args = command({"--out", out, "--device", "pc", source});
-  std::vector<char *> argv;
-  for (std::string &arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::string log = dir.file("log.txt");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  // Wait for the first progress line, then press Ctrl+C.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (readFile(log).find("% ") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(kill(pid, SIGINT), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << readFile(log);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << readFile(log);
-  EXPECT_EQ(filesIn(out), std::vector<std::string>{"long_(new).mp4"});
-  std::string duration = probeEntry(out + "/long_(new).mp4", "format=duration");
-  ASSERT_FALSE(duration.empty()) << "the stopped file is a readable MP4";
-  EXPECT_GT(std::stod(duration), 0.0);
-  EXPECT_LT(std::stod(duration), 19.0);
-  EXPECT_FALSE(fs::exists(dir.file("config/Tarvo Video Converter/output.txt")));
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::string earlier = dir.write("out/long_(new).mp4", "earlier file");
+    std::vector<std::string> args =
+        command({"--out", out, "--device", "pc", "--overwrite", source});
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::string log = dir.file("log.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Wait for the first progress line, then interrupt.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readFile(log).find("% ") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(kill(pid, signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << readFile(log);
+    EXPECT_NE(WEXITSTATUS(status), 0) << readFile(log);
+    EXPECT_EQ(filesIn(out), std::vector<std::string>{"long_(new).mp4"});
+    EXPECT_EQ(readFile(earlier), "earlier file");
+    EXPECT_FALSE(fs::exists(dir.file("config/Tarvo Video Converter/output.txt")));
+  }
 }
 
 } // namespace
