@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
-#include "app/Startup.h"
 #include "i18n/Language.h"
+#include "model/Startup.h"
 #include "platform/Application.h"
 
 #include <algorithm>

@@ -1,7 +1,10 @@
 # tarvo-convert: the command-line converter, in the application folder beside sizeconfig.txt.
 add_library(tarvo_cli_run STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ConvertRun.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ProgressLine.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JsonLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StopSignals.cpp)
 target_include_directories(tarvo_cli_run PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarvo_cli_run PUBLIC tarvo_cli_args tarvo_tasks_control)
 tarvo_warnings(tarvo_cli_run)
@@ -11,7 +14,7 @@ list(GET cli_version_parts 0 cli_version_major)
 list(GET cli_version_parts 1 cli_version_minor)
 list(GET cli_version_parts 2 cli_version_release)
 list(GET cli_version_parts 3 cli_version_build)
-add_executable(tarvo-convert ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/app/VersionStamp.cpp)
+add_executable(tarvo-convert ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/core/VersionStamp.cpp)
 target_compile_definitions(tarvo-convert PRIVATE
   TARVO_VERSION_MAJOR=${cli_version_major}
   TARVO_VERSION_MINOR=${cli_version_minor}

@@ -1,9 +1,11 @@
 #include "tasks/TaskControl.h"
 
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 #include "i18n/Language.h"
 #include "tasks/OutputFile.h"
+#include "tasks/TaskBarState.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tarvo {
@@ -46,8 +48,12 @@ TTaskControl::~TTaskControl() {
     TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(20));
 }
 
+bool TTaskControl::importing() const {
+  return loader_ && !loader_->Ended();
+}
+
 bool TTaskControl::BeginImport(const std::vector<std::string> &files, std::uint8_t device) {
-  if (Busy || (loader_ && !loader_->Ended()))
+  if (Busy || importing())
     return false;
   loader_.reset();
   FailedFile.Clear();
@@ -66,7 +72,7 @@ void TTaskControl::CancelImport() {
 
 void TTaskControl::endImport() {
   Busy = false;
-  updateControls();
+  UpdateControls();
   updateTabCaption(1);
   if (host_.ImportEnded)
     host_.ImportEnded();
@@ -87,9 +93,39 @@ void TTaskControl::AddFile(const std::string &path, std::uint8_t device) {
   TMainThreadQueue::instance().call([&] { list_.Append(std::move(task)); });
 }
 
-void TTaskControl::updateControls() {
+void TTaskControl::UpdateControls() {
+  if (converter_.State == csIdle)
+    SetIdle();
   if (host_.UpdateControls)
     host_.UpdateControls();
+}
+
+void TTaskControl::SetIdle() {
+  updateTabCaption(1);
+  // An idle page that is importing files stays busy until the import ends.
+  if (!importing())
+    Busy = false;
+  converter_.State = csIdle;
+}
+
+bool TTaskControl::Converting() const {
+  return converter_.State == csConverting || converter_.State == csPaused;
+}
+
+void TTaskControl::Action() {
+  switch (ActionCommand(converter_.State, list_.Count())) {
+  case TActionCommand::Pause:
+  case TActionCommand::Resume:
+    TogglePause();
+    break;
+  case TActionCommand::Start:
+    StartConversion();
+    break;
+  case TActionCommand::AskForFiles:
+    if (host_.ShowInformation)
+      host_.ShowInformation(i18n::Translate("Message", "Addfile", "Please Add File."));
+    break;
+  }
 }
 
 void TTaskControl::updateTabCaption(int tab) {
@@ -119,8 +155,9 @@ void TTaskControl::StartConversion() {
   }
   if (anyQueued) {
     Busy = true;
+    TimeLeft.Start();
     converter_.Start();
-    updateControls();
+    UpdateControls();
   } else if (list_.Count() > 0 && !list_.Task(list_.Count() - 1).ErrorText.empty() &&
              host_.ShowError) {
     host_.ShowError(list_.Task(list_.Count() - 1).ErrorText);
@@ -129,10 +166,15 @@ void TTaskControl::StartConversion() {
 
 void TTaskControl::TogglePause() {
   converter_.PauseResume();
-  updateControls();
+  if (converter_.State == csPaused)
+    TimeLeft.Pause();
+  else
+    TimeLeft.Resume();
+  UpdateControls();
 }
 
 void TTaskControl::resetTasks() {
+  TimeLeft.Reset();
   for (int i = 0; i < list_.Count(); ++i) {
     TTaskItem &task = list_.Task(i);
     // what a stopped or never started task wrote is no conversion
@@ -149,7 +191,7 @@ void TTaskControl::StopConversion() {
   converter_.Stop();
   converter_.ClearEngineTasks();
   resetTasks();
-  updateControls();
+  UpdateControls();
 }
 
 bool TTaskControl::RemoveEntry(int index) {
@@ -168,7 +210,7 @@ bool TTaskControl::RemoveEntry(int index) {
     return false;
   }
   list_.Delete(index);
-  updateControls();
+  UpdateControls();
   updateTabCaption(1);
   return true;
 }
@@ -182,6 +224,7 @@ void TTaskControl::HandleProgress(const TProgressInfo &info) {
   task.CurSize = info.CurrentSize;
   task.CurDurationUs = info.CurrentDuration;
   task.Status = tsConverting;
+  TimeLeft.Progress(info.TaskIndex, info.CurrentDuration);
   list_.Changed(index);
 }
 
@@ -192,7 +235,7 @@ void TTaskControl::HandleTerminate(const TTerminateInfo &info) {
     else if (int index = list_.FindEngineIndex(info.TaskIndex); index >= 0)
       taskEnded(index, info);
   }
-  updateControls();
+  UpdateControls();
 }
 
 void TTaskControl::batchEnded() {
@@ -228,6 +271,28 @@ void TTaskControl::CompleteTask(TTaskItem &task) {
     list_.Delete(index);
   updateTabCaption(1);
   updateTabCaption(2);
+}
+
+std::optional<std::int64_t> TTaskControl::TaskSecondsLeft(const TTaskItem &task) const {
+  if (!Converting() || task.Status != tsConverting || task.Progress.TotalDuration <= 0)
+    return std::nullopt;
+  return TimeLeft.SecondsFor(task.Progress.TotalDuration - task.CurDurationUs);
+}
+
+std::optional<std::int64_t> TTaskControl::QueueSecondsLeft() const {
+  if (!Converting())
+    return std::nullopt;
+  std::int64_t remainingUs = 0;
+  for (const TTaskEntry &entry : list_.Entries()) {
+    const TTaskItem &task = *entry.Task;
+    if (task.EngineIndex < 0)
+      continue;
+    if (task.Status == tsConverting && task.Progress.TotalDuration > 0)
+      remainingUs += std::max<std::int64_t>(task.Progress.TotalDuration - task.CurDurationUs, 0);
+    else
+      remainingUs += task.SrcDurationUs;
+  }
+  return TimeLeft.SecondsFor(remainingUs);
 }
 
 } // namespace tarvo
