@@ -1,11 +1,13 @@
 #include "Window.h"
 #include "InputMap.h"
 #include "QtConvert.h"
+#include "UriList.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -54,14 +56,29 @@ unsigned modifiersOf(const QSinglePointEvent *e) {
   return toModifiers(e->modifiers(), e->buttons());
 }
 
+// Read from the raw list rather than through QUrl, which would replace bytes that are not UTF-8.
 std::vector<std::string> localFiles(const QMimeData *mime) {
-  std::vector<std::string> files;
-  if (!mime)
-    return files;
-  for (const QUrl &url : mime->urls())
-    if (url.isLocalFile())
-      files.push_back(fromQString(url.toLocalFile()));
-  return files;
+  static const QString kUriList = QStringLiteral("text/uri-list");
+  if (!mime || !mime->hasFormat(kUriList))
+    return {};
+  const QByteArray list = mime->data(kUriList);
+  return localPathsFromUriList(std::string_view(list.constData(), std::size_t(list.size())));
+}
+
+unsigned toEffects(Qt::DropActions actions) {
+  unsigned effects = 0;
+  for (const Qt::DropAction a : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction})
+    if (actions.testFlag(a))
+      effects |= unsigned(toEffect(a));
+  return effects;
+}
+
+DragData dragDataOf(const QDropEvent *e) {
+  const QPoint p = e->position().toPoint();
+  return {localFiles(e->mimeData()),
+          {p.x(), p.y()},
+          toModifiers(e->modifiers(), e->buttons()),
+          toEffects(e->possibleActions())};
 }
 
 } // namespace
@@ -89,6 +106,7 @@ public:
   bool systemMoving_ = false;
   QPoint grabOffset_;
   QPoint lastGlobal_; // of the latest pointer event
+  QRect inputArea_;
 
   void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect) {
     if (face_.width() != width || face_.height() != height)
@@ -164,7 +182,13 @@ protected:
   void inputMethodEvent(QInputMethodEvent *e) override {
     if (!e->commitString().isEmpty())
       events_.inputMethodCommit(fromQString(e->commitString()));
+    events_.inputMethodPreedit(fromQString(e->preeditString()));
     e->accept();
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+      return inputArea_;
+    return QWidget::inputMethodQuery(query);
   }
   void focusInEvent(QFocusEvent *) override { events_.focusChanged(true); }
   void focusOutEvent(QFocusEvent *) override { events_.focusChanged(false); }
@@ -180,22 +204,24 @@ protected:
     QWidget::changeEvent(e);
   }
   void moveEvent(QMoveEvent *e) override { events_.moved({e->pos().x(), e->pos().y()}); }
-  void dragEnterEvent(QDragEnterEvent *e) override { answerDrag(e); }
+  // Taken whenever files come, even over a spot that refuses them: Qt hands the moves and the
+  // drop that follow only to a window that took the enter.
+  void dragEnterEvent(QDragEnterEvent *e) override {
+    const DragData data = dragDataOf(e);
+    e->setDropAction(toAction(events_.dragOver(data)));
+    e->setAccepted(!data.files.empty());
+  }
   void dragMoveEvent(QDragMoveEvent *e) override { answerDrag(e); }
   void dragLeaveEvent(QDragLeaveEvent *) override { events_.dragLeave(); }
   void dropEvent(QDropEvent *e) override {
-    const QPoint p = e->position().toPoint();
-    const DropEffect done =
-        events_.drop(localFiles(e->mimeData()), {p.x(), p.y()}, toEffect(e->proposedAction()));
+    const DropEffect done = events_.drop(dragDataOf(e));
     e->setDropAction(toAction(done));
     e->setAccepted(done != DropEffect::None);
   }
 
 private:
   void answerDrag(QDragMoveEvent *e) {
-    const QPoint p = e->position().toPoint();
-    const DropEffect effect =
-        events_.dragOver(localFiles(e->mimeData()), {p.x(), p.y()}, toEffect(e->proposedAction()));
+    const DropEffect effect = events_.dragOver(dragDataOf(e));
     e->setDropAction(toAction(effect));
     e->setAccepted(effect != DropEffect::None);
   }
@@ -357,6 +383,12 @@ bool Window::hasFocus() const {
 }
 void Window::setInputMethodEnabled(bool on) {
   impl_->setAttribute(Qt::WA_InputMethodEnabled, on);
+  QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void Window::setInputMethodArea(const Rect &caret) {
+  impl_->inputArea_ = toQRect(caret);
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 Point Window::mapToGlobal(Point p) const {

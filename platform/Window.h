@@ -10,6 +10,14 @@
 
 namespace tarvo::platform {
 
+// Files dragged over a window, as the drag source offers them.
+struct DragData {
+  std::vector<std::string> files; // local paths, byte for byte as the file system spells them
+  Point point;                    // window coordinates
+  unsigned modifiers = 0;         // keys held and buttons down
+  unsigned allowed = 0;           // DropEffect values the source allows, or-ed
+};
+
 // What a top-level window reports to its owner. Points are in window coordinates.
 class WindowEvents {
 public:
@@ -27,6 +35,8 @@ public:
   }
   virtual bool keyRelease(int /*key*/, unsigned /*modifiers*/) { return false; }
   virtual void inputMethodCommit(const std::string & /*text*/) {}
+  // The text being composed, shown at the caret until committed; empty when composing ends.
+  virtual void inputMethodPreedit(const std::string & /*text*/) {}
   virtual void focusChanged(bool /*focused*/) {}
   // The user or the desktop asks the window to close; false keeps it open.
   virtual bool closeRequested() { return true; }
@@ -34,15 +44,11 @@ public:
   virtual void moved(Point /*topLeft*/) {}
   // An interactive move started with startSystemMove has ended.
   virtual void systemMoveFinished() {}
-  virtual DropEffect dragOver(const std::vector<std::string> & /*files*/, Point,
-                              DropEffect /*proposed*/) {
-    return DropEffect::None;
-  }
+  // A drag entered or moved; the answer is the effect shown, None for "no drop".
+  virtual DropEffect dragOver(const DragData &) { return DropEffect::None; }
   virtual void dragLeave() {}
-  virtual DropEffect drop(const std::vector<std::string> & /*files*/, Point,
-                          DropEffect /*proposed*/) {
-    return DropEffect::None;
-  }
+  // The answer is the effect reported to the drag source.
+  virtual DropEffect drop(const DragData &) { return DropEffect::None; }
 };
 
 enum class WindowKind {
@@ -106,6 +112,8 @@ public:
   void setFocus();
   bool hasFocus() const;
   void setInputMethodEnabled(bool on);
+  // Where the caret is, so that the input method places its window beside it.
+  void setInputMethodArea(const Rect &caret);
   Point mapToGlobal(Point p) const;
   // The underlying toolkit window, for embedding native children.
   void *nativeWidget() const;

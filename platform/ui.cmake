@@ -4,6 +4,7 @@ add_library(tarvo_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainThreadQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SyntheticInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UriList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Window.cpp)
 target_include_directories(tarvo_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarvo_platform PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)

@@ -236,18 +236,20 @@ private:
   bool keyPress(int, unsigned, const std::string &) override;
   bool keyRelease(int, unsigned) override;
   void inputMethodCommit(const std::string &) override;
+  void inputMethodPreedit(const std::string &) override;
   void focusChanged(bool) override;
   bool closeRequested() override;
   void minimizedChanged(bool) override;
   void moved(platform::Point) override;
   void systemMoveFinished() override;
-  platform::DropEffect dragOver(const std::vector<std::string> &, platform::Point,
-                                platform::DropEffect) override;
-  platform::DropEffect drop(const std::vector<std::string> &, platform::Point,
-                            platform::DropEffect) override;
-  // Offers the files to the control under the point, then to its ancestors.
-  platform::DropEffect OfferFiles(const std::vector<std::string> &files, platform::Point p,
-                                  platform::DropEffect proposed, bool dropped);
+  platform::DropEffect dragOver(const platform::DragData &) override;
+  void dragLeave() override;
+  platform::DropEffect drop(const platform::DragData &) override;
+  // The deepest control under the point with a drop sink; none when that control is disabled.
+  TDduiControl *DropTargetAt(platform::Point p);
+  // Leaves the control the drag was over and enters the new one; answers the enter.
+  platform::DropEffect MoveDragTo(TDduiControl *target, const platform::DragData &data);
+  platform::DragData InTargetCoordinates(TDduiControl *target, platform::DragData data) const;
 
   bool CanPush() const;
   void CutCorners();
@@ -296,6 +298,7 @@ private:
   TDduiControl *capture_ = nullptr;
   TDduiControl *focused_ = nullptr;
   TDduiControl *hintOwner_ = nullptr;
+  TDduiControl *dragTarget_ = nullptr; // the registered control a drag is over
 };
 
 } // namespace tarvo::ddui
