@@ -85,19 +85,6 @@ void TDevicePictures::MouseUp(TMouseButton button, TShiftState shift, int x, int
     OnDeviceClick(std::uint8_t(hovered_));
 }
 
-// The whole panel takes drags with their own effect; only a drop on a picture adds files.
-platform::DropEffect TDevicePictures::DragOver(const std::vector<std::string> &, int, int,
-                                               platform::DropEffect proposed) {
-  return proposed;
-}
-
-platform::DropEffect TDevicePictures::Drop(const std::vector<std::string> &files, int x, int y,
-                                           platform::DropEffect proposed) {
-  if (OnDropFiles)
-    OnDropFiles(files, x, y);
-  return proposed;
-}
-
 // --- the page --------------------------------------------------------------------------------
 
 Tfrmhome::Tfrmhome(TDduiControl *parent, const std::string &skinDir, TAddFiles addFiles)
@@ -109,8 +96,10 @@ Tfrmhome::Tfrmhome(TDduiControl *parent, const std::string &skinDir, TAddFiles a
   if (devices.LoadFromFile(skinDir + "/home_devices.png"))
     pnlimg->imgtype.Add(devices);
   pnlimg->OnDeviceClick = [this](std::uint8_t device) { deviceClicked(device); };
-  pnlimg->OnDropFiles = [this](const std::vector<std::string> &files, int x, int y) {
-    DropFiles(files, x, y);
+  dft.DragTypes = dtMove | dtLink;
+  dft.SetTarget(pnlimg);
+  dft.OnDrop = [this](TCustomDropTarget *, TShiftState, TPoint point, int &) {
+    DropFiles(dft.Files, point.x, point.y);
   };
   ChooseFiles = [] { return platform::openFileDialog("", "", VideoFileFilter(), true); };
 }

@@ -4,6 +4,7 @@
 
 #include "Controls/DDUI/DDUICore.h"
 #include "Controls/DDUI/DDUIImageList.h"
+#include "Controls/DragDrop/Source/DragDropFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,8 +38,6 @@ public:
   ddui::TDDUIImageList imgtype; // 0 Mobile, 1 highlighted, 2 Pad, 3, 4 PC, 5
   // A click on a picture: the device.
   std::function<void(std::uint8_t device)> OnDeviceClick;
-  // Files dropped on the panel, the point in its coordinates.
-  std::function<void(const std::vector<std::string> &files, int x, int y)> OnDropFiles;
   int HoveredDevice() const { return hovered_; }
 
   void DrawTo(ddui::TDduiSurface &surface) override;
@@ -46,10 +45,6 @@ public:
   void MouseLeave() override;
   void MouseDown(ddui::TMouseButton button, ddui::TShiftState shift, int x, int y) override;
   void MouseUp(ddui::TMouseButton button, ddui::TShiftState shift, int x, int y) override;
-  platform::DropEffect DragOver(const std::vector<std::string> &files, int x, int y,
-                                platform::DropEffect proposed) override;
-  platform::DropEffect Drop(const std::vector<std::string> &files, int x, int y,
-                            platform::DropEffect proposed) override;
 
 private:
   void setHovered(int device);
@@ -69,6 +64,8 @@ public:
   std::function<std::vector<std::string>()> ChooseFiles;
 
   TDevicePictures *pnlimg = nullptr;
+  // Takes files dragged from the file manager onto pnlimg.
+  ddui::TDropFileTarget dft;
 
   // Drops on the picture panel, the point in its coordinates.
   void DropFiles(const std::vector<std::string> &files, int x, int y);

@@ -168,7 +168,10 @@ void TFrmMain::ScheduleCommandFile(const std::string &path) {
 }
 
 void TFrmMain::addCommandFiles() {
-  AddFiles(ReadCommandFile(state_.CommandFile), 0);
+  const std::vector<std::string> files = ReadCommandFile(state_.CommandFile);
+  std::printf("tarvo: %zu file(s) to add from %s\n", files.size(), state_.CommandFile.c_str());
+  std::fflush(stdout);
+  AddFiles(files, 0);
 }
 
 bool TFrmMain::CloseQuery() {

@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, DropOnMobileImportsConvertsWithPauseAndRecordsBoth) {
   const std::string notVideo = dir.write("notes.txt", "not a video\n");
   EXPECT_EQ(window->SelectedPage(), pgHome);
 
-  platform::sendDrop(window->Form().Window(), {first, notVideo, second}, devicePoint(0));
+  platform::sendDrop(window->Form().Window(), platform::fileDrag({first, notVideo, second}),
+                     devicePoint(0));
   ASSERT_TRUE(serveUntil([&] { return !taskPage().Busy() && !boxes.empty(); }));
   EXPECT_EQ(window->SelectedPage(), pgConverting);
   ASSERT_EQ(boxes.size(), 1u);
@@ -173,6 +174,47 @@ TEST_F(MainWindowTest, DropOnMobileImportsConvertsWithPauseAndRecordsBoth) {
   ASSERT_EQ(stored.count(), 2u);
   EXPECT_EQ(stored.lines()[0].rfind(dir.file("out/first clip_(new).mp4=00:00:04|"), 0), 0u);
   EXPECT_EQ(stored.lines()[1].rfind(dir.file("out/second_(new).mp4=00:00:01|"), 0), 0u);
+}
+
+TEST_F(MainWindowTest, TheListFileAddsItsFilesAsMobileTasks) {
+  const std::string a = clip("a.mp4", 1), b = clip("b.mp4", 1);
+  const std::string list = dir.write("list.txt", a + "\n\n" + b + "\n");
+  window->ScheduleCommandFile(dir.file("missing list.txt"));
+  window->ScheduleCommandFile(list);
+  ASSERT_TRUE(serveUntil([&] {
+    return window->TaskPage() && window->TaskPage()->Tasks.Count() == 2 &&
+           !window->TaskPage()->Busy();
+  }));
+  EXPECT_EQ(window->TaskPage()->Tasks.Task(0).Source.FileName, a);
+  EXPECT_EQ(window->TaskPage()->Tasks.Task(1).Device, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringAConversionAsksAndYesStopsItCleanly) {
+  const std::string source = clip("long.mp4", 6, "640x480");
+  const std::string before = test::readFile(source);
+  window->AddFiles({source}, 2);
+  ASSERT_EQ(taskPage().Tasks.Count(), 1);
+  taskPage().Converter.Encoder->SetProgressInterval(100);
+  taskPage().Control->Action();
+  ASSERT_TRUE(serveUntil([&] { return taskPage().Tasks.Task(0).Status == tsConverting; }));
+
+  answer = kIdNo;
+  EXPECT_FALSE(window->CloseQuery());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Video(s) converting. Are you sure to exit?");
+  EXPECT_EQ(boxes[0].caption, "Confirmation");
+  EXPECT_EQ(boxes[0].kind, kMbYesNo);
+  EXPECT_TRUE(taskPage().Control->Converting()) << "No keeps converting";
+
+  answer = kIdYes;
+  EXPECT_TRUE(window->CloseQuery());
+  EXPECT_TRUE(state.Exiting);
+  EXPECT_FALSE(taskPage().Control->Converting());
+  window.reset();
+  EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "nothing half-written is left";
+  EXPECT_EQ(test::readFile(source), before);
+  EXPECT_EQ(state.Outputs.count(), 0u);
 }
 
 } // namespace
