@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -92,6 +94,11 @@ void sendMouseLeave(Window &window) {
   QApplication::sendEvent(widgetOf(window), &event);
 }
 
+void sendFocusOut(Window &window) {
+  QFocusEvent event(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(widgetOf(window), &event);
+}
+
 void sendWheel(Window &window, Point p, int delta) {
   QWidget *w = widgetOf(window);
   const QPointF local(p.x, p.y);
@@ -106,6 +113,12 @@ void sendKey(Window &window, int key, unsigned modifiers, const std::string &tex
   QApplication::sendEvent(widgetOf(window), &press);
   QKeyEvent release(QEvent::KeyRelease, toQtKey(key), mods, toQString(text));
   QApplication::sendEvent(widgetOf(window), &release);
+}
+
+void sendInputMethod(Window &window, const std::string &preedit, const std::string &commit) {
+  QInputMethodEvent event(toQString(preedit), {});
+  event.setCommitString(toQString(commit));
+  QApplication::sendEvent(widgetOf(window), &event);
 }
 
 SyntheticDrag fileDrag(const std::vector<std::string> &paths, unsigned modifiers) {

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -108,6 +109,7 @@ public:
   bool systemMoving_ = false;
   QPoint grabOffset_;
   QPoint lastGlobal_; // of the latest pointer event
+  QRect inputArea_;
 
   void record(const Push &push) {
     if (pushes_)
@@ -188,7 +190,13 @@ protected:
   void inputMethodEvent(QInputMethodEvent *e) override {
     if (!e->commitString().isEmpty())
       events_.inputMethodCommit(fromQString(e->commitString()));
+    events_.inputMethodPreedit(fromQString(e->preeditString()));
     e->accept();
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+      return inputArea_;
+    return QWidget::inputMethodQuery(query);
   }
   void focusInEvent(QFocusEvent *) override { events_.focusChanged(true); }
   void focusOutEvent(QFocusEvent *) override { events_.focusChanged(false); }
@@ -274,6 +282,13 @@ void Window::setKeepOnTop(bool on) {
   impl_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
   if (visible)
     impl_->show(); // changing flags hides the window
+}
+
+void Window::makePopupOf(Window &owner) {
+  impl_->setParent(owner.impl_.get(),
+                   Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  impl_->setAttribute(Qt::WA_ShowWithoutActivating);
+  impl_->setFocusPolicy(Qt::NoFocus);
 }
 
 void Window::setTransparentForInput(bool on) {
@@ -387,6 +402,12 @@ bool Window::hasFocus() const {
 }
 void Window::setInputMethodEnabled(bool on) {
   impl_->setAttribute(Qt::WA_InputMethodEnabled, on);
+  QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void Window::setInputMethodArea(const Rect &caret) {
+  impl_->inputArea_ = toQRect(caret);
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 Point Window::mapToGlobal(Point p) const {

@@ -35,6 +35,8 @@ public:
   }
   virtual bool keyRelease(int /*key*/, unsigned /*modifiers*/) { return false; }
   virtual void inputMethodCommit(const std::string & /*text*/) {}
+  // The text being composed, shown at the caret until committed; empty when composing ends.
+  virtual void inputMethodPreedit(const std::string & /*text*/) {}
   virtual void focusChanged(bool /*focused*/) {}
   // The user or the desktop asks the window to close; false keeps it open.
   virtual bool closeRequested() { return true; }
@@ -79,6 +81,9 @@ public:
   void raise();
   void activate();
   void setKeepOnTop(bool on);
+  // Makes the window a drop-down of owner: above it, outside the desktop's window management,
+  // and never taking the focus, so that keys stay with the owner.
+  void makePopupOf(Window &owner);
   void setTitle(const std::string &title);
   void setOpacity(double opacity);
   // Pointer events pass through to what lies below (shadow windows).
@@ -111,6 +116,8 @@ public:
   void setFocus();
   bool hasFocus() const;
   void setInputMethodEnabled(bool on);
+  // Where the caret is, so that the input method places its window beside it.
+  void setInputMethodArea(const Rect &caret);
   Point mapToGlobal(Point p) const;
   // The underlying toolkit window, for embedding native children.
   void *nativeWidget() const;
