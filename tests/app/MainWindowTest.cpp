@@ -92,7 +92,7 @@ protected:
       if (std::chrono::steady_clock::now() > end)
         return false;
       platform::Application::processEvents();
-      TMainThreadQueue::instance().drainFor(10ms);
+      TMainThreadQueue::instance().serveUntil([] { return false; }, 10ms);
     }
     return true;
   }
