@@ -6,6 +6,7 @@
 #include "tests/support/Gate.h"
 
 #include "engine/binding/FFLog.h"
+#include "engine/encoder/FFmpeg.h"
 
 #include <atomic>
 #include <cstdlib>
