@@ -185,7 +185,7 @@ TEST(Combobox, IndexRulesAndEmptyLists) {
 
 TEST(Combobox, HoverAndOpeningPushOnlyTheBoxOnItsWindow) {
   ComboFixture f;
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   sendMouseMove(f.window(), {100, 30});
   sendMouseMove(f.window(), {205, 30}); // over the drop button
   f.combo->DropDown();

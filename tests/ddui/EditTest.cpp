@@ -285,7 +285,7 @@ TEST(EditInputMethod, CompositionShowsAtTheCaretAndOnlyTheCommitEntersTheText) {
 TEST(EditDrawing, ChangesPushOnlyTheBoxAndTheCaretStaysInside) {
   EditFixture f;
   f.edit->SetText(std::string(60, 'w'));
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   sendMouseMove(f.window(), {30, 30});
   f.focus();
   f.type("x");

@@ -145,7 +145,7 @@ TEST(ListViewScrolling, BarFollowsTheContentHeight) {
 TEST(ListViewScrolling, WheelStepRepaintsOnlyTheList) {
   ListOnForm f(100);
   const TRect listRect = f.list->CachedRect();
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   f.wheel(f.row(2), -120);
   EXPECT_EQ(f.list->VerticalOffset(), -20);
   ASSERT_FALSE(f.window().pushes().empty());
@@ -162,7 +162,7 @@ TEST(ListViewPointer, HoverRepaintsAndPushesOnlyTheTwoRows) {
   f.move(f.row(1));
   EXPECT_EQ(f.list->HoveredItem(), f.list->Items(1));
   EXPECT_EQ(f.pixel({150, f.list->Items(1)->ItemRect.top + 1}), ArgbOf(kHover));
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   f.move(f.row(3));
   const TRect origin = f.list->CachedRect();
   const auto rowRect = [&](int i) {

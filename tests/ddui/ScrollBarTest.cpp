@@ -257,7 +257,7 @@ TEST(ScrollBarDrawing, HoverPushesOnlyTheBarAndShowsTheHoveredThumb) {
   BarOnForm f;
   f.bar->SetRange(0, 1000, 100);
   const TRect thumb = f.bar->Geometry().Slider;
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   f.move(f.on(7, thumb.top + 5));
   const TRect barRect = f.bar->CachedRect();
   ASSERT_FALSE(f.window().pushes().empty());
@@ -265,7 +265,7 @@ TEST(ScrollBarDrawing, HoverPushesOnlyTheBarAndShowsTheHoveredThumb) {
     EXPECT_EQ(p, (Window::Push{barRect, false}));
   EXPECT_EQ(f.form.Surface().Pixel(barRect.left + 7, barRect.top + thumb.top + 10),
             Argb(255, 80, 80, 200));
-  f.window().clearPushes();
+  f.window().recordPushes(true);
   f.move(f.on(7, thumb.top + 6)); // still on the thumb: nothing to repaint
   EXPECT_TRUE(f.window().pushes().empty());
 }
