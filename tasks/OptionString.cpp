@@ -1,6 +1,6 @@
 #include "tasks/OptionString.h"
 
-#include "engine/binding/FFApi.h"
+#include "engine/Engine.h"
 #include "tasks/OutputFile.h"
 #include "tasks/OutputProfile.h"
 
@@ -135,8 +135,7 @@ std::string appendVideoCodec(std::string video, std::string &options) {
 } // namespace
 
 std::string AacEncoderName() {
-  return ff::avcodec_find_encoder_by_name && ff::avcodec_find_encoder_by_name("libfaac") ? "libfaac"
-                                                                                         : "aac";
+  return HasEncoder("libfaac") ? "libfaac" : "aac";
 }
 
 TOptionContext MachineOptionContext() {
