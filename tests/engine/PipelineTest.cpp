@@ -158,8 +158,11 @@ TEST_F(PipelineTest, RecordingTimeBecomesTheTotalDuration) {
     const std::string output = dir.file("out.mp4");
     const EventLog log = convert(input, output, std::string(c.option) + " -c:v libx264");
     ASSERT_FALSE(log.progress.empty()) << c.option;
+    // the final report of a completed run is 100 %: its total is what was written
     for (const TProgressInfo &info : log.progress)
-      EXPECT_EQ(info.TotalDuration, c.total) << c.option;
+      EXPECT_EQ(info.TotalDuration,
+                info.FileIndex < 0 ? log.progress.back().CurrentDuration : c.total)
+          << c.option;
     EXPECT_NEAR(durationOf(output), c.written, 0.3) << c.option;
     EXPECT_LE(log.progress.back().CurrentDuration, c.total) << c.option;
   }
@@ -204,8 +207,8 @@ TEST_F(PipelineTest, JoinedInputsReportEachFileAndContinueTheTimestamps) {
     if (files.empty() || files.back() != info.FileIndex)
       files.push_back(info.FileIndex);
   EXPECT_EQ(files, (std::vector<int>{0, 1, 2, -1}));
-  EXPECT_EQ(log.progress.front().TotalDuration, log.progress.back().TotalDuration);
   EXPECT_NEAR(log.progress.front().TotalDuration, 3000000, 150000);
+  EXPECT_NEAR(log.progress.back().TotalDuration, 3000000, 150000);
   EXPECT_NEAR(durationOf(output), 3.0, 0.15);
   const std::vector<double> video = packetTimes(output, "v:0");
   ASSERT_EQ(video.size(), 75u);
