@@ -77,6 +77,7 @@ TEST_F(PipelineTest, ProgressNeverGoesBackAndEndsAtExactlyAHundredPercent) {
   ASSERT_EQ(runFfmpeg({"-i", clip, "-i", cue, "-c", "copy", lateCue}).exitCode, 0);
   ASSERT_GT(durationOf(lateCue), 20.0);
   progressInterval = 100;
+  frameHook = framesTake(std::chrono::milliseconds(40));
   for (const std::string &input : {shortAudio, shortVideo, lateCue}) {
     SCOPED_TRACE(input);
     const EventLog log = convert(input, dir.file("out.mp4"), kMobileOptions);
