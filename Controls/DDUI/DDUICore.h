@@ -80,6 +80,10 @@ public:
   bool Hovered() const { return hovered_; }
   bool Pressed() const { return pressed_; }
   bool Focused() const;
+  // Joins the window's focus chain (Tab, Shift+Tab, a press). TabOrder orders siblings when
+  // set (>= 0); siblings without one follow in reading order: top to bottom, left to right.
+  bool TabStop = false;
+  int TabOrder = -1;
   bool RepaintOnStateChange = true;
   bool EraseWhenHidden = true;
 
@@ -92,6 +96,10 @@ public:
   // Rebuilds this control's snapshot and those of all its descendants.
   void RebuildBackTree(bool force);
   virtual void DrawTo(TDduiSurface &) {}
+  // The window's density changed: prepared pictures must be made again at DeviceScale().
+  virtual void ScaleChanged() {}
+  // Device pixels per logical pixel of the window the control is in (1 without one).
+  double DeviceScale() const;
   virtual void DrawState(TDduiSurface &surface) { DrawTo(surface); }
   // Asks the top layer to redraw this control and push its rectangle.
   void Invalidate();
@@ -109,7 +117,7 @@ public:
   // Typed text (one key's worth or an input-method commit).
   virtual bool KeyPress(const std::string & /*text*/) { return false; }
   virtual void FocusChanged(bool /*focused*/) {}
-  virtual bool CanFocus() const { return false; }
+  virtual bool CanFocus() const { return TabStop && ShowingOnTop() && EnabledOnTop(); }
   // Files dragged over or dropped on the control; None passes them to the parent.
   virtual platform::DropEffect DragOver(const std::vector<std::string> & /*files*/, int /*x*/,
                                         int /*y*/, platform::DropEffect /*proposed*/) {
@@ -165,8 +173,6 @@ public:
   bool IsTopLayer() const { return isTopLayer_; }
   bool DrawsOnTopLayer = false;
   bool SuppressDrawing = false;
-  bool TabStop = false;
-  bool CanFocus() const override { return TabStop && ShowingOnTop() && EnabledOnTop(); }
 
   virtual void RedrawSelf() {}
   virtual void RedrawAll() {}
