@@ -1,9 +1,8 @@
 #include "app/MainFrame.h"
 
 #include "Controls/DDUI/DDUISkin.h"
-
-#include "app/Startup.h"
 #include "i18n/Language.h"
+#include "model/Startup.h"
 #include "platform/Application.h"
 
 #include <algorithm>

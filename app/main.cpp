@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppPaths.h"
-#include "app/InstanceMarker.h"
 #include "app/MainFrame.h"
-#include "app/Startup.h"
+#include "core/InstanceMarker.h"
 #include "i18n/Language.h"
+#include "model/AppPaths.h"
+#include "model/Startup.h"
 #include "platform/Application.h"
 #include "platform/EngineQueue.h"
 #include "platform/Shell.h"

@@ -10,9 +10,9 @@
 //   probe_bench --probe file...          probe the files with the engine and exit
 
 #include "BenchRun.h"
-#include "engine/FFDecode.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/probe/FFDecode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,8 +10,8 @@
 //   transcode_bench --convert input output options convert one file with the engine
 
 #include "BenchRun.h"
-#include "engine/FFEncode.h"
-#include "engine/FFLoad.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/encoder/FFEncode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // Prints medians and the ratio of the full redraw to the peer.
 #include "BenchRun.h"
 #include "Controls/DDUI/DDUIForm.h"
-#include "Controls/DDUI/DDUIPng.h"
+#include "core/PngImage.h"
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
 

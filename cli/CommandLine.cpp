@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "tasks/OutputProfile.h"
 
 #include <charconv>

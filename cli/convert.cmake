@@ -11,7 +11,7 @@ list(GET cli_version_parts 0 cli_version_major)
 list(GET cli_version_parts 1 cli_version_minor)
 list(GET cli_version_parts 2 cli_version_release)
 list(GET cli_version_parts 3 cli_version_build)
-add_executable(tarvo-convert ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/app/VersionStamp.cpp)
+add_executable(tarvo-convert ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/core/VersionStamp.cpp)
 target_compile_definitions(tarvo-convert PRIVATE
   TARVO_VERSION_MAJOR=${cli_version_major}
   TARVO_VERSION_MINOR=${cli_version_minor}

@@ -1,8 +1,8 @@
 // tarvo-convert: converts video files from a script with the profiles of the application.
-#include "app/AppPaths.h"
-#include "app/FileVersion.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertRun.h"
+#include "core/FileVersion.h"
+#include "model/AppPaths.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,6 +1,6 @@
 # Project-wide compile flags: warnings everywhere, sanitizers on request.
 function(tarvo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${TARVO_WERROR}>:-Werror>)
 endfunction()
 
 if(TARVO_SANITIZE)

@@ -1,8 +1,8 @@
 // Probes and decodes arbitrary bytes as a media file: LoadFile, the descriptions, Decode and
 // CopyToBitmap. The bytes live in an anonymous in-memory file opened through its /proc path.
-#include "engine/FFDecode.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/probe/FFDecode.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 // The first byte picks strict or lenient mode; the rest is split at the first NUL into an option
 // string and a preset block. Options that act outside the parser (opening progress outputs,
 // process-wide allocation limits and CPU flags) are left out so a run touches nothing else.
-#include "engine/FFException.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
-#include "engine/FFOptionTokenizer.h"
-#include "engine/FFmpegOpt.h"
+#include "engine/binding/FFException.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/options/FFOptionTokenizer.h"
+#include "engine/options/FFmpegOpt.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/IniFile.h"
-#include "app/SystemHelpers.h"
+#include "core/IniFile.h"
+#include "core/SystemHelpers.h"
 
 namespace fs = std::filesystem;
 

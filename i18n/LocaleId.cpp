@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 namespace tarvo::i18n {
 namespace {

@@ -1,6 +1,6 @@
 #include "media/PictureFile.h"
 
-#include "Controls/DDUI/DDUIPng.h"
+#include "core/PngImage.h"
 
 #include <csetjmp>
 #include <cstdio>

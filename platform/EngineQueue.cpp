@@ -1,7 +1,7 @@
 #include "EngineQueue.h"
 #include "MainThreadQueue.h"
 
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 
 #include <thread>
 

@@ -53,6 +53,7 @@ enum class CursorShape {
   Wait
 };
 
-enum class DropEffect { None, Copy, Move, Link };
+// The answer to a drag; the values double as bits of the set of effects a drag source allows.
+enum class DropEffect : unsigned { None = 0, Copy = 1, Move = 2, Link = 4 };
 
 } // namespace tarvo::platform

@@ -1,6 +1,7 @@
 #include "SyntheticInput.h"
 #include "InputMap.h"
 #include "QtConvert.h"
+#include "UriList.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <memory>
+#include <set>
 
 namespace tarvo::platform {
 
@@ -26,6 +30,43 @@ void sendMouse(Window &window, QEvent::Type type, Point p, Qt::MouseButton butto
   const QPointF local(p.x, p.y);
   QMouseEvent event(type, local, w->mapToGlobal(local), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &event);
+}
+
+Qt::DropActions toActions(unsigned effects) {
+  Qt::DropActions actions;
+  for (const DropEffect e : {DropEffect::Copy, DropEffect::Move, DropEffect::Link})
+    if (effects & unsigned(e))
+      actions |= toAction(e);
+  return actions;
+}
+
+DropEffect answerOf(const QDropEvent &e) {
+  return e.isAccepted() ? toEffect(e.dropAction()) : DropEffect::None;
+}
+
+// Windows a synthetic drag is inside: entered, and not yet left or dropped on.
+std::set<const QWidget *> &dragsInside() {
+  static std::set<const QWidget *> inside;
+  return inside;
+}
+
+// The desktop's order: the drag enters the window once, then moves.
+DropEffect enterAndMove(QWidget *w, const QMimeData &mime, const SyntheticDrag &drag, Point p) {
+  const Qt::DropActions actions = toActions(drag.allowed);
+  const Qt::KeyboardModifiers keys = toQtModifiers(drag.modifiers);
+  if (dragsInside().insert(w).second) {
+    QDragEnterEvent enter(QPoint(p.x, p.y), actions, &mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(w, &enter);
+  }
+  QDragMoveEvent move(QPoint(p.x, p.y), actions, &mime, Qt::LeftButton, keys);
+  QApplication::sendEvent(w, &move);
+  return answerOf(move);
+}
+
+std::unique_ptr<QMimeData> mimeOf(const SyntheticDrag &drag) {
+  auto mime = std::make_unique<QMimeData>();
+  mime->setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(drag.uriList));
+  return mime;
 }
 
 } // namespace
@@ -59,31 +100,40 @@ void sendWheel(Window &window, Point p, int delta) {
   QApplication::sendEvent(w, &event);
 }
 
-DropEffect sendDrop(Window &window, const std::vector<std::string> &files, Point p) {
-  QMimeData mime;
-  QList<QUrl> urls;
-  for (const std::string &f : files)
-    urls.push_back(QUrl::fromLocalFile(toQString(f)));
-  mime.setUrls(urls);
-  // As from the desktop: the drag enters and moves before it drops.
-  QDragEnterEvent enter(QPoint(p.x, p.y), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
-                        Qt::NoModifier);
-  QApplication::sendEvent(widgetOf(window), &enter);
-  QDragMoveEvent move(QPoint(p.x, p.y), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(widgetOf(window), &move);
-  QDropEvent event(QPointF(p.x, p.y), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(widgetOf(window), &event);
-  return event.isAccepted() ? toEffect(event.dropAction()) : DropEffect::None;
-}
-
 void sendKey(Window &window, int key, unsigned modifiers, const std::string &text) {
   const Qt::KeyboardModifiers mods = toQtModifiers(modifiers);
   QKeyEvent press(QEvent::KeyPress, toQtKey(key), mods, toQString(text));
   QApplication::sendEvent(widgetOf(window), &press);
   QKeyEvent release(QEvent::KeyRelease, toQtKey(key), mods, toQString(text));
   QApplication::sendEvent(widgetOf(window), &release);
+}
+
+SyntheticDrag fileDrag(const std::vector<std::string> &paths, unsigned modifiers) {
+  SyntheticDrag drag;
+  drag.uriList = uriListFromPaths(paths);
+  drag.modifiers = modifiers;
+  return drag;
+}
+
+DropEffect sendDragMove(Window &window, const SyntheticDrag &drag, Point p) {
+  const std::unique_ptr<QMimeData> mime = mimeOf(drag);
+  return enterAndMove(widgetOf(window), *mime, drag, p);
+}
+
+void sendDragLeave(Window &window) {
+  dragsInside().erase(widgetOf(window));
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(widgetOf(window), &leave);
+}
+
+DropEffect sendDrop(Window &window, const SyntheticDrag &drag, Point p) {
+  const std::unique_ptr<QMimeData> mime = mimeOf(drag);
+  enterAndMove(widgetOf(window), *mime, drag, p);
+  QDropEvent drop(QPointF(p.x, p.y), toActions(drag.allowed), mime.get(), Qt::LeftButton,
+                  toQtModifiers(drag.modifiers));
+  dragsInside().erase(widgetOf(window));
+  QApplication::sendEvent(widgetOf(window), &drop);
+  return answerOf(drop);
 }
 
 } // namespace tarvo::platform

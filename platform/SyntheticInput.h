@@ -20,8 +20,21 @@ void sendDoubleClick(Window &window, Point p, MouseButton button = MouseButton::
 void sendMouseLeave(Window &window);
 void sendWheel(Window &window, Point p, int delta);
 // key is one of the toolkit's key codes; the key is pressed and released.
-// Drops local files at the point with the copy effect; answers the effect the owner chose.
-DropEffect sendDrop(Window &window, const std::vector<std::string> &files, Point p);
 void sendKey(Window &window, int key, unsigned modifiers, const std::string &text);
+
+// A drag as a file manager offers it: its raw "text/uri-list", the effects it allows and the
+// keys held. The left button is down throughout.
+struct SyntheticDrag {
+  std::string uriList;
+  unsigned allowed =
+      unsigned(DropEffect::Copy) | unsigned(DropEffect::Move) | unsigned(DropEffect::Link);
+  unsigned modifiers = 0;
+};
+SyntheticDrag fileDrag(const std::vector<std::string> &paths, unsigned modifiers = 0);
+// The drag enters and moves to p; answers the effect the window shows (None: "no drop").
+DropEffect sendDragMove(Window &window, const SyntheticDrag &drag, Point p);
+void sendDragLeave(Window &window);
+// The drag moves to p and drops there; answers the effect reported back to the source.
+DropEffect sendDrop(Window &window, const SyntheticDrag &drag, Point p);
 
 } // namespace tarvo::platform

@@ -1,6 +1,7 @@
 #include "Window.h"
 #include "InputMap.h"
 #include "QtConvert.h"
+#include "UriList.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -55,14 +56,29 @@ unsigned modifiersOf(const QSinglePointEvent *e) {
   return toModifiers(e->modifiers(), e->buttons());
 }
 
+// Read from the raw list rather than through QUrl, which would replace bytes that are not UTF-8.
 std::vector<std::string> localFiles(const QMimeData *mime) {
-  std::vector<std::string> files;
-  if (!mime)
-    return files;
-  for (const QUrl &url : mime->urls())
-    if (url.isLocalFile())
-      files.push_back(fromQString(url.toLocalFile()));
-  return files;
+  static const QString kUriList = QStringLiteral("text/uri-list");
+  if (!mime || !mime->hasFormat(kUriList))
+    return {};
+  const QByteArray list = mime->data(kUriList);
+  return localPathsFromUriList(std::string_view(list.constData(), std::size_t(list.size())));
+}
+
+unsigned toEffects(Qt::DropActions actions) {
+  unsigned effects = 0;
+  for (const Qt::DropAction a : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction})
+    if (actions.testFlag(a))
+      effects |= unsigned(toEffect(a));
+  return effects;
+}
+
+DragData dragDataOf(const QDropEvent *e) {
+  const QPoint p = e->position().toPoint();
+  return {localFiles(e->mimeData()),
+          {p.x(), p.y()},
+          toModifiers(e->modifiers(), e->buttons()),
+          toEffects(e->possibleActions())};
 }
 
 } // namespace
@@ -203,22 +219,24 @@ protected:
     QWidget::changeEvent(e);
   }
   void moveEvent(QMoveEvent *e) override { events_.moved({e->pos().x(), e->pos().y()}); }
-  void dragEnterEvent(QDragEnterEvent *e) override { answerDrag(e); }
+  // Taken whenever files come, even over a spot that refuses them: Qt hands the moves and the
+  // drop that follow only to a window that took the enter.
+  void dragEnterEvent(QDragEnterEvent *e) override {
+    const DragData data = dragDataOf(e);
+    e->setDropAction(toAction(events_.dragOver(data)));
+    e->setAccepted(!data.files.empty());
+  }
   void dragMoveEvent(QDragMoveEvent *e) override { answerDrag(e); }
   void dragLeaveEvent(QDragLeaveEvent *) override { events_.dragLeave(); }
   void dropEvent(QDropEvent *e) override {
-    const QPoint p = e->position().toPoint();
-    const DropEffect done =
-        events_.drop(localFiles(e->mimeData()), {p.x(), p.y()}, toEffect(e->proposedAction()));
+    const DropEffect done = events_.drop(dragDataOf(e));
     e->setDropAction(toAction(done));
     e->setAccepted(done != DropEffect::None);
   }
 
 private:
   void answerDrag(QDragMoveEvent *e) {
-    const QPoint p = e->position().toPoint();
-    const DropEffect effect =
-        events_.dragOver(localFiles(e->mimeData()), {p.x(), p.y()}, toEffect(e->proposedAction()));
+    const DropEffect effect = events_.dragOver(dragDataOf(e));
     e->setDropAction(toAction(effect));
     e->setAccepted(effect != DropEffect::None);
   }

@@ -10,6 +10,14 @@
 
 namespace tarvo::platform {
 
+// Files dragged over a window, as the drag source offers them.
+struct DragData {
+  std::vector<std::string> files; // local paths, byte for byte as the file system spells them
+  Point point;                    // window coordinates
+  unsigned modifiers = 0;         // keys held and buttons down
+  unsigned allowed = 0;           // DropEffect values the source allows, or-ed
+};
+
 // What a top-level window reports to its owner. Points are in window coordinates.
 class WindowEvents {
 public:
@@ -36,15 +44,11 @@ public:
   virtual void systemMoveFinished() {}
   // The window now shows on a screen of another density (device pixels per logical pixel).
   virtual void scaleChanged(double /*scale*/) {}
-  virtual DropEffect dragOver(const std::vector<std::string> & /*files*/, Point,
-                              DropEffect /*proposed*/) {
-    return DropEffect::None;
-  }
+  // A drag entered or moved; the answer is the effect shown, None for "no drop".
+  virtual DropEffect dragOver(const DragData &) { return DropEffect::None; }
   virtual void dragLeave() {}
-  virtual DropEffect drop(const std::vector<std::string> & /*files*/, Point,
-                          DropEffect /*proposed*/) {
-    return DropEffect::None;
-  }
+  // The answer is the effect reported to the drag source.
+  virtual DropEffect drop(const DragData &) { return DropEffect::None; }
 };
 
 enum class WindowKind {

@@ -3,7 +3,7 @@
 // pause, resume and stop, and the probing of files at import. Main thread only, except the probe
 // functions, which the import worker calls while no conversion runs.
 
-#include "engine/FFEncode.h"
+#include "engine/encoder/FFEncode.h"
 #include "tasks/OptionString.h"
 #include "tasks/TaskItem.h"
 #include "tasks/WatermarkBoard.h"

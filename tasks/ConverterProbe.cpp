@@ -1,8 +1,8 @@
 // The import half of TConverter: reading a file's properties into a new task, estimating its
 // frames and taking its thumbnail. Runs on the import worker while no conversion uses the decoder.
 
-#include "app/AppPaths.h"
 #include "media/BitmapPicture.h"
+#include "model/AppPaths.h"
 #include "tasks/Converter.h"
 #include "tasks/FrameCapture.h"
 #include "tasks/FrameCount.h"

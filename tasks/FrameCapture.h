@@ -7,7 +7,7 @@
 // it, the decoder seeks to the nearest key frame before the frame's time and decodes forward from
 // there to the same frame.
 
-#include "engine/FFDecode.h"
+#include "engine/probe/FFDecode.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "tasks/LoadThread.h"
 
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 
 namespace tarvo {
 

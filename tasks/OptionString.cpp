@@ -1,6 +1,6 @@
 #include "tasks/OptionString.h"
 
-#include "engine/FFApi.h"
+#include "engine/binding/FFApi.h"
 #include "tasks/OutputProfile.h"
 
 #include <filesystem>

@@ -1,7 +1,5 @@
 #include "tasks/OutputFile.h"
 
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 
 namespace tarvo {
@@ -30,13 +28,6 @@ bool CommitOutput(const std::string &partialFile, const std::string &outputFile,
     return false;
   }
   return true;
-}
-
-void KeepStoppedOutput(const std::string &partialFile, const std::string &outputFile) {
-  // renameat2 with RENAME_NOREPLACE: never replaces a file that appeared meanwhile.
-  if (::renameat2(AT_FDCWD, partialFile.c_str(), AT_FDCWD, outputFile.c_str(), RENAME_NOREPLACE) !=
-      0)
-    DiscardOutput(partialFile);
 }
 
 void DiscardOutput(const std::string &partialFile) {

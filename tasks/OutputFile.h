@@ -17,9 +17,6 @@ bool ReachesSource(const std::string &outputFile, const std::string &sourceFile)
 bool CommitOutput(const std::string &partialFile, const std::string &outputFile,
                   std::string &error);
 
-// Keeps a stopped task's properly closed file when that replaces nothing, else removes it.
-void KeepStoppedOutput(const std::string &partialFile, const std::string &outputFile);
-
 void DiscardOutput(const std::string &partialFile);
 
 } // namespace tarvo

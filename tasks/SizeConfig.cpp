@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 
 namespace tarvo::tasks {
 namespace {

@@ -1,9 +1,11 @@
 #include "tasks/TaskControl.h"
 
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 #include "i18n/Language.h"
 #include "tasks/OutputFile.h"
+#include "tasks/TaskBarState.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tarvo {
@@ -37,8 +39,12 @@ TTaskControl::~TTaskControl() {
     TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(20));
 }
 
+bool TTaskControl::importing() const {
+  return loader_ && !loader_->Ended();
+}
+
 bool TTaskControl::BeginImport(const std::vector<std::string> &files, std::uint8_t device) {
-  if (Busy || (loader_ && !loader_->Ended()))
+  if (Busy || importing())
     return false;
   loader_.reset();
   FailedFile.Clear();
@@ -57,7 +63,7 @@ void TTaskControl::CancelImport() {
 
 void TTaskControl::endImport() {
   Busy = false;
-  updateControls();
+  UpdateControls();
   updateTabCaption(1);
   if (host_.ImportEnded)
     host_.ImportEnded();
@@ -78,9 +84,39 @@ void TTaskControl::AddFile(const std::string &path, std::uint8_t device) {
   TMainThreadQueue::instance().call([&] { list_.Append(std::move(task)); });
 }
 
-void TTaskControl::updateControls() {
+void TTaskControl::UpdateControls() {
+  if (converter_.State == csIdle)
+    SetIdle();
   if (host_.UpdateControls)
     host_.UpdateControls();
+}
+
+void TTaskControl::SetIdle() {
+  updateTabCaption(1);
+  // An idle page that is importing files stays busy until the import ends.
+  if (!importing())
+    Busy = false;
+  converter_.State = csIdle;
+}
+
+bool TTaskControl::Converting() const {
+  return converter_.State == csConverting || converter_.State == csPaused;
+}
+
+void TTaskControl::Action() {
+  switch (ActionCommand(converter_.State, list_.Count())) {
+  case TActionCommand::Pause:
+  case TActionCommand::Resume:
+    TogglePause();
+    break;
+  case TActionCommand::Start:
+    StartConversion();
+    break;
+  case TActionCommand::AskForFiles:
+    if (host_.ShowInformation)
+      host_.ShowInformation(i18n::Translate("Message", "Addfile", "Please Add File."));
+    break;
+  }
 }
 
 void TTaskControl::updateTabCaption(int tab) {
@@ -107,8 +143,9 @@ void TTaskControl::StartConversion() {
   }
   if (anyQueued) {
     Busy = true;
+    TimeLeft.Start();
     converter_.Start();
-    updateControls();
+    UpdateControls();
   } else if (list_.Count() > 0 && !list_.Task(list_.Count() - 1).ErrorText.empty() &&
              host_.ShowError) {
     host_.ShowError(list_.Task(list_.Count() - 1).ErrorText);
@@ -117,28 +154,20 @@ void TTaskControl::StartConversion() {
 
 void TTaskControl::TogglePause() {
   converter_.PauseResume();
-  updateControls();
-}
-
-namespace {
-
-// A stopped task's file was closed properly: it is kept when it replaces nothing. A file of a
-// task that failed or never started is removed.
-void settlePartialOutput(const TTaskItem &task, bool failed) {
-  std::string partial = PartialOutputName(task.OutputFile);
-  if (!failed && task.Status == tsConverting)
-    KeepStoppedOutput(partial, task.OutputFile);
+  if (converter_.State == csPaused)
+    TimeLeft.Pause();
   else
-    DiscardOutput(partial);
+    TimeLeft.Resume();
+  UpdateControls();
 }
-
-} // namespace
 
 void TTaskControl::resetTasks() {
+  TimeLeft.Reset();
   for (int i = 0; i < list_.Count(); ++i) {
     TTaskItem &task = list_.Task(i);
+    // A stopped conversion leaves nothing under the output's name.
     if (task.EngineIndex >= 0)
-      settlePartialOutput(task, false);
+      DiscardOutput(PartialOutputName(task.OutputFile));
     task.Status = tsWaiting;
     task.EngineIndex = -1;
     task.Queued = 0;
@@ -150,7 +179,7 @@ void TTaskControl::StopConversion() {
   converter_.Stop();
   converter_.ClearEngineTasks();
   resetTasks();
-  updateControls();
+  UpdateControls();
 }
 
 bool TTaskControl::RemoveEntry(int index) {
@@ -169,7 +198,7 @@ bool TTaskControl::RemoveEntry(int index) {
     return false;
   }
   list_.Delete(index);
-  updateControls();
+  UpdateControls();
   updateTabCaption(1);
   return true;
 }
@@ -183,6 +212,7 @@ void TTaskControl::HandleProgress(const TProgressInfo &info) {
   task.CurSize = info.CurrentSize;
   task.CurDurationUs = info.CurrentDuration;
   task.Status = tsConverting;
+  TimeLeft.Progress(info.TaskIndex, info.CurrentDuration);
   list_.Changed(index);
 }
 
@@ -193,7 +223,7 @@ void TTaskControl::HandleTerminate(const TTerminateInfo &info) {
     else if (int index = list_.FindEngineIndex(info.TaskIndex); index >= 0)
       taskEnded(index, info);
   }
-  updateControls();
+  UpdateControls();
 }
 
 void TTaskControl::batchEnded() {
@@ -216,7 +246,7 @@ void TTaskControl::taskEnded(int index, const TTerminateInfo &info) {
     }
     task.ErrorText = "***Cannot do convert, error: " + error;
   } else {
-    settlePartialOutput(task, info.ExceptionRaised);
+    DiscardOutput(partial);
     task.ErrorText = info.ExceptionMsg;
   }
   list_.Changed(index);
@@ -230,6 +260,28 @@ void TTaskControl::CompleteTask(TTaskItem &task) {
     list_.Delete(index);
   updateTabCaption(1);
   updateTabCaption(2);
+}
+
+std::optional<std::int64_t> TTaskControl::TaskSecondsLeft(const TTaskItem &task) const {
+  if (!Converting() || task.Status != tsConverting || task.Progress.TotalDuration <= 0)
+    return std::nullopt;
+  return TimeLeft.SecondsFor(task.Progress.TotalDuration - task.CurDurationUs);
+}
+
+std::optional<std::int64_t> TTaskControl::QueueSecondsLeft() const {
+  if (!Converting())
+    return std::nullopt;
+  std::int64_t remainingUs = 0;
+  for (const TTaskEntry &entry : list_.Entries()) {
+    const TTaskItem &task = *entry.Task;
+    if (task.EngineIndex < 0)
+      continue;
+    if (task.Status == tsConverting && task.Progress.TotalDuration > 0)
+      remainingUs += std::max<std::int64_t>(task.Progress.TotalDuration - task.CurDurationUs, 0);
+    else
+      remainingUs += task.SrcDurationUs;
+  }
+  return TimeLeft.SecondsFor(remainingUs);
 }
 
 } // namespace tarvo

@@ -3,12 +3,13 @@
 // and termination reports, completion, stop and removal. A page (or the command line) supplies
 // the few things that need a user: messages, a question, and a redraw of its controls.
 
-#include "app/Config.h"
-#include "app/OutputList.h"
+#include "model/Config.h"
+#include "model/OutputList.h"
 #include "tasks/Converter.h"
 #include "tasks/FailureQueue.h"
 #include "tasks/LoadThread.h"
 #include "tasks/TaskList.h"
+#include "tasks/TimeLeft.h"
 
 #include <functional>
 
@@ -17,9 +18,11 @@ namespace tarvo {
 struct TTaskControlHost {
   // An error message box (OK, error icon).
   std::function<void(const std::string &text)> ShowError;
+  // An information box (OK, information icon).
+  std::function<void(const std::string &text)> ShowInformation;
   // The removal question (Yes and No, warning icon); true for Yes.
   std::function<bool(const std::string &text)> ConfirmRemove;
-  // After every state change and termination.
+  // After every state change and termination: the page shows TaskBarState of the state.
   std::function<void()> UpdateControls;
   // The counts of the Converting (1) and File (2) tabs changed.
   std::function<void(int tab)> UpdateTabCaption;
@@ -46,6 +49,8 @@ public:
   bool Busy = false;
   // Names waiting to be reported to the user (files that could not be added).
   TFailureQueue FailedFile;
+  // The time left of the running batch; a test may give it a clock of its own.
+  TTimeLeft TimeLeft;
 
   // Imports files as tasks for a device class on a worker; refused while Busy.
   bool BeginImport(const std::vector<std::string> &files, std::uint8_t device);
@@ -56,6 +61,19 @@ public:
   void StartConversion();
   void TogglePause();
   void StopConversion();
+  // The action button: pause, resume, start, or ask for files after a stop with an empty list.
+  void Action();
+  // A batch is converting or paused: closing the window must ask first.
+  bool Converting() const;
+  // Redraws the page's controls for the converter's state; an idle converter also runs SetIdle.
+  void UpdateControls();
+  // Back to idle: the converter's state, Busy (unless files are being imported), the tab count.
+  void SetIdle();
+
+  // Whole seconds the converting task still needs, and the batch's tasks altogether; none while
+  // nothing converts or the speed is not known yet.
+  std::optional<std::int64_t> TaskSecondsLeft(const TTaskItem &task) const;
+  std::optional<std::int64_t> QueueSecondsLeft() const;
   // Asks first; false when the entry stays (declined, converting, or refused by the engine).
   bool RemoveEntry(int index);
 
@@ -68,7 +86,7 @@ private:
   void batchEnded();
   void taskEnded(int index, const TTerminateInfo &info);
   void resetTasks();
-  void updateControls();
+  bool importing() const;
   void updateTabCaption(int tab);
 
   TTaskList &list_;

@@ -1,7 +1,7 @@
 #pragma once
 // One conversion task and the facts about its source file, as the import found them.
 
-#include "engine/FFRecords.h"
+#include "engine/encoder/FFRecords.h"
 #include "media/Picture.h"
 #include "tasks/OutputProfile.h"
 

@@ -1,6 +1,6 @@
 #include "tasks/TaskList.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <algorithm>
 #include <filesystem>

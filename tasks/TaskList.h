@@ -30,6 +30,7 @@ public:
   void RemoveObserver(TTaskListObserver *observer);
 
   int Count() const { return int(entries_.size()); }
+  const std::vector<TTaskEntry> &Entries() const { return entries_; }
   TTaskEntry &Entry(int index) { return entries_.at(std::size_t(index)); }
   TTaskItem &Task(int index) { return *Entry(index).Task; }
 

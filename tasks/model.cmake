@@ -7,6 +7,7 @@ add_library(tarvo_tasks_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OutputFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TimeLeft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WatermarkBoard.cpp)
 target_include_directories(tarvo_tasks_model PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarvo_tasks_model PUBLIC tarvo_media_pictures tarvo_profiles ffmpeg_headers Threads::Threads)

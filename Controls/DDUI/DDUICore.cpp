@@ -13,6 +13,8 @@ TDduiControl::TDduiControl(TDduiControl *parent) {
 }
 
 TDduiControl::~TDduiControl() {
+  if (dropSink_)
+    dropSink_->TargetDestroyed(this);
   while (!children_.empty())
     delete children_.back(); // each child's destructor removes it from the list
   if (topLayer_ && topLayer_ != this)

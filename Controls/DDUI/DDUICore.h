@@ -16,6 +16,7 @@
 #include "DDUIText.h"
 
 #include "platform/Input.h"
+#include "platform/Window.h"
 
 #include <functional>
 #include <string>
@@ -25,6 +26,23 @@ namespace tarvo::ddui {
 
 class TDDUIForm;
 class TDduiControl;
+
+// Files dragged over a control; the point is in the control's own coordinates.
+using TDragData = platform::DragData;
+
+// Takes drags over the controls registered with it (a drop target component). Answers are drop
+// effects; None refuses the drag ("no drop").
+class TDropSink {
+public:
+  virtual ~TDropSink() = default;
+  virtual platform::DropEffect DragEnter(TDduiControl *target, const TDragData &) = 0;
+  virtual platform::DropEffect DragOver(TDduiControl *target, const TDragData &) = 0;
+  virtual void DragLeave(TDduiControl *target) = 0;
+  // The answer is what the drag source is told was done.
+  virtual platform::DropEffect Drop(TDduiControl *target, const TDragData &) = 0;
+  // The control is being destroyed.
+  virtual void TargetDestroyed(TDduiControl *target) = 0;
+};
 
 enum class TControlKind { ckGraphic, ckParent, ckFrame };
 
@@ -118,15 +136,9 @@ public:
   virtual bool KeyPress(const std::string & /*text*/) { return false; }
   virtual void FocusChanged(bool /*focused*/) {}
   virtual bool CanFocus() const { return TabStop && ShowingOnTop() && EnabledOnTop(); }
-  // Files dragged over or dropped on the control; None passes them to the parent.
-  virtual platform::DropEffect DragOver(const std::vector<std::string> & /*files*/, int /*x*/,
-                                        int /*y*/, platform::DropEffect /*proposed*/) {
-    return platform::DropEffect::None;
-  }
-  virtual platform::DropEffect Drop(const std::vector<std::string> & /*files*/, int /*x*/,
-                                    int /*y*/, platform::DropEffect /*proposed*/) {
-    return platform::DropEffect::None;
-  }
+  // Drags over the control (and over children that have none of their own) go to its sink.
+  TDropSink *DropSink() const { return dropSink_; }
+  void SetDropSink(TDropSink *sink) { dropSink_ = sink; }
   // The deepest visible control under a point given in this control's coordinates.
   TDduiControl *ControlAt(int x, int y);
   // A point of this control in the top layer's coordinates.
@@ -154,6 +166,7 @@ private:
   bool pressed_ = false;
   TRect cachedRect_{-1, -1, -1, -1};
   TDduiSurface snapshot_;
+  TDropSink *dropSink_ = nullptr;
 };
 
 // Windowless: draws into the surface, holds no children.

@@ -691,7 +691,7 @@ void TDDUIForm::ControlStateChanged(TDduiControl *control) {
 }
 
 void TDDUIForm::ControlRemoved(TDduiControl *control) {
-  for (TDduiControl **slot : {&hover_, &capture_, &focused_, &hintOwner_})
+  for (TDduiControl **slot : {&hover_, &capture_, &focused_, &hintOwner_, &dragTarget_})
     if (*slot && IsAncestorOrSelf(control, *slot))
       *slot = nullptr;
   for (TDFButton **b : {&btnClose_, &btnMax_, &btnRestore_, &btnMin_, &btnMenu_, &btnSkin_})
@@ -906,29 +906,49 @@ void TDDUIForm::FocusNext(bool backwards) {
   SetFocusedControl(order[index]);
 }
 
-platform::DropEffect TDDUIForm::OfferFiles(const std::vector<std::string> &files, platform::Point p,
-                                           platform::DropEffect proposed, bool dropped) {
-  for (TDduiControl *c = ControlAt(p.x, p.y); c && c != this; c = c->Parent()) {
-    if (!c->EnabledOnTop())
-      continue;
-    const TPoint origin = c->ToTopLayer({0, 0});
-    const platform::DropEffect effect =
-        dropped ? c->Drop(files, p.x - origin.x, p.y - origin.y, proposed)
-                : c->DragOver(files, p.x - origin.x, p.y - origin.y, proposed);
-    if (effect != platform::DropEffect::None)
-      return effect;
-  }
-  return platform::DropEffect::None;
+// --- file drags -----------------------------------------------------------------------------
+
+TDduiControl *TDDUIForm::DropTargetAt(platform::Point p) {
+  for (TDduiControl *c = ControlAt(p.x, p.y); c; c = c->Parent())
+    if (c->DropSink())
+      return c->EnabledOnTop() ? c : nullptr;
+  return nullptr;
 }
 
-platform::DropEffect TDDUIForm::dragOver(const std::vector<std::string> &files, platform::Point p,
-                                         platform::DropEffect proposed) {
-  return OfferFiles(files, p, proposed, false);
+platform::DragData TDDUIForm::InTargetCoordinates(TDduiControl *target,
+                                                  platform::DragData data) const {
+  const TPoint origin = target == this ? TPoint{} : target->ToTopLayer({0, 0});
+  data.point = {data.point.x - origin.x, data.point.y - origin.y};
+  return data;
 }
 
-platform::DropEffect TDDUIForm::drop(const std::vector<std::string> &files, platform::Point p,
-                                     platform::DropEffect proposed) {
-  return OfferFiles(files, p, proposed, true);
+platform::DropEffect TDDUIForm::MoveDragTo(TDduiControl *target, const platform::DragData &data) {
+  if (dragTarget_ && dragTarget_->DropSink())
+    dragTarget_->DropSink()->DragLeave(dragTarget_);
+  dragTarget_ = target;
+  return target ? target->DropSink()->DragEnter(target, InTargetCoordinates(target, data))
+                : platform::DropEffect::None;
+}
+
+platform::DropEffect TDDUIForm::dragOver(const platform::DragData &data) {
+  TDduiControl *target = DropTargetAt(data.point);
+  if (target != dragTarget_)
+    return MoveDragTo(target, data);
+  return target ? target->DropSink()->DragOver(target, InTargetCoordinates(target, data))
+                : platform::DropEffect::None;
+}
+
+void TDDUIForm::dragLeave() {
+  MoveDragTo(nullptr, {});
+}
+
+platform::DropEffect TDDUIForm::drop(const platform::DragData &data) {
+  TDduiControl *target = DropTargetAt(data.point);
+  if (target != dragTarget_)
+    MoveDragTo(target, data);
+  dragTarget_ = nullptr; // a drop ends the drag without a leave
+  return target ? target->DropSink()->Drop(target, InTargetCoordinates(target, data))
+                : platform::DropEffect::None;
 }
 
 void TDDUIForm::SetCursorShape(CursorShape shape) {

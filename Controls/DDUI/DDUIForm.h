@@ -6,7 +6,7 @@
 // itself, since the window has no system frame.
 
 #include "DDUICore.h"
-#include "DDUIPng.h"
+#include "core/PngImage.h"
 
 #include "platform/Window.h"
 
@@ -248,13 +248,14 @@ private:
   void moved(platform::Point) override;
   void systemMoveFinished() override;
   void scaleChanged(double) override;
-  platform::DropEffect dragOver(const std::vector<std::string> &, platform::Point,
-                                platform::DropEffect) override;
-  platform::DropEffect drop(const std::vector<std::string> &, platform::Point,
-                            platform::DropEffect) override;
-  // Offers the files to the control under the point, then to its ancestors.
-  platform::DropEffect OfferFiles(const std::vector<std::string> &files, platform::Point p,
-                                  platform::DropEffect proposed, bool dropped);
+  platform::DropEffect dragOver(const platform::DragData &) override;
+  void dragLeave() override;
+  platform::DropEffect drop(const platform::DragData &) override;
+  // The deepest control under the point with a drop sink; none when that control is disabled.
+  TDduiControl *DropTargetAt(platform::Point p);
+  // Leaves the control the drag was over and enters the new one; answers the enter.
+  platform::DropEffect MoveDragTo(TDduiControl *target, const platform::DragData &data);
+  platform::DragData InTargetCoordinates(TDduiControl *target, platform::DragData data) const;
 
   bool CanPush() const;
   void CutCorners();
@@ -303,6 +304,7 @@ private:
   TDduiControl *capture_ = nullptr;
   TDduiControl *focused_ = nullptr;
   TDduiControl *hintOwner_ = nullptr;
+  TDduiControl *dragTarget_ = nullptr; // the registered control a drag is over
 };
 
 } // namespace tarvo::ddui

@@ -4,8 +4,8 @@
 // nine-slice splits, tiled and stretched composition, recolouring, graying and alpha work.
 // Invalid arguments and empty images produce no image (an empty TPngImage or false).
 
-#include "DDUIPng.h"
 #include "DDUISurface.h"
+#include "core/PngImage.h"
 
 namespace tarvo::ddui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DDUIPng.h"
 #include "DDUISurface.h"
+#include "core/PngImage.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DDUIPng.h"
+#include "core/PngImage.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // The real tarvo executable: information options, the start-up without a window, the single
 // instance with two processes, closing on SIGTERM, the missing-language exit.
-#include "app/FileVersion.h"
-#include "app/IniFile.h"
-#include "app/InstanceMarker.h"
-#include "tests/app/TestEnv.h"
+#include "core/FileVersion.h"
+#include "core/IniFile.h"
+#include "core/InstanceMarker.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEnv.h"
 
 #include <chrono>
 #include <csignal>

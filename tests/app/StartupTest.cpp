@@ -1,11 +1,11 @@
 // The window-free start-up and closing steps, run in this process against a copy of the shipped
 // application folder.
-#include "app/Startup.h"
-#include "app/AppPaths.h"
-#include "app/IniFile.h"
+#include "model/Startup.h"
+#include "core/IniFile.h"
 #include "i18n/Language.h"
-#include "tests/app/TestEnv.h"
+#include "model/AppPaths.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEnv.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -197,11 +197,7 @@ TEST_F(ConvertCli, InterruptStopsCleanly) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << readFile(log);
   EXPECT_EQ(WEXITSTATUS(status), 1) << readFile(log);
-  EXPECT_EQ(filesIn(out), std::vector<std::string>{"long_(new).mp4"});
-  std::string duration = probeEntry(out + "/long_(new).mp4", "format=duration");
-  ASSERT_FALSE(duration.empty()) << "the stopped file is a readable MP4";
-  EXPECT_GT(std::stod(duration), 0.0);
-  EXPECT_LT(std::stod(duration), 19.0);
+  EXPECT_EQ(filesIn(out), std::vector<std::string>{}) << "a stopped conversion leaves no file";
   EXPECT_FALSE(fs::exists(dir.file("config/Tarvo Video Converter/output.txt")));
 }
 

@@ -361,7 +361,6 @@ class KeyBox : public TDduiParentControl {
 public:
   explicit KeyBox(TDduiControl *parent) : TDduiParentControl(parent) { TabStop = true; }
   std::vector<std::string> log;
-  bool acceptDrops = false;
   bool KeyDown(int key, TShiftState) override {
     log.push_back("down " + std::to_string(key));
     return key != tarvo::platform::keyTab && key != tarvo::platform::keyA;
@@ -371,17 +370,6 @@ public:
     return true;
   }
   void FocusChanged(bool focused) override { log.push_back(focused ? "focus" : "blur"); }
-  tarvo::platform::DropEffect DragOver(const std::vector<std::string> &, int, int,
-                                       tarvo::platform::DropEffect proposed) override {
-    return acceptDrops ? proposed : tarvo::platform::DropEffect::None;
-  }
-  tarvo::platform::DropEffect Drop(const std::vector<std::string> &files, int x, int y,
-                                   tarvo::platform::DropEffect proposed) override {
-    if (!acceptDrops)
-      return tarvo::platform::DropEffect::None;
-    log.push_back("drop " + files.at(0) + " " + std::to_string(x) + "," + std::to_string(y));
-    return proposed;
-  }
 };
 
 } // namespace
@@ -405,21 +393,6 @@ TEST(FormKeys, PressFocusesTabCyclesAndTextReachesTheFocusedControl) {
   tarvo::platform::sendKey(f.window(), tarvo::platform::keyTab, tarvo::platform::modShift, "");
   EXPECT_EQ(f.form.FocusedControl(), second);
   EXPECT_TRUE(disabled->log.empty());
-}
-
-TEST(FormDrops, FilesGoToTheFirstAcceptingControlUnderThePoint) {
-  MainLikeForm f;
-  auto *outer = new KeyBox(&f.form);
-  outer->SetBounds(100, 100, 200, 100);
-  outer->acceptDrops = true;
-  auto *inner = new KeyBox(outer);
-  inner->SetBounds(10, 10, 50, 50);
-  const auto effect = tarvo::platform::sendDrop(f.window(), {"/tmp/a.mp4"}, {115, 115});
-  EXPECT_EQ(effect, tarvo::platform::DropEffect::Copy);
-  EXPECT_EQ(outer->log, (std::vector<std::string>{"drop /tmp/a.mp4 15,15"}));
-  EXPECT_TRUE(inner->log.empty());
-  EXPECT_EQ(tarvo::platform::sendDrop(f.window(), {"/tmp/b.mp4"}, {400, 400}),
-            tarvo::platform::DropEffect::None);
 }
 
 TEST(FormModal, ShowModalReturnsTheResultWhenClosed) {

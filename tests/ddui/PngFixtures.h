@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controls/DDUI/DDUIPng.h"
 #include "Controls/DDUI/DDUISurface.h"
+#include "core/PngImage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "engine/FFDecode.h"
-#include "engine/FFException.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
-#include "engine/FFUtils.h"
+#include "engine/binding/FFException.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/binding/FFUtils.h"
+#include "engine/probe/FFDecode.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

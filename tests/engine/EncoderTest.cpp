@@ -2,7 +2,7 @@
 
 #include "tests/engine/PipelineSupport.h"
 
-#include "engine/FFException.h"
+#include "engine/binding/FFException.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "engine/FFException.h"
-#include "engine/FFFormatConverter.h"
-#include "engine/FFLoad.h"
+#include "engine/binding/FFException.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/pipeline/FFFormatConverter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "tests/engine/PipelineSupport.h"
 
-#include "engine/FFLog.h"
+#include "engine/binding/FFLog.h"
 
 #include <algorithm>
 #include <atomic>

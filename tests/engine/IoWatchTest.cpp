@@ -1,7 +1,7 @@
 // The interrupt callback FFmpeg asks during blocking reads and writes: a stop request or a
 // timeout aborts the operation, nothing else does.
 
-#include "engine/FFPipeline.h"
+#include "engine/pipeline/FFPipeline.h"
 #include "tests/engine/PipelineSupport.h"
 
 namespace tarvo::test {

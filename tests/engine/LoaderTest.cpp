@@ -1,7 +1,7 @@
-#include "engine/FFApi.h"
-#include "engine/FFDecode.h"
-#include "engine/FFException.h"
-#include "engine/FFLoad.h"
+#include "engine/binding/FFApi.h"
+#include "engine/binding/FFException.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/probe/FFDecode.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
-#include "engine/FFApi.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
-#include "engine/FFMainThread.h"
-#include "engine/FFUtils.h"
+#include "core/MainThreadQueue.h"
+#include "engine/binding/FFApi.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/binding/FFUtils.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

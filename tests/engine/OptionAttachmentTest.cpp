@@ -1,6 +1,6 @@
 // -dump_attachment on a Matroska file with a text attachment made at test time.
-#include "engine/FFLoad.h"
-#include "engine/FFmpegOpt.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/options/FFmpegOpt.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

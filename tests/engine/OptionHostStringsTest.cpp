@@ -1,8 +1,8 @@
 // Every option string the task model composes must parse in strict mode, the only mode the
 // application uses: an option the host writes but the parser refuses would fail every task.
-#include "engine/FFException.h"
-#include "engine/FFLoad.h"
-#include "engine/FFmpegOpt.h"
+#include "engine/binding/FFException.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/options/FFmpegOpt.h"
 #include "tasks/OptionString.h"
 
 #include <gtest/gtest.h>

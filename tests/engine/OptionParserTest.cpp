@@ -1,7 +1,7 @@
-#include "engine/FFException.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
-#include "engine/FFmpegOpt.h"
+#include "engine/binding/FFException.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/options/FFmpegOpt.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

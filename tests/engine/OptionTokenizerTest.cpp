@@ -1,4 +1,4 @@
-#include "engine/FFOptionTokenizer.h"
+#include "engine/options/FFOptionTokenizer.h"
 
 #include <gtest/gtest.h>
 

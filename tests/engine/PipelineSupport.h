@@ -2,9 +2,9 @@
 // Shared by the pipeline and encoder tests: the engine bound once, generated clips, waiting on
 // the main thread while workers marshal their events to it.
 
-#include "engine/FFEncode.h"
-#include "engine/FFLoad.h"
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/encoder/FFEncode.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

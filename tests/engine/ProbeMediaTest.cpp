@@ -1,8 +1,8 @@
 // The probe on real-world media made by other projects (odd sizes, rotations, damaged files):
 // every file opens or fails with a message, and a cleanly decodable video gives pictures.
-#include "engine/FFDecode.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/probe/FFDecode.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "engine/FFFilterChain.h"
-#include "engine/FFLoad.h"
-#include "engine/FFLog.h"
-#include "engine/FFVideoStage.h"
+#include "engine/binding/FFLoad.h"
+#include "engine/binding/FFLog.h"
+#include "engine/pipeline/FFFilterChain.h"
+#include "engine/pipeline/FFVideoStage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 add_library(tarvo_fake_swresample_old SHARED ${CMAKE_CURRENT_LIST_DIR}/FakeSwresample.c)
 add_library(tarvo_fake_swresample_incomplete SHARED ${CMAKE_CURRENT_LIST_DIR}/FakeSwresample.c)
 target_link_libraries(tarvo_fake_swresample_old PRIVATE -L${FFMPEG_HEADERS_LIBRARY_DIRS} -Wl,--no-as-needed -lswresample)
+tarvo_warnings(tarvo_fake_swresample_old)
+tarvo_warnings(tarvo_fake_swresample_incomplete)
 
 tarvo_add_test(EngineLoaderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/LoaderTest.cpp
   LIBS tarvo_engine_core)

@@ -5,6 +5,8 @@ tarvo_add_test(EngineEncoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/EncoderTest.c
   LIBS tarvo_engine_pipeline)
 add_library(tarvo_paint_hook_module MODULE ${CMAKE_CURRENT_LIST_DIR}/PaintHookModule.c)
 add_library(tarvo_no_process_hook_module MODULE ${CMAKE_CURRENT_LIST_DIR}/NoProcessHookModule.c)
+tarvo_warnings(tarvo_paint_hook_module)
+tarvo_warnings(tarvo_no_process_hook_module)
 tarvo_add_test(EngineHookTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/HookTest.cpp
   LIBS tarvo_engine_pipeline)
 target_compile_definitions(EngineHookTest PRIVATE

@@ -1,8 +1,8 @@
 #include "i18n/Language.h"
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 #include "i18n/Font.h"
 #include "i18n/LocaleId.h"
-#include "tests/app/TestEnv.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

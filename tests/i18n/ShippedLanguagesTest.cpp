@@ -1,6 +1,6 @@
 // The language files shipped in the application folder.
-#include "app/IniFile.h"
-#include "app/TextFile.h"
+#include "core/IniFile.h"
+#include "core/TextFile.h"
 #include "i18n/Language.h"
 #include "tests/support/TempDir.h"
 

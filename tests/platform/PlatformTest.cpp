@@ -1,6 +1,6 @@
 // The platform layer on Qt's offscreen platform: text flags, pushes, posted messages, timers,
 // the engine's call queue through the event loop, and input delivered to window owners.
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 #include "platform/Application.h"
 #include "platform/EngineQueue.h"
 #include "platform/MainThreadQueue.h"

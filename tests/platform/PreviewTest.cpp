@@ -1,5 +1,5 @@
 // The preview program: its snapshot without a display, and its window on a real X server.
-#include "Controls/DDUI/DDUIPng.h"
+#include "core/PngImage.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

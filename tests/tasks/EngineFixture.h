@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests that run the real engine on media generated at test time.
 
-#include "engine/FFMainThread.h"
+#include "core/MainThreadQueue.h"
 #include "tests/support/Process.h"
 
 #include <chrono>

@@ -31,7 +31,7 @@ TEST(OutputFile, LinksAndTheFileItselfReachTheSource) {
   EXPECT_FALSE(ReachesSource(dir.file("missing_(new).mp4"), source));
 }
 
-TEST(OutputFile, CommitReplacesStoppedKeepsOnlyWhenNothingIsReplaced) {
+TEST(OutputFile, CommitReplacesTheOutputAndAFailedCommitLeavesNothing) {
   TempDir dir;
   std::string output = dir.write("clip_(new).mp4", "old complete file");
   std::string error;
@@ -39,15 +39,11 @@ TEST(OutputFile, CommitReplacesStoppedKeepsOnlyWhenNothingIsReplaced) {
   EXPECT_EQ(readFile(output), "new");
   EXPECT_FALSE(fs::exists(dir.file(".clip_(new).part.mp4")));
 
-  KeepStoppedOutput(dir.write(".clip_(new).part.mp4", "half"), output);
-  EXPECT_EQ(readFile(output), "new");
-  EXPECT_FALSE(fs::exists(dir.file(".clip_(new).part.mp4")));
-
-  KeepStoppedOutput(dir.write(".x_(new).part.mp4", "half"), dir.file("x_(new).mp4"));
-  EXPECT_EQ(readFile(dir.file("x_(new).mp4")), "half");
-
-  EXPECT_FALSE(CommitOutput(dir.file("missing.part.mp4"), dir.file("y.mp4"), error));
-  EXPECT_NE(error.find("y.mp4"), std::string::npos);
+  fs::create_directory(dir.file("taken_(new).mp4"));
+  std::string partial = dir.write(".taken_(new).part.mp4", "new");
+  EXPECT_FALSE(CommitOutput(partial, dir.file("taken_(new).mp4"), error));
+  EXPECT_NE(error.find("taken_(new).mp4"), std::string::npos);
+  EXPECT_FALSE(fs::exists(partial));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "tasks/OutputProfile.h"
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 #include "i18n/Language.h"
 #include "tasks/SizeConfig.h"
 #include "tests/support/TempDir.h"

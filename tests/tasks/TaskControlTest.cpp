@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace tarvo {
 namespace {
@@ -172,8 +173,10 @@ TEST_F(TaskControlTest, PauseAndResumeContinueTheSameTask) {
   EXPECT_NEAR(std::stod(duration), 3.0, 0.5);
 }
 
-TEST_F(TaskControlTest, StopThenStartBeginsWithTheFirstRemainingTask) {
-  addTask(clip("first.mp4", 3, "640x480"));
+TEST_F(TaskControlTest, StopLeavesNoOutputAndStartBeginsWithTheFirstRemainingTask) {
+  std::string first = clip("first.mp4", 3, "640x480");
+  std::string firstBytes = test::readFile(first);
+  addTask(first);
   addTask(clip("second.mp4", 1));
   Watcher watcher(list);
   bool midwayReached = false;
@@ -184,6 +187,7 @@ TEST_F(TaskControlTest, StopThenStartBeginsWithTheFirstRemainingTask) {
   EXPECT_FALSE(control->RemoveEntry(0)) << "no removal while converting";
   control->StopConversion();
   EXPECT_EQ(converter.State, csStopped);
+  EXPECT_FALSE(control->Converting());
   ASSERT_EQ(list.Count(), 2);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(list.Task(i).Status, tsWaiting);
@@ -191,16 +195,17 @@ TEST_F(TaskControlTest, StopThenStartBeginsWithTheFirstRemainingTask) {
   }
   EXPECT_EQ(outputs.count(), 0u);
   test::serveUntil([&] { return converter.State == csIdle; }, 10s);
-  EXPECT_TRUE(partialFiles().empty());
+  EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "neither a partial nor a stopped file is left";
+  EXPECT_EQ(test::readFile(first), firstBytes);
 
   watcher.onChange = nullptr;
-  // The stopped file was kept under the first name, so the new run takes the next one.
-  control->StartConversion();
+  control->Action();
   EXPECT_EQ(list.Task(0).EngineIndex, 0);
   ASSERT_TRUE(runBatch());
   ASSERT_EQ(outputs.count(), 2u);
-  EXPECT_NE(outputs.lines()[0].find("first_(new"), std::string::npos);
-  EXPECT_NE(outputs.lines()[1].find("second_(new).mp4"), std::string::npos);
+  EXPECT_EQ(outputs.lines()[0].rfind(settings.OutPath + "first_(new).mp4=", 0), 0u);
+  EXPECT_EQ(outputs.lines()[1].rfind(settings.OutPath + "second_(new).mp4=", 0), 0u);
+  EXPECT_EQ(test::readFile(first), firstBytes);
 }
 
 TEST_F(TaskControlTest, ExistingOutputIsOnlyReplacedByTheCompleteFile) {
@@ -252,7 +257,7 @@ TEST_F(TaskControlTest, RemovalAsksFirstAndKeepsTheEntryOnNo) {
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.Entry(0).Caption, "two.mp4");
   EXPECT_EQ(questions, std::vector<std::string>(2, "Are you sure you want to remove this entry?"));
-  EXPECT_EQ(tabs, std::vector<int>{1});
+  EXPECT_EQ(std::set<int>(tabs.begin(), tabs.end()), std::set<int>{1}) << "the Converting count";
   EXPECT_FALSE(asking.RemoveEntry(5));
 }
 

@@ -1,0 +1,264 @@
+#pragma once
+// One conversion task: one or more inputs, one output, converted in one run on the task's
+// worker thread (or on the caller's). See FFPipeline.h for the stages.
+//
+// Threads: the controlling (host) thread sets the task up, starts, pauses and stops it; the run
+// and every notification except termination of a task that never ran happen on the worker.
+// Fields marked "worker" are touched by the run only; the flags below are atomics.
+
+#include "engine/binding/FFBase.h"
+#include "engine/encoder/FFRecords.h"
+#include "engine/options/FFmpegOpt.h"
+#include "engine/pipeline/FFDec.h"
+#include "engine/pipeline/FFDemux.h"
+#include "engine/pipeline/FFEnc.h"
+#include "engine/pipeline/FFFilter.h"
+#include "engine/pipeline/FFFormatConverter.h"
+#include "engine/pipeline/FFHookModule.h"
+#include "engine/pipeline/FFMux.h"
+#include "engine/pipeline/FFSync.h"
+#include "engine/probe/FFDecode.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tarvo {
+
+// The final report's warning; a run that encoded nothing fails with it.
+extern const char *const kNothingEncoded;
+
+enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
+
+// Values of one progress report (TProgressInfo without the task index).
+struct TProgressData {
+  int FileIndex = 0;
+  int64_t TotalDuration = -1;
+  int64_t CurrentDuration = 0;
+  int64_t CurrentSize = 0;
+  float BitRate = 0;
+  float Quality = -1;
+  int FPS = 0;
+  int FrameNumber = 0;
+};
+
+// Hook callbacks of one task (Part of the host contract; set by the encoder component).
+struct TTaskHooks {
+  // Video hooks get the frame as a bitmap through the task's converters and answer through the
+  // Update and StopHook fields; a hook that stops is switched off for the rest of the run.
+  std::function<void(THookInfo &)> videoInput, videoOutput;
+  std::function<void(TFrameHookInfo &)> frameInput, frameOutput;
+  std::function<void(int64_t pts, uint8_t *samples, int size, int rate, int channels, int format)>
+      audio;
+};
+
+struct InputStream {
+  int file = 0;
+  AVStream *stream = nullptr;
+  StreamDecoder decoder;
+  std::vector<int> outputs; // output streams it feeds
+  int64_t framesDecoded = 0;
+};
+
+// Options of one output stream, resolved from the option context when the stream is created.
+struct StreamSettings {
+  std::string codec; // encoder name, "copy", or empty for the muxer's default
+  std::string tag, frameSize, frameRate, aspect, pixelFormat, filters;
+  int sampleRate = 0, channels = 0;
+  int64_t maxFrames = INT64_MAX; // -frames, -vframes, -aframes
+  int pass = 0;
+  std::string passLogFile;
+  TOptionDict codecOptions;
+};
+
+struct OutputStream {
+  int index = 0;
+  StreamSettings settings;
+  AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
+  std::vector<int> sources; // input stream per input file (one unless joined)
+  bool copy = false;
+  AVStream *stream = nullptr;
+  StreamEncoder encoder;
+  FilterChain filter;
+  FrameSync sync;
+  std::string codecName;
+  int64_t nextAudioPts = 0;
+  int frames = 0;
+  bool finished = false;
+  int64_t positionUs = AV_NOPTS_VALUE; // end of the last packet written
+  int64_t copyStartUs = AV_NOPTS_VALUE;
+  int64_t firstPtsUs = AV_NOPTS_VALUE; // of the first frame or packet, for -t
+  float quality = -1;
+  FILE *passLog = nullptr;
+  std::string logName;
+};
+
+class TCustomFFmpeg : public TCustomFFmpegOpt {
+public:
+  explicit TCustomFFmpeg(std::string logName = "task");
+  ~TCustomFFmpeg() override;
+
+  std::string LogName() const override { return logName_; }
+
+  // Set-up (controlling thread), after the file's options were parsed into Options().
+  int AddInput(const std::string &fileName);
+  int SetOutput(const std::string &fileName, bool join);
+
+  // Run control.
+  void Start(bool threaded, TThreadPriority priority = TThreadPriority::Normal);
+  void Stop(bool wait);
+  void Pause();
+  void Resume();
+
+  bool Running() const { return running_; }
+  bool Terminated() const { return terminated_; }
+  bool Finished() const { return finished_; }
+  bool ExceptionRaised() const { return exceptionRaised_; }
+  const std::string &ExceptionMsg() const { return exceptionMsg_; }
+  int64_t TotalDuration() const { return totalDurationUs_; }
+  int64_t ProgressIntervalUs = 500000;
+  int ReadTimeout = TFFBaseComponent::DefaultTimeoutMs;
+  int WriteTimeout = TFFBaseComponent::DefaultTimeoutMs;
+
+  // Notifications to the owner.
+  std::function<void(AVFormatContext *)> OnBeforeFindStreamInfo;
+  std::function<void(const TProgressData &)> OnProgress;
+  std::function<void()> OnTerminated;
+  TTaskHooks Hooks;
+  // Frames must be decoded for a preview; images go to OnPreview at most every
+  // PreviewIntervalUs (the bitmap may be the one the output video hook drew on).
+  std::atomic<bool> Preview{false};
+  std::function<void(TBitmap &bitmap, int frameNumber, int64_t pts)> OnPreview;
+  int64_t PreviewIntervalUs = 100000;
+  // Bits per pixel of the bitmaps handed to the video hooks; raises "Invalid BitsPixel %d".
+  void SetVideoHookBitsPixel(int bitsPixel);
+
+protected:
+  int InputFileCount() const override { return static_cast<int>(inputs_.size()); }
+  AVFormatContext *InputFile(int index) const override;
+  int AddVideoHookModule(const std::string &args) override;
+  // The run: set-up, loop, flush, trailer, final report. Raises FFmpegException.
+  void Run();
+
+private:
+  struct OptionUse;
+  // set-up
+  int selectStreams(bool firstInputOnly);
+  int addOutputStream(int inputStream);
+  void resolveStreamSettings(OutputStream &out);
+  int chooseEncoder(OutputStream &out);
+  int prepareJoin();
+  void takeDownOutput();
+  int inputStreamIndex(int file, int stream) const;
+  int streamIndexOf(const InputStream &in) const;
+  // run start
+  void transcodeInit();
+  void refuseCopyWithHooks(const OutputStream &out);
+  void setupCopy(OutputStream &out);
+  int openEncoder(OutputStream &out, OptionUse &use);
+  int configureVideoEncoder(OutputStream &out, AVCodecContext *enc, const AVStream *source);
+  int configureAudioEncoder(OutputStream &out, AVCodecContext *enc, const AVStream *source);
+  static void bindRealVideoRate(AVCodecContext *enc);
+  void setupFilter(OutputStream &out);
+  int openPassLog(OutputStream &out, AVDictionary **options);
+  void logStreamMapping();
+  // the loop
+  int transcodeStep();
+  int chooseInput() const;
+  bool anyOutputWanted() const;
+  void processPacket(int file, AVPacket *packet);
+  void decodeStream(InputStream &in, const AVPacket *packet);
+  void decodingError(const InputStream &in, int code);
+  void sendToOutputs(InputStream &in, AVFrame *frame);
+  void filterAndEncode(OutputStream &out);
+  bool recordingReached(OutputStream &out, int64_t ptsUs) const;
+  void encodeVideo(OutputStream &out, AVFrame *frame);
+  void encodeAudio(OutputStream &out, AVFrame *frame);
+  void encodeFrame(OutputStream &out, const AVFrame *frame);
+  void writePackets(OutputStream &out);
+  void writePacket(OutputStream &out, AVPacket *packet);
+  void writeCopiedPacket(OutputStream &out, const tarvo::InputFile &input, AVPacket *packet);
+  void finishOutput(OutputStream &out);
+  void drainFilter(OutputStream &out, bool lastInput);
+  void endOfInput(int file);
+  void advanceJoin();
+  void flushAll();
+  void closeCodecs();
+  void releaseRunResources();
+  // hooks
+  void preprocessInputFrame(InputStream &in, AVFrame *frame);
+  void postprocessOutputFrame(OutputStream &out, AVFrame *frame, int64_t ptsUs);
+  void callAudioHook(AVFrame *frame);
+  void callFrameHook(const std::function<void(TFrameHookInfo &)> &hook, AVFrame *frame,
+                     int frameNumber, int64_t pts);
+  bool callVideoHook(TFormatConverter &converter, std::function<void(THookInfo &)> &hook,
+                     AVFrame *frame, int frameNumber, int64_t pts);
+  void preview(AVFrame *frame, int frameNumber, int64_t pts, bool bitmapReusable);
+  // progress
+  bool reportDue(bool final);
+  TProgressData progressData(bool final, std::string &videoPart) const;
+  void report(bool final);
+  void writeProgressOutput(bool final, const TProgressData &data, int dup, int drop);
+  void logSummary(int64_t totalSize);
+  // worker
+  void workerMain(TThreadPriority priority);
+  void runAndTerminate();
+  void notifyTerminated();
+  void waitWhilePaused();
+  [[noreturn]] void raise(const std::string &message) { RaiseError(message); }
+
+  const std::string logName_;
+  std::vector<std::unique_ptr<tarvo::InputFile>> inputs_;
+  std::vector<std::unique_ptr<InputStream>> inputStreams_;
+  std::unique_ptr<OutputFile> output_;
+  std::vector<std::unique_ptr<OutputStream>> outputStreams_;
+  TOptionsContext outputOptions_; // the output's options, kept for its streams
+  int64_t recordingUs_ = INT64_MAX;
+  int64_t outputStartUs_ = 0; // -ss among the output's options: what comes before is dropped
+
+  // state shared with the controlling thread
+  std::atomic<bool> stopRequest_{false};
+  std::atomic<bool> running_{false}, terminated_{false}, finished_{false};
+  std::atomic<bool> paused_{false};
+  std::atomic<bool> runDone_{true};
+  bool exceptionRaised_ = false;
+  std::string exceptionMsg_;
+  std::mutex pauseMutex_;
+  std::condition_variable pauseChanged_;
+  std::thread worker_;
+  std::thread noticeThread_;
+
+  // worker
+  bool join_ = false;
+  int currentFile_ = 0;
+  int64_t longestInputUs_ = -1;
+  int64_t totalDurationUs_ = -1;
+  int64_t startTimeUs_ = 0;
+  int64_t lastReportUs_ = AV_NOPTS_VALUE;
+  int64_t lastPreviewUs_ = AV_NOPTS_VALUE;
+  bool dupDropLogged_ = false;
+  int64_t videoBytes_ = 0, audioBytes_ = 0, subtitleBytes_ = 0;
+  AVFrame *frame_ = nullptr;
+  AVFrame *filtered_ = nullptr;
+  AVPacket *packet_ = nullptr;
+  TFormatConverter inputConverter_, outputConverter_;
+  HookModuleChain hookModules_;
+};
+
+class TFFmpeg : public TCustomFFmpeg {
+public:
+  using TCustomFFmpeg::TCustomFFmpeg;
+  ~TFFmpeg() override { Decoders.clear(); }
+
+  // One decoder per input, attached to the opened input, so the file's information can be read
+  // without opening it again (decoding through it is refused).
+  std::vector<std::unique_ptr<TFFDecoder>> Decoders;
+  AVFormatContext *InputContext(int index) const { return InputFile(index); }
+};
+
+} // namespace tarvo

@@ -1,0 +1,99 @@
+#include "engine/pipeline/FFDemux.h"
+
+#include "engine/binding/FFUtils.h"
+
+#include <cstdio>
+
+namespace tarvo {
+
+InputFile::~InputFile() {
+  if (context_)
+    ff::avformat_close_input(&context_);
+}
+
+int InputFile::open(const std::string &fileName, const std::string &formatName,
+                    AVDictionary **formatOptions, int64_t start, const BeforeProbe &beforeProbe,
+                    std::string &error) {
+  fileName_ = fileName;
+  startUs = start;
+  const AVInputFormat *format = nullptr;
+  if (!formatName.empty()) {
+    format = ff::av_find_input_format(formatName.c_str());
+    if (!format) {
+      error = "Unknown input format: \"" + formatName + "\"";
+      return AVERROR(EINVAL);
+    }
+  }
+  context_ = ff::avformat_alloc_context();
+  if (!context_) {
+    error = fileName + ": " + ErrorText(AVERROR(ENOMEM));
+    return AVERROR(ENOMEM);
+  }
+  context_->interrupt_callback = {&IoWatch::interrupt, &watch};
+  context_->flags |= AVFMT_FLAG_GENPTS;
+  // Only local files: a playlist inside a file must not reach other files or the network.
+  ff::av_dict_set(formatOptions, "protocol_whitelist", "file", 0);
+  watch.begin();
+  int ret = ff::avformat_open_input(&context_, fileName.c_str(), format, formatOptions);
+  watch.end();
+  if (ret < 0) {
+    error = fileName + ": " + ErrorText(ret);
+    return ret;
+  }
+  if (beforeProbe)
+    beforeProbe(context_);
+  watch.begin();
+  ret = ff::avformat_find_stream_info(context_, nullptr);
+  watch.end();
+  if (ret < 0) {
+    error = fileName + ": could not find codec parameters";
+    return ret;
+  }
+  return seekToStart(error);
+}
+
+int InputFile::seekToStart(std::string &error) {
+  (void)error;
+  if (startUs == AV_NOPTS_VALUE)
+    return 0;
+  int64_t target = startUs;
+  if (context_->start_time != AV_NOPTS_VALUE)
+    target += context_->start_time;
+  watch.begin();
+  const int ret = ff::avformat_seek_file(context_, -1, INT64_MIN, target, target, 0);
+  watch.end();
+  if (ret < 0) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%s: could not seek to position %0.3f", fileName_.c_str(),
+                  static_cast<double>(target) / AV_TIME_BASE);
+    pipeLog(llWarning, fileName_, line);
+  }
+  return 0;
+}
+
+int InputFile::read(AVPacket *packet) {
+  watch.begin();
+  const int ret = ff::av_read_frame(context_, packet);
+  watch.end();
+  return ret;
+}
+
+int64_t InputFile::durationUs() const {
+  if (!context_ || context_->duration == AV_NOPTS_VALUE || context_->duration <= 0)
+    return -1;
+  const int64_t offset = startUs == AV_NOPTS_VALUE ? 0 : startUs;
+  return context_->duration - offset;
+}
+
+int64_t InputFile::toOutputUs(int64_t timestamp, AVRational timeBase) const {
+  if (timestamp == AV_NOPTS_VALUE)
+    return AV_NOPTS_VALUE;
+  int64_t us = ff::av_rescale_q(timestamp, timeBase, kMicroseconds);
+  if (context_->start_time != AV_NOPTS_VALUE)
+    us -= context_->start_time;
+  if (startUs != AV_NOPTS_VALUE)
+    us -= startUs;
+  return us + joinOffsetUs;
+}
+
+} // namespace tarvo

@@ -1,0 +1,48 @@
+#pragma once
+// Demuxing stage: one input file of a task.
+
+#include "engine/pipeline/FFPipeline.h"
+
+#include <functional>
+#include <string>
+
+namespace tarvo {
+
+class InputFile {
+public:
+  InputFile() = default;
+  InputFile(const InputFile &) = delete;
+  InputFile &operator=(const InputFile &) = delete;
+  ~InputFile();
+
+  // Called with the opened format context before its stream information is read.
+  using BeforeProbe = std::function<void(AVFormatContext *)>;
+
+  // Opens and probes the file, seeking to startUs when set. Answers 0 or a negative code with
+  // the message in error.
+  int open(const std::string &fileName, const std::string &formatName, AVDictionary **formatOptions,
+           int64_t startUs, const BeforeProbe &beforeProbe, std::string &error);
+  // Reads the next packet (timestamps untouched). AVERROR_EOF at the end.
+  int read(AVPacket *packet);
+
+  AVFormatContext *context() const { return context_; }
+  const std::string &fileName() const { return fileName_; }
+  // Container duration less the start offset, -1 when the container gives none.
+  int64_t durationUs() const;
+  // Input time (stream time base) to output time in microseconds; AV_NOPTS_VALUE stays.
+  int64_t toOutputUs(int64_t timestamp, AVRational timeBase) const;
+
+  int64_t startUs = AV_NOPTS_VALUE; // -ss
+  int64_t recordingUs = INT64_MAX;  // -t given among this input's options
+  int64_t joinOffsetUs = 0;         // added when this input follows another in a joined output
+  bool atEnd = false;
+  IoWatch watch;
+
+private:
+  int seekToStart(std::string &error);
+
+  AVFormatContext *context_ = nullptr;
+  std::string fileName_;
+};
+
+} // namespace tarvo

@@ -1,0 +1,120 @@
+#pragma once
+// Filtering stage: decoded frames (timestamps in microseconds of output time) through the
+// user's chain (-vf/-af, -vol) to frames in the encoder's size and format. A video chain may hold
+// the engine's own filters (rotate, nativehue, nativeeq): they run as stages between libavfilter
+// segments. Each segment is built on its first frame and rebuilt whenever a frame arrives with
+// another size, pixel format, sample format, rate or channel layout; frames still inside the old
+// graph are drained first.
+
+#include "engine/pipeline/FFPipeline.h"
+
+#include "engine/pipeline/FFVideoStage.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+// What the encoder expects from the chain.
+struct FilterTarget {
+  AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
+  // video
+  int width = 0;
+  int height = 0;
+  AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+  AVRational frameRate{0, 1}; // hint for the buffer source
+  // audio
+  int sampleRate = 0;
+  AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
+  AVChannelLayout layout{};
+  int frameSize = 0; // samples per frame for encoders that need a fixed size, else 0
+};
+
+// One libavfilter graph between a buffer source and a buffer sink.
+class GraphSegment {
+public:
+  GraphSegment(AVMediaType type, std::string chain, AVRational frameRate, int frameSize,
+               std::string logName);
+  GraphSegment(const GraphSegment &) = delete;
+  GraphSegment &operator=(const GraphSegment &) = delete;
+  ~GraphSegment();
+
+  // Takes the frame's content (the frame is left blank). nullptr marks the end of the input.
+  int push(AVFrame *frame);
+  // Drains the graph and drops it; the next frame builds a new one.
+  int flushGraph();
+  // 0 with a frame (timestamp in microseconds); AVERROR(EAGAIN) when it needs more input;
+  // AVERROR_EOF once drained.
+  int pull(AVFrame *frame);
+  const std::string &lastError() const { return error_; }
+
+private:
+  bool matchesGraph(const AVFrame *frame) const;
+  int build(const AVFrame *frame);
+  int drainIntoPending();
+  void freeGraph();
+  void toMicroseconds(AVFrame *frame) const;
+  std::string sourceArgs(const AVFrame *frame) const;
+
+  AVMediaType type_;
+  std::string chain_;
+  AVRational frameRate_;
+  int frameSize_;
+  std::string logName_;
+  std::string error_;
+  AVFilterGraph *graph_ = nullptr;
+  AVFilterContext *source_ = nullptr;
+  AVFilterContext *sink_ = nullptr;
+  // Input parameters the current graph was built for.
+  int width_ = 0, height_ = 0, format_ = -1, sampleRate_ = 0;
+  AVChannelLayout layout_{};
+  std::deque<AVFrame *> pending_;
+  bool ended_ = false;
+};
+
+class FilterChain {
+public:
+  FilterChain() = default;
+  FilterChain(const FilterChain &) = delete;
+  FilterChain &operator=(const FilterChain &) = delete;
+  ~FilterChain();
+
+  // userChain is a filter chain, empty for none; answers 0 or a negative code with the
+  // message in lastError() (a chain the engine's filters cannot be split out of).
+  int setup(const std::string &userChain, const FilterTarget &target, std::string logName);
+
+  // Takes the frame's content (the frame is left blank). nullptr marks the end of the input.
+  int push(AVFrame *frame);
+  // Drains every segment and drops its graph (an input that follows another in a joined
+  // output starts afresh).
+  int flushGraph();
+  // 0 with a frame (timestamp in microseconds); AVERROR(EAGAIN) when it needs more input;
+  // AVERROR_EOF once drained.
+  int pull(AVFrame *frame);
+
+  // Size and sample aspect ratio the user chain gives for a given input, without the target
+  // scaling (used to choose the encoder's frame size before the first frame).
+  static int probeChainSize(const std::string &userChain, const AVCodecParameters *input,
+                            int &width, int &height, AVRational &sampleAspect, std::string &error);
+
+  const std::string &lastError() const { return error_; }
+
+private:
+  struct Element {
+    std::unique_ptr<GraphSegment> graph;
+    std::unique_ptr<TVideoStage> stage;
+  };
+  // Feeds frame (nullptr: the end) to element index and everything it yields onwards.
+  int feed(size_t index, AVFrame *frame);
+  int forward(size_t index, GraphSegment &graph);
+  int addUserParts(const std::string &userChain, const FilterTarget &target);
+
+  std::vector<Element> elements_;
+  std::deque<AVFrame *> output_;
+  bool ended_ = false;
+  NamedLogSource logSource_;
+  std::string error_;
+};
+
+} // namespace tarvo
