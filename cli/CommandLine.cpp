@@ -46,6 +46,8 @@ const Choices kSampleRates = profileChoices(tasks::SampleRateValue);
 const Choices kAudioBitRates = profileChoices(tasks::AudioBitRateKbps);
 const Choices kChannels = {"auto", "mono", "stereo"};
 const Choices kVolumes = profileChoices(tasks::VolumePercent);
+// In the order of TProgressMode.
+const Choices kProgressModes = {"auto", "bar", "plain", "json"};
 
 std::string joined(const Choices &choices) {
   std::string text;
@@ -160,6 +162,10 @@ private:
       choice(name, kFormats, inlineValue, format);
       if (format)
         o.Format = std::uint8_t(*format);
+    } else if (name == "--progress") {
+      std::optional<std::int32_t> mode;
+      choice(name, kProgressModes, inlineValue, mode);
+      o.Progress = TProgressMode(mode.value_or(0));
     } else if (name == "--frame-size")
       frameSize(name, inlineValue);
     else if (name == "--out")
@@ -284,15 +290,24 @@ std::string UsageText() {
          joined(kVolumes) +
          "\n"
          "                            parameters not given keep the device defaults\n"
-         "  --out DIR                 output folder (default: the configured one)\n"
+         "  --out DIR                 output folder, made when missing (default: the configured "
+         "one)\n"
          "  --overwrite, --no-overwrite\n"
          "                            replace an existing output (default: the configured choice)\n"
          "  --watermark FILE --at X,Y draw a PNG or JPEG picture (at most 128x64) at X,Y\n"
+         "  --progress " +
+         joined(kProgressModes) +
+         "\n"
+         "                            a bar on a terminal, plain lines otherwise (auto), or\n"
+         "                            one JSON object per line for scripts\n"
          "  --dry-run                 print each output path and option string, convert nothing\n"
          "  --version                 print the version and exit\n"
          "  --help                    print this help and exit\n"
          "\n"
-         "Exit status: 0 when every file converted, 1 otherwise, 2 for a bad argument.\n";
+         "Ctrl+C stops the current file and leaves no partial output; a second one ends at once.\n"
+         "\n"
+         "Exit status: 0 when every file converted, 1 otherwise, 2 for a bad argument,\n"
+         "130 when stopped by Ctrl+C (128 + the signal's number for other stop signals).\n";
 }
 
 } // namespace tarvo::cli

@@ -14,6 +14,10 @@ struct TProfileChoice {
       SampleRate, AudioBitRate, Channels, Volume;
 };
 
+// How progress is shown: a bar redrawn in place, a plain line now and then, or one JSON object
+// per report; Auto picks the bar on a terminal and plain lines otherwise.
+enum class TProgressMode { Auto, Bar, Plain, Json };
+
 struct TCommandLine {
   std::uint8_t Device = 0; // 0 Mobile, 1 Pad, 2 PC
   std::optional<std::uint8_t> Format;
@@ -22,6 +26,7 @@ struct TCommandLine {
   std::optional<bool> Overwrite;
   std::optional<std::string> WatermarkFile;
   std::int32_t WatermarkX = 0, WatermarkY = 0;
+  TProgressMode Progress = TProgressMode::Auto;
   bool DryRun = false;
   bool Version = false;
   bool Help = false;

@@ -1,24 +1,23 @@
 #include "cli/ConvertRun.h"
 
-#include "cli/ProgressLine.h"
+#include "cli/ProgressReport.h"
+#include "cli/StopSignals.h"
 #include "core/MainThreadQueue.h"
 #include "i18n/Language.h"
 #include "media/PictureFile.h"
 #include "model/AppPaths.h"
 #include "model/OutputList.h"
-#include "tasks/ProgressText.h"
+#include "tasks/OutputFile.h"
 #include "tasks/SizeConfig.h"
 #include "tasks/TaskControl.h"
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 
 namespace tarvo::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct TBadArgument {
   std::string Text;
@@ -65,9 +64,10 @@ app::Settings settingsFor(const TCommandLine &options, const TRunEnvironment &en
   app::Settings settings = app::ReadConfig(app::ConfigFilePath(env.DataDir));
   if (options.OutDir) {
     std::error_code ec;
+    fs::create_directories(*options.OutDir, ec);
     if (!fs::is_directory(*options.OutDir, ec))
-      throw TBadArgument{"output folder not found: " + *options.OutDir};
-    settings.OutPath = fs::absolute(*options.OutDir).string();
+      throw TBadArgument{"cannot make the output folder: " + *options.OutDir};
+    settings.OutPath = fs::absolute(*options.OutDir).lexically_normal().string();
   }
   if (!settings.OutPath.empty() && settings.OutPath.back() != '/')
     settings.OutPath += '/';
@@ -96,63 +96,14 @@ TTaskSettings taskSettingsFor(const TCommandLine &options, const TRunEnvironment
   return result;
 }
 
-// Shows each converting task's progress and reports each ended task.
-class TProgressPrinter : public TTaskListObserver {
-public:
-  TProgressPrinter(TTaskList &list, TRunEnvironment &env) : list_(list), env_(env) {
-    list_.AddObserver(this);
-  }
-  ~TProgressPrinter() override { list_.RemoveObserver(this); }
-
-  void EntryAdded(int) override {}
-  void EntryRemoved(int) override {}
-  void EntryChanged(int index) override {
-    TTaskItem &task = list_.Task(index);
-    if (task.Status != tsConverting)
-      return;
-    Shown &shown = shown_[&task];
-    Clock::time_point now = Clock::now();
-    if (shown.started == Clock::time_point())
-      shown.started = now;
-    TProgressView view;
-    view.Name = list_.Entry(index).Caption;
-    view.Fraction = ProgressFraction(task.Progress.CurrentDuration, task.Progress.TotalDuration);
-    view.Fps = task.Progress.FPS;
-    view.ElapsedSeconds = std::chrono::duration<double>(now - shown.started).count();
-    view.RemainingSeconds = RemainingSeconds(view.ElapsedSeconds, view.Fraction);
-    if (env_.Terminal) {
-      env_.Out << "\r" << ProgressBarLine(view) << "\x1b[K" << std::flush;
-      barShown_ = true;
-    } else if (now - shown.printed >= std::chrono::seconds(1) || task.Progress.FileIndex < 0) {
-      env_.Out << ProgressPlainLine(view) << "\n" << std::flush;
-      shown.printed = now;
-    }
-  }
-
-  // A task ended: its output, or why it did not convert.
-  void Ended(const std::string &name, const std::string &output, bool completed,
-             const std::string &error) {
-    if (barShown_)
-      env_.Out << "\n";
-    barShown_ = false;
-    if (completed)
-      env_.Out << name << ": converted to " << output << "\n" << std::flush;
-    else
-      env_.Err << "tarvo-convert: " << name << ": " << (error.empty() ? "stopped" : error) << "\n";
-  }
-
-private:
-  struct Shown {
-    Clock::time_point started, printed;
-  };
-  TTaskList &list_;
-  TRunEnvironment &env_;
-  std::map<const TTaskItem *, Shown> shown_;
-  bool barShown_ = false;
-};
-
 bool interrupted(const TRunEnvironment &env) {
-  return env.Interrupted && *env.Interrupted;
+  return env.Stop && env.Stop->Requested();
+}
+
+TProgressMode shownProgress(TProgressMode chosen, const TRunEnvironment &env) {
+  if (chosen != TProgressMode::Auto)
+    return chosen;
+  return env.Terminal ? TProgressMode::Bar : TProgressMode::Plain;
 }
 
 class TRun {
@@ -160,7 +111,8 @@ public:
   TRun(const TCommandLine &options, TRunEnvironment &env)
       : options_(options), env_(env), settings_(settingsFor(options, env)),
         taskSettings_(taskSettingsFor(options, env)),
-        control_(list_, converter_, settings_, outputs_, host()), printer_(list_, env) {
+        control_(list_, converter_, settings_, outputs_, host()),
+        report_(shownProgress(options.Progress, env), env.Out, env.Err, env.Columns) {
     converter_.AppPath = env.ExeDir;
     converter_.Priority = std::uint8_t(TThreadPriority::Normal);
     outputs_.load(app::OutputListFile(env.DataDir));
@@ -175,8 +127,9 @@ public:
     if (list_.Count() > 0 && !interrupted(env_))
       convert();
     outputs_.pruneAndStore(app::OutputListFile(env_.DataDir));
-    return failures_ == 0 && list_.Count() == 0 && !interrupted(env_) ? exitAllConverted
-                                                                      : exitSomeFailed;
+    if (interrupted(env_))
+      return TStopSignals::ExitStatus(env_.Stop->Signal());
+    return failures_ == 0 && list_.Count() == 0 ? exitAllConverted : exitSomeFailed;
   }
 
 private:
@@ -238,19 +191,33 @@ private:
   }
 
   void convert() {
+    TProgressEvent showProgress = converter_.OnProgress;
+    converter_.OnProgress = [&](TFFEncoder *sender, PProgressInfo info) {
+      showProgress(sender, info);
+      if (int index = list_.FindEngineIndex(info->TaskIndex); index >= 0)
+        report_.Progress(list_.Task(index), list_.Entry(index).Caption, *info);
+    };
     TTerminateEvent settleTask = converter_.OnTerminate;
     converter_.OnTerminate = [&](TFFEncoder *sender, const TTerminateInfo &info) {
       int index = info.TaskIndex >= 0 ? list_.FindEngineIndex(info.TaskIndex) : -1;
-      const TTaskItem *task = index >= 0 ? &list_.Task(index) : nullptr;
-      std::string name = index >= 0 ? list_.Entry(index).Caption : "";
-      std::string output = task ? task->OutputFile : "";
-      settleTask(sender, info);
-      if (task) {
-        bool completed = list_.IndexOf(task) < 0;
-        printer_.Ended(name, output, completed, completed ? "" : task->ErrorText);
+      if (index < 0) {
+        settleTask(sender, info);
+        return;
       }
+      const TTaskItem *task = &list_.Task(index);
+      TTaskEnd end;
+      end.Name = list_.Entry(index).Caption;
+      end.Source = task->Source.FileName;
+      end.Output = task->OutputFile;
+      settleTask(sender, info);
+      end.Completed = list_.IndexOf(task) < 0;
+      if (!end.Completed)
+        end.Error = task->ErrorText;
+      report_.Ended(end);
     };
+    report_.Started();
     control_.StartConversion();
+    guardPartialFiles();
     bool stopped = false;
     while (control_.Busy) {
       TMainThreadQueue::instance().drainFor(std::chrono::milliseconds(50));
@@ -259,9 +226,24 @@ private:
         control_.StopConversion();
       }
     }
-    for (int i = 0; i < list_.Count(); ++i)
+    if (env_.Stop)
+      env_.Stop->SetFilesInProgress({});
+    // Tasks the engine refused at set-up; after a stop every task is back to waiting.
+    for (int i = 0; i < list_.Count() && !stopped; ++i)
       if (list_.Task(i).Queued == 0)
         report(list_.Entry(i).Caption + ": " + list_.Task(i).ErrorText);
+  }
+
+  // Every queued task has its partial file open from its set-up on: a second Ctrl+C, which ends
+  // the process at once, removes them all.
+  void guardPartialFiles() {
+    if (!env_.Stop)
+      return;
+    std::vector<std::string> partialFiles;
+    for (int i = 0; i < list_.Count(); ++i)
+      if (list_.Task(i).Queued == 1)
+        partialFiles.push_back(PartialOutputName(list_.Task(i).OutputFile));
+    env_.Stop->SetFilesInProgress(partialFiles);
   }
 
   const TCommandLine &options_;
@@ -272,7 +254,7 @@ private:
   TConverter converter_;
   app::OutputList outputs_;
   TTaskControl control_;
-  TProgressPrinter printer_;
+  TProgressReport report_;
   int failures_ = 0;
   bool importEnded_ = false;
 };

@@ -1,7 +1,10 @@
 # tarvo-convert: the command-line converter, in the application folder beside sizeconfig.txt.
 add_library(tarvo_cli_run STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ConvertRun.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ProgressLine.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JsonLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StopSignals.cpp)
 target_include_directories(tarvo_cli_run PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarvo_cli_run PUBLIC tarvo_cli_args tarvo_tasks_control)
 tarvo_warnings(tarvo_cli_run)

@@ -1,28 +1,27 @@
 // tarvo-convert: converts video files from a script with the profiles of the application.
 #include "cli/CommandLine.h"
 #include "cli/ConvertRun.h"
+#include "cli/StopSignals.h"
 #include "core/FileVersion.h"
 #include "model/AppPaths.h"
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
-std::atomic<bool> interrupted{false};
-
-// The first Ctrl+C stops cleanly; a second one ends the program at once.
-void onInterrupt(int) {
-  interrupted = true;
-  std::signal(SIGINT, SIG_DFL);
+int terminalColumns() {
+  winsize size{};
+  return ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
   using namespace tarvo;
+  // Before any thread starts.
+  cli::TStopSignals stopSignals;
   cli::TParseResult parsed = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.Error.empty()) {
     std::cerr << "tarvo-convert: " << parsed.Error << " (see --help)\n";
@@ -37,10 +36,9 @@ int main(int argc, char **argv) {
               << "\n";
     return 0;
   }
-  std::signal(SIGINT, onInterrupt);
-  std::signal(SIGTERM, onInterrupt);
   std::string exeDir = app::ExeDir();
-  cli::TRunEnvironment environment{exeDir,    app::ResolveDataFolder(exeDir), std::cout,
-                                   std::cerr, isatty(STDOUT_FILENO) == 1,     &interrupted};
+  cli::TRunEnvironment environment{exeDir,      app::ResolveDataFolder(exeDir), std::cout,
+                                   std::cerr,   isatty(STDOUT_FILENO) == 1,     terminalColumns,
+                                   &stopSignals};
   return cli::RunConvert(parsed.Options, environment);
 }

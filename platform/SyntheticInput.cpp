@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -106,6 +107,12 @@ void sendKey(Window &window, int key, unsigned modifiers, const std::string &tex
   QApplication::sendEvent(widgetOf(window), &press);
   QKeyEvent release(QEvent::KeyRelease, toQtKey(key), mods, toQString(text));
   QApplication::sendEvent(widgetOf(window), &release);
+}
+
+void sendInputMethod(Window &window, const std::string &preedit, const std::string &commit) {
+  QInputMethodEvent event(toQString(preedit), {});
+  event.setCommitString(toQString(commit));
+  QApplication::sendEvent(widgetOf(window), &event);
 }
 
 SyntheticDrag fileDrag(const std::vector<std::string> &paths, unsigned modifiers) {

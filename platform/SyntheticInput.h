@@ -21,6 +21,8 @@ void sendMouseLeave(Window &window);
 void sendWheel(Window &window, Point p, int delta);
 // key is one of the toolkit's key codes; the key is pressed and released.
 void sendKey(Window &window, int key, unsigned modifiers, const std::string &text);
+// An input method's event: the text being composed, and the text it commits (either may be empty).
+void sendInputMethod(Window &window, const std::string &preedit, const std::string &commit);
 
 // A drag as a file manager offers it: its raw "text/uri-list", the effects it allows and the
 // keys held. The left button is down throughout.

@@ -4,6 +4,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <cmath>
 
 #include <cmath>
 
@@ -59,6 +63,80 @@ Size measureText(const std::string &text, const FontSpec &font, unsigned flags, 
   const QRect used = metrics.boundingRect(
       bounds, qtFlags(flags & ~(tfCenter | tfRight | tfVCenter | tfBottom)), toQString(text));
   return {used.width(), std::max(used.height(), metrics.height())};
+}
+
+} // namespace tarvo::platform
+
+namespace tarvo::platform {
+
+namespace {
+
+bool isRegionalIndicator(const QString &s, qsizetype i) {
+  if (i < 0 || i + 1 >= s.size() || !s[i].isHighSurrogate())
+    return false;
+  const char32_t c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+  return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// Whether a boundary splits a pair of regional indicators (one flag). The boundary finder of
+// some Qt versions breaks between every indicator.
+bool insideFlag(const QString &s, qsizetype pos) {
+  int before = 0;
+  for (qsizetype i = pos - 2; isRegionalIndicator(s, i); i -= 2)
+    ++before;
+  return before % 2 == 1 && isRegionalIndicator(s, pos);
+}
+
+// UTF-8 bytes of the UTF-16 units [from, to) of s.
+int utf8Length(const QString &s, qsizetype from, qsizetype to) {
+  return int(QStringView(s).mid(from, to - from).toUtf8().size());
+}
+
+} // namespace
+
+std::vector<CaretStop> caretStops(const std::string &utf8, const FontSpec &font) {
+  const QString s = toQString(utf8);
+  QTextLayout layout(s, toQFont(font));
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid())
+    line.setLineWidth(1e7); // one line, never wrapped
+  layout.endLayout();
+  std::vector<CaretStop> stops;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+  int byte = 0;
+  qsizetype previous = 0;
+  for (qsizetype pos = 0; pos >= 0; pos = finder.toNextBoundary()) {
+    if (insideFlag(s, pos))
+      continue;
+    byte += utf8Length(s, previous, pos);
+    previous = pos;
+    const int x = line.isValid() ? int(std::lround(line.cursorToX(int(pos)))) : 0;
+    stops.push_back({byte, x});
+    if (pos == s.size())
+      break;
+  }
+  return stops;
+}
+
+std::pair<int, int> wordAround(const std::string &utf8, int byte) {
+  const QString s = toQString(utf8);
+  const qsizetype pos =
+      QString::fromUtf8(utf8.data(), std::min<qsizetype>(byte, utf8.size())).size();
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, s);
+  finder.setPosition(pos);
+  qsizetype first = finder.isAtBoundary() && pos < s.size() ? pos : finder.toPreviousBoundary();
+  finder.setPosition(pos);
+  qsizetype last = finder.toNextBoundary();
+  if (first < 0)
+    first = 0;
+  if (last < 0)
+    last = s.size();
+  return {utf8Length(s, 0, first), utf8Length(s, 0, last)};
+}
+
+std::string validUtf8(const std::string &text) {
+  return fromQString(toQString(text));
 }
 
 } // namespace tarvo::platform

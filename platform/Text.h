@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarvo::platform {
 
@@ -45,5 +47,25 @@ void drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
 // The size the text takes on one line (or wrapped to maxWidth with tfWordBreak).
 Size measureText(const std::string &text, const FontSpec &font, unsigned flags = tfSingleLine,
                  int maxWidth = 0);
+
+} // namespace tarvo::platform
+
+namespace tarvo::platform {
+
+// Where a caret may stand in a line of text: before each user-perceived character (a grapheme
+// cluster: "é" as e + accent, a flag, a family emoji) and at the end.
+struct CaretStop {
+  int byte; // offset into the UTF-8 text
+  int x;    // distance from the start of the line
+  friend bool operator==(const CaretStop &, const CaretStop &) = default;
+};
+// The first stop is {0, 0}, the last one the end of the text; text must be valid UTF-8.
+std::vector<CaretStop> caretStops(const std::string &utf8, const FontSpec &font);
+
+// The word (or run of spaces or punctuation) around a byte offset, as byte offsets [first, last).
+std::pair<int, int> wordAround(const std::string &utf8, int byte);
+
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string validUtf8(const std::string &text);
 
 } // namespace tarvo::platform

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -107,6 +108,7 @@ public:
   QPoint grabOffset_;
   QPoint lastGlobal_; // of the latest pointer event
   double lastScale_ = 0;
+  QRect inputArea_;
 
   void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect,
                   double scale) {
@@ -203,7 +205,13 @@ protected:
   void inputMethodEvent(QInputMethodEvent *e) override {
     if (!e->commitString().isEmpty())
       events_.inputMethodCommit(fromQString(e->commitString()));
+    events_.inputMethodPreedit(fromQString(e->preeditString()));
     e->accept();
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+      return inputArea_;
+    return QWidget::inputMethodQuery(query);
   }
   void focusInEvent(QFocusEvent *) override { events_.focusChanged(true); }
   void focusOutEvent(QFocusEvent *) override { events_.focusChanged(false); }
@@ -405,6 +413,12 @@ bool Window::hasFocus() const {
 }
 void Window::setInputMethodEnabled(bool on) {
   impl_->setAttribute(Qt::WA_InputMethodEnabled, on);
+  QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void Window::setInputMethodArea(const Rect &caret) {
+  impl_->inputArea_ = toQRect(caret);
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 Point Window::mapToGlobal(Point p) const {

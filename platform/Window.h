@@ -35,6 +35,8 @@ public:
   }
   virtual bool keyRelease(int /*key*/, unsigned /*modifiers*/) { return false; }
   virtual void inputMethodCommit(const std::string & /*text*/) {}
+  // The text being composed, shown at the caret until committed; empty when composing ends.
+  virtual void inputMethodPreedit(const std::string & /*text*/) {}
   virtual void focusChanged(bool /*focused*/) {}
   // The user or the desktop asks the window to close; false keeps it open.
   virtual bool closeRequested() { return true; }
@@ -117,6 +119,8 @@ public:
   void setFocus();
   bool hasFocus() const;
   void setInputMethodEnabled(bool on);
+  // Where the caret is, so that the input method places its window beside it.
+  void setInputMethodArea(const Rect &caret);
   Point mapToGlobal(Point p) const;
   // The underlying toolkit window, for embedding native children.
   void *nativeWidget() const;

@@ -134,6 +134,8 @@ public:
   virtual bool KeyUp(int /*key*/, TShiftState) { return false; }
   // Typed text (one key's worth or an input-method commit).
   virtual bool KeyPress(const std::string & /*text*/) { return false; }
+  // Text an input method is composing, shown at the caret; empty when the composition ends.
+  virtual void InputMethodPreedit(const std::string & /*text*/) {}
   virtual void FocusChanged(bool /*focused*/) {}
   virtual bool CanFocus() const { return TabStop && ShowingOnTop() && EnabledOnTop(); }
   // Drags over the control (and over children that have none of their own) go to its sink.

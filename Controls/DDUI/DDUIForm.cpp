@@ -1101,6 +1101,11 @@ void TDDUIForm::inputMethodCommit(const std::string &text) {
     focused_->KeyPress(text);
 }
 
+void TDDUIForm::inputMethodPreedit(const std::string &text) {
+  if (focused_)
+    focused_->InputMethodPreedit(text);
+}
+
 TResizeZone TDDUIForm::ZoneAt(int x, int y) const {
   const int W = Width(), H = Height();
   const bool left = x <= OutAlphaBox.Left + 4, right = x >= W - OutAlphaBox.Right - 4;

@@ -242,6 +242,7 @@ private:
   bool keyPress(int, unsigned, const std::string &) override;
   bool keyRelease(int, unsigned) override;
   void inputMethodCommit(const std::string &) override;
+  void inputMethodPreedit(const std::string &) override;
   void focusChanged(bool) override;
   bool closeRequested() override;
   void minimizedChanged(bool) override;

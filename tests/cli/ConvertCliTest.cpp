@@ -7,7 +7,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -62,12 +65,65 @@ protected:
     return lines;
   }
 
+  // Every entry, hidden ones included.
   std::vector<std::string> filesIn(const std::string &folder) {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(folder))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Started with standard output and error going to a file.
+  static pid_t spawnLogged(std::vector<std::string> args, const std::string &log) {
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+      pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  static bool waitForText(const std::string &log, const std::string &text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readFile(log).find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+
+  // Runs the program on a pseudo-terminal of the given size; everything it wrote there.
+  static std::string runOnTerminal(std::vector<std::string> args, winsize size) {
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+    if (pid == 0) {
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    std::string screen;
+    char buffer[4096];
+    ssize_t n;
+    // Reading ends with EIO once the program has ended and closed the terminal.
+    while ((n = read(terminal, buffer, sizeof buffer)) > 0)
+      screen.append(buffer, std::size_t(n));
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+    return screen;
   }
 };
 
@@ -91,7 +147,7 @@ TEST_F(ConvertCli, BadArgumentsGiveOneLineAndStatusTwo) {
       {"--format", "avi", source},
       {"--volume", "15", source},
       {"--frame-size", "999", source},
-      {"--out", dir.file("no such folder"), source}, // the later --out wins
+      {"--out", dir.write("plain", "x") + "/below", source}, // the later --out wins
       {"--watermark", big, "--at", "1,1", source},
       {"--watermark", dir.file("missing.png"), "--at", "1,1", source},
       {"--at", "1,1", source},
@@ -132,22 +188,24 @@ TEST_F(ConvertCli, DryRunPrintsPathAndOptionStringAndConvertsNothing) {
 
 TEST_F(ConvertCli, ConvertsEveryFileAndRecordsItInTheApplicationsList) {
   std::string a = clip("a.mp4"), b = clip("b.mkv");
-  ProcessResult r = run({"--out", out, "--device", "pad", a, b});
+  std::string made = out + "/made/here"; // missing folders are made
+  ProcessResult r = run({"--out", made, "--device", "pad", a, b});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(filesIn(out), (std::vector<std::string>{"a_(new).mp4", "b_(new).mp4"}));
-  EXPECT_NE(r.output.find("a.mp4: converted to " + out + "/a_(new).mp4"), std::string::npos);
+  EXPECT_EQ(filesIn(made), (std::vector<std::string>{"a_(new).mp4", "b_(new).mp4"}));
+  EXPECT_NE(r.output.find("a.mp4: converted to " + made + "/a_(new).mp4"), std::string::npos);
   EXPECT_NE(r.output.find("% "), std::string::npos) << "plain progress lines off a terminal";
+  EXPECT_EQ(r.output.find('\r'), std::string::npos) << "no bar redrawn off a terminal";
   std::vector<std::string> lines = outputLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].rfind(out + "/a_(new).mp4=00:00:01|", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind(out + "/b_(new).mp4=00:00:01|", 0), 0u) << lines[1];
-  EXPECT_EQ(probeEntry(out + "/a_(new).mp4", "stream=r_frame_rate", "v:0"), "25/1");
+  EXPECT_EQ(lines[0].rfind(made + "/a_(new).mp4=00:00:01|", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(made + "/b_(new).mp4=00:00:01|", 0), 0u) << lines[1];
+  EXPECT_EQ(probeEntry(made + "/a_(new).mp4", "stream=r_frame_rate", "v:0"), "25/1");
 
   // --no-overwrite takes the next name; a missing file makes the status 1.
-  ProcessResult again = run({"--out", out, "--no-overwrite", a, dir.file("gone.mp4")});
+  ProcessResult again = run({"--out", made, "--no-overwrite", a, dir.file("gone.mp4")});
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_NE(again.output.find("file not found: "), std::string::npos);
-  EXPECT_TRUE(fs::exists(out + "/a_(new_1).mp4"));
+  EXPECT_TRUE(fs::exists(made + "/a_(new_1).mp4"));
   EXPECT_EQ(outputLines().size(), 3u);
 }
 
@@ -171,34 +229,100 @@ TEST_F(ConvertCli, WatermarkAndUnreadableFiles) {
   EXPECT_LT(std::uint8_t(pixels[1]), 60);
 }
 
-// Ctrl+C: the current file is closed properly, nothing is recorded, the status is 1.
-TEST_F(ConvertCli, InterruptStopsCleanly) {
+// Ctrl+C or SIGTERM while a file converts: nothing is left in the output folder, not even a hidden
+// partial file, the source is untouched, nothing is recorded, and the status tells the signal.
+TEST_F(ConvertCli, StopSignalEndsTheRunCleanly) {
   std::string source = clip("long.mp4", 20, "640x480");
-  std::vector<std::string> args = command({"--out", out, "--device", "pc", source});
-  std::vector<char *> argv;
-  for (std::string &arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::string log = dir.file("log.txt");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  // Wait for the first progress line, then press Ctrl+C.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (readFile(log).find("% ") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(kill(pid, SIGINT), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << readFile(log);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << readFile(log);
-  EXPECT_EQ(filesIn(out), std::vector<std::string>{}) << "a stopped conversion leaves no file";
-  EXPECT_FALSE(fs::exists(dir.file("config/Tarvo Video Converter/output.txt")));
+  std::string original = readFile(source);
+  for (auto [signal, status] : {std::pair{SIGINT, 130}, {SIGTERM, 143}}) {
+    std::string log = dir.file("log.txt");
+    pid_t pid = spawnLogged(command({"--out", out, "--device", "pc", source}), log);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForText(log, "% ")) << readFile(log);
+    ASSERT_EQ(kill(pid, signal), 0);
+    int exit = 0;
+    ASSERT_EQ(waitpid(pid, &exit, 0), pid);
+    ASSERT_TRUE(WIFEXITED(exit)) << readFile(log);
+    EXPECT_EQ(WEXITSTATUS(exit), status) << readFile(log);
+    EXPECT_EQ(filesIn(out), std::vector<std::string>{}) << readFile(log);
+    EXPECT_TRUE(readFile(source) == original) << "the source was changed";
+    EXPECT_FALSE(fs::exists(dir.file("config/Tarvo Video Converter/output.txt")));
+  }
+}
+
+// Scripts read one JSON object per line: progress reports whose time never goes back, then how
+// each file ended.
+TEST_F(ConvertCli, JsonProgressForScripts) {
+  std::string a = clip("a.mp4", 4, "640x480");
+  std::string lines = dir.file("progress.jsonl");
+  ProcessResult r = runProcess({"sh", "-c", "exec \"$@\" >\"$0\"", lines, "env",
+                                "XDG_CONFIG_HOME=" + dir.file("config"), kProgram, "--out", out,
+                                "--device", "pc", "--progress=json", a});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // Each line parsed as JSON by a reader that knows nothing of ours.
+  ProcessResult parsed = runProcess(
+      {"python3", "-c",
+       "import json, sys\n"
+       "for line in open(sys.argv[1], encoding='utf-8'):\n"
+       "    o = json.loads(line)\n"
+       "    if o['event'] == 'progress':\n"
+       "        print('progress', o['time'], o['percent'], o['elapsed'], o['final'], o['file'],"
+       " o['output'], o['fps'], o['speed'], o['size'])\n"
+       "    else:\n"
+       "        print(o['event'], o['status'], o['file'], o['output'])\n",
+       lines});
+  ASSERT_EQ(parsed.exitCode, 0) << parsed.output << readFile(lines);
+  std::istringstream in(parsed.output);
+  std::string event, output = out + "/a_(new).mp4";
+  std::vector<double> times, elapsed;
+  while (in >> event && event == "progress") {
+    double time = 0, percent = 0, spent = 0;
+    std::string final, file, target, fps, speed, size;
+    in >> time >> percent >> spent >> final >> file >> target >> fps >> speed >> size;
+    EXPECT_EQ(file, a);
+    EXPECT_EQ(target, output);
+    times.push_back(time);
+    elapsed.push_back(spent);
+    if (final == "True") {
+      EXPECT_DOUBLE_EQ(percent, 100);
+    }
+  }
+  ASSERT_GE(times.size(), 3u) << readFile(lines);
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << readFile(lines);
+  EXPECT_TRUE(std::is_sorted(elapsed.begin(), elapsed.end())) << readFile(lines);
+  EXPECT_GT(times.back(), times.front());
+  EXPECT_NEAR(times.back(), 4.0, 0.2);
+  std::string status, file, target;
+  in >> status >> file >> target;
+  EXPECT_EQ(event + " " + status + " " + file + " " + target, "end converted " + a + " " + output);
+}
+
+// On a terminal the bar is redrawn in place, never wider than the terminal.
+TEST_F(ConvertCli, ProgressBarOnATerminal) {
+  std::string a = clip("a.mp4", 3, "640x480");
+  std::vector<std::string> args = command({"--out", out, "--device", "pc", a});
+  winsize size{};
+  size.ws_col = 90;
+  size.ws_row = 24;
+  std::string screen = runOnTerminal(args, size);
+  std::vector<std::string> redraws;
+  for (std::size_t start = 0, end; (end = screen.find('\r', start)) != std::string::npos;
+       start = end + 1)
+    redraws.push_back(screen.substr(start, end - start));
+  ASSERT_GE(redraws.size(), 3u) << screen;
+  std::regex bar(R"(a\.mp4 \[#*\.*\]  \d+\.\d\d%  \d+ fps  \d+\.\d\dx  elapsed \d\d:\d\d:\d\d  )"
+                 R"(left (\d\d:\d\d:\d\d|--:--:--)\x1b\[K)");
+  int bars = 0;
+  for (const std::string &line : redraws) {
+    if (line.rfind("a.mp4 [", 0) != 0)
+      continue;
+    ++bars;
+    EXPECT_TRUE(std::regex_match(line, bar)) << line;
+    EXPECT_LT(line.size() - 3, std::size_t(size.ws_col)) << line;
+  }
+  EXPECT_GE(bars, 2) << screen;
+  EXPECT_NE(screen.find("100.00%"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("a.mp4: converted to " + out + "/a_(new).mp4"), std::string::npos);
 }
 
 } // namespace
