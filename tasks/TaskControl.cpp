@@ -60,6 +60,7 @@ bool TTaskControl::BeginImport(const std::vector<std::string> &files, std::uint8
   Busy = true;
   loader_ = std::make_unique<TLoadThread>(
       files, device, [this](const std::string &path, std::uint8_t d) { AddFile(path, d); });
+  loader_->OnStep = host_.ImportStep;
   loader_->Finished = [this] { endImport(); };
   loader_->Start();
   return true;
