@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
     return 0;
   }
   std::string error;
-  frame = app::MakeMainFrame(state.ExeDir + "skins", error);
+  frame = app::MakeMainFrame(state.ResourceDir + "skins", error);
   if (!frame) {
     std::fprintf(stderr, "tarvo: %s\n", error.c_str());
     return 1;
