@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrmMain.h"
 #include "app/MainFrame.h"
 #include "core/InstanceMarker.h"
 #include "i18n/Language.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using namespace tarvo;
-
-constexpr int kCommandFileDelayMs = 100;
 
 void say(const char *format, const std::string &text = {}) {
   std::printf(format, text.c_str());
@@ -52,20 +51,6 @@ std::optional<int> answerInformationOptions(int argc, char **argv) {
   return std::nullopt;
 }
 
-// The first show: the command-line list file is read a moment after the loop runs.
-void scheduleCommandFile(platform::Timer &timer, app::AppState &state, int argc, char **argv) {
-  if (argc < 2)
-    return;
-  state.CommandFile = argv[1];
-  timer.start(kCommandFileDelayMs, true);
-}
-
-void addCommandFiles(const app::AppState &state) {
-  const auto files = app::ReadCommandFile(state.CommandFile);
-  if (!files.empty())
-    say("tarvo: %s\n", std::to_string(files.size()) + " file(s) to add from " + state.CommandFile);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -75,11 +60,11 @@ int main(int argc, char **argv) {
   // Takes the toolkit's own options out of argv.
   platform::Application application(argc, argv);
   platform::SingleInstance instance(app::SingleInstanceName());
-  std::unique_ptr<ddui::TDDUIForm> frame;
-  if (instance.activateRunningInstance([&frame] {
+  std::unique_ptr<app::TFrmMain> window;
+  if (instance.activateRunningInstance([&window] {
         say("tarvo: another start handed over; bringing the window forward\n");
-        if (frame)
-          app::BringForward(*frame);
+        if (window)
+          app::BringForward(window->Form());
       }))
     return 0;
   app::InstanceMarker marker(app::RuntimeDir());
@@ -92,19 +77,18 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s\n", i18n::kLanguageMissingMessage);
     return 0;
   }
-  std::string error;
-  frame = app::MakeMainFrame(state.ResourceDir + "skins", error);
-  if (!frame) {
-    std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+  window = std::make_unique<app::TFrmMain>(state, state.ResourceDir + "skins");
+  if (!window->Made()) {
+    std::fprintf(stderr, "tarvo: %s\n", window->Error().c_str());
     return 1;
   }
-  frame->OnClose = [](ddui::TDDUIForm *) { platform::Application::quit(0); };
-  frame->Show();
+  window->Form().OnClose = [](ddui::TDDUIForm *) { platform::Application::quit(0); };
+  window->Show();
   say("tarvo: running, version %s\n", state.VersionText);
-  platform::Timer commandFileTimer([&state] { addCommandFiles(state); });
-  scheduleCommandFile(commandFileTimer, state, argc, argv);
+  if (argc >= 2)
+    window->ScheduleCommandFile(argv[1]);
   application.exec();
-  frame.reset();
+  window.reset();
   app::FinishApplication(state);
   return 0;
 }

@@ -9,8 +9,8 @@
 // two processes of the peer.
 
 #include "BenchRun.h"
+#include "engine/probe/FFFrameCapture.h"
 #include "tasks/Converter.h"
-#include "tasks/FrameCapture.h"
 
 #include <cstdio>
 #include <filesystem>

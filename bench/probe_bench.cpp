@@ -10,6 +10,7 @@
 //   probe_bench --probe file...          probe the files with the engine and exit
 
 #include "BenchRun.h"
+#include "engine/binding/FFApi.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFLog.h"
 #include "engine/probe/FFDecode.h"

@@ -243,7 +243,7 @@ private:
     std::vector<std::string> partialFiles;
     for (int i = 0; i < list_.Count(); ++i)
       if (list_.Task(i).Queued == 1)
-        partialFiles.push_back(PartialOutputName(list_.Task(i).OutputFile));
+        partialFiles.push_back(list_.Task(i).PartialFile);
     env_.Stop->SetFilesInProgress(partialFiles);
   }
 

@@ -3,7 +3,7 @@
 // redrawn in place, as plain lines, or as one JSON object per line.
 
 #include "cli/CommandLine.h"
-#include "engine/encoder/FFRecords.h"
+#include "engine/Engine.h"
 
 #include <chrono>
 #include <functional>

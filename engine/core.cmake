@@ -6,6 +6,7 @@ add_library(tarvo_engine_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/probe/FFDecode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/probe/FFDecodeVideo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/probe/FFFileInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/probe/FFFrameCapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFFilterChain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFFormatConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding/FFInputGuard.cpp

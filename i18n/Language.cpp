@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "core/IniFile.h"
@@ -25,7 +26,8 @@ constexpr const char *kTranslation = "Translation";
 struct CurrentLanguage {
   std::string file;
   std::optional<IniFile> copy;
-  std::vector<std::function<void()>> listeners;
+  std::map<int, std::function<void()>> listeners;
+  int nextListener = 1;
 };
 
 CurrentLanguage &current() {
@@ -171,8 +173,10 @@ LoadResult LoadLanguage(const std::string &exeDir, const std::string &name, std:
   CurrentLanguage &state = current();
   state.file = path;
   state.copy = IniFile::load(path);
-  for (const auto &listener : state.listeners)
-    listener();
+  // A copy: a listener may remove itself or others while it runs.
+  auto listeners = state.listeners;
+  for (const auto &entry : listeners)
+    entry.second();
   return result;
 }
 
@@ -185,8 +189,15 @@ void SetLangFile(const std::string &path) {
   current().copy.reset();
 }
 
-void AddLanguageListener(std::function<void()> listener) {
-  current().listeners.push_back(std::move(listener));
+int AddLanguageListener(std::function<void()> listener) {
+  CurrentLanguage &state = current();
+  const int id = state.nextListener++;
+  state.listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void RemoveLanguageListener(int id) {
+  current().listeners.erase(id);
 }
 
 } // namespace tarvo::i18n

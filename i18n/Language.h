@@ -55,7 +55,9 @@ std::string LangFile();
 // Sets the file to read on the next lookup, dropping the copy in memory.
 void SetLangFile(const std::string &path);
 
-// Runs after every successful LoadLanguage: windows translate themselves here.
-void AddLanguageListener(std::function<void()> listener);
+// Runs after every successful LoadLanguage: windows translate themselves here. The id removes
+// the listener again when its window goes.
+int AddLanguageListener(std::function<void()> listener);
+void RemoveLanguageListener(int id);
 
 } // namespace tarvo::i18n

@@ -1,7 +1,7 @@
 #pragma once
 // Between the engine's drawable bitmap (B, G, R rows) and pictures with alpha.
 
-#include "engine/pipeline/FFBitmap.h"
+#include "engine/Engine.h"
 #include "media/PictureDraw.h"
 
 namespace tarvo::media {

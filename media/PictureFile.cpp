@@ -2,12 +2,15 @@
 
 #include "core/PngImage.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
@@ -17,14 +20,52 @@ namespace {
 // JPEG pictures larger than this are refused before any pixel memory is taken.
 constexpr long kMaxPixels = 64L * 1024 * 1024;
 
+// Far more than any picture this program uses; a larger "picture" is refused unread.
+constexpr off_t kMaxFileBytes = 32L * 1024 * 1024;
+
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode))
+    return "a folder";
+  if (S_ISFIFO(mode))
+    return "a pipe";
+  if (S_ISSOCK(mode))
+    return "a socket";
+  return "a device";
+}
+
+// Only regular files of a sane size are read: a device or a pipe could be endless.
 bool readWholeFile(const std::string &path, std::string &bytes, std::string &error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "Cannot open picture file: " + path;
+  // non-blocking, so that opening a pipe without a writer does not wait
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "Cannot open picture file: " + path + ": " + std::strerror(errno);
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && !S_ISREG(info.st_mode)) {
+    error = "Not a picture file: " + path + " is " + kindOf(info.st_mode);
+    ok = false;
+  } else if (ok && info.st_size > kMaxFileBytes) {
+    error = "Too large for a picture file: " + path + " (" +
+            std::to_string(info.st_size / (1024 * 1024)) + " MB)";
+    ok = false;
+  }
+  if (ok) {
+    bytes.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        break;
+      done += std::size_t(n);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  return ok;
 }
 
 bool isJpeg(const std::string &bytes) {

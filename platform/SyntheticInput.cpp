@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -90,6 +91,11 @@ void sendDoubleClick(Window &window, Point p, MouseButton button) {
 
 void sendMouseLeave(Window &window) {
   QEvent event(QEvent::Leave);
+  QApplication::sendEvent(widgetOf(window), &event);
+}
+
+void sendFocusOut(Window &window) {
+  QFocusEvent event(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(widgetOf(window), &event);
 }
 

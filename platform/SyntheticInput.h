@@ -18,6 +18,8 @@ void sendMousePress(Window &window, Point p, MouseButton button = MouseButton::L
 void sendMouseRelease(Window &window, Point p, MouseButton button = MouseButton::Left);
 void sendDoubleClick(Window &window, Point p, MouseButton button = MouseButton::Left);
 void sendMouseLeave(Window &window);
+// The window loses the keyboard focus to another application's window.
+void sendFocusOut(Window &window);
 void sendWheel(Window &window, Point p, int delta);
 // key is one of the toolkit's key codes; the key is pressed and released.
 void sendKey(Window &window, int key, unsigned modifiers, const std::string &text);

@@ -276,6 +276,13 @@ void Window::setKeepOnTop(bool on) {
     impl_->show(); // changing flags hides the window
 }
 
+void Window::makePopupOf(Window &owner) {
+  impl_->setParent(owner.impl_.get(),
+                   Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  impl_->setAttribute(Qt::WA_ShowWithoutActivating);
+  impl_->setFocusPolicy(Qt::NoFocus);
+}
+
 void Window::setTransparentForInput(bool on) {
   const bool visible = impl_->isVisible();
   impl_->setWindowFlag(Qt::WindowTransparentForInput, on);

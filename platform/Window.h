@@ -81,6 +81,9 @@ public:
   void raise();
   void activate();
   void setKeepOnTop(bool on);
+  // Makes the window a drop-down of owner: above it, outside the desktop's window management,
+  // and never taking the focus, so that keys stay with the owner.
+  void makePopupOf(Window &owner);
   void setTitle(const std::string &title);
   void setOpacity(double opacity);
   // Pointer events pass through to what lies below (shadow windows).

@@ -4,6 +4,8 @@
 Fails when
   - Qt is included outside platform/ (directly, or through a header of another folder),
   - a folder includes one of a higher layer,
+  - tasks/ or cli/ reach an FFmpeg header through their includes, or include an engine header
+    other than the engine's interface,
   - a folder with sources belongs to no layer.
 Tests, benchmarks, tools and fuzz targets may include anything.
 
@@ -27,10 +29,14 @@ LEVELS = [
 CLI_MAY_INCLUDE = {"cli", "tasks", "media", "i18n", "model", "engine", "core"}
 EXEMPT = {"tests", "bench", "tools", "fuzz"}
 QT_FOLDER = "platform"
+# The only engine header that tasks/ and cli/ may include.
+ENGINE_INTERFACE = "engine/Engine.h"
+ENGINE_USERS = {"tasks", "cli"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^(Qt\w*(/|$)|Q[A-Z]\w*$)")
+FFMPEG_HEADER = re.compile(r"^(libav(codec|format|util|filter|device)|libsw(scale|resample)|libpostproc)/")
 
 
 def allowed_targets():
@@ -132,10 +138,16 @@ def check(root):
                 problems.append(f"{path}: {folder}/ must not include {resolved} (a higher layer)")
             if target in EXEMPT:
                 problems.append(f"{path}: must not include {resolved} from {target}/")
+            if folder in ENGINE_USERS and target == "engine" and resolved != ENGINE_INTERFACE:
+                problems.append(f"{path}: {folder}/ includes {resolved}; use {ENGINE_INTERFACE}")
         if folder != QT_FOLDER:
             found = graph.reach(path, QT_HEADER)
             if found:
                 problems.append(f"{path}: includes Qt <{found[0]}>{via(found[1])}")
+        if folder in ENGINE_USERS:
+            found = graph.reach(path, FFMPEG_HEADER)
+            if found:
+                problems.append(f"{path}: reaches FFmpeg header <{found[0]}>{via(found[1])}")
     return count, problems
 
 

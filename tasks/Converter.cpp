@@ -11,6 +11,10 @@ namespace tarvo {
 TConverter::TConverter() = default;
 
 TConverter::~TConverter() {
+  // notices still on their way must not reach a host that is going away
+  OnProgress = nullptr;
+  OnTerminate = nullptr;
+  OnVideoOutputHook = nullptr;
   if (Encoder) {
     try {
       Encoder->Stop(true);
@@ -19,6 +23,8 @@ TConverter::~TConverter() {
       // The encoder frees its tasks itself when it is destroyed.
     }
   }
+  // before the members its event handlers use are gone
+  Encoder.reset();
 }
 
 bool TConverter::InitEngine() {
@@ -111,10 +117,41 @@ TOutputOptions TConverter::BuildOutputOptions(TTaskItem &task) {
   options.Options = BuildOptionString(task, *OptionContext);
   options.FileName =
       OutputFileName(task.Source.FileName, OutputPath, tasks::FormatExtension(task.Format),
-                     Overwrite != 0, queuedOutputs_);
+                     Overwrite != 0, queuedOutputs_, &Sources);
   task.OutputFile = options.FileName;
   options.VideoOutputHook = task.Watermark != 0 && std::filesystem::exists(task.WatermarkFile);
   return options;
+}
+
+bool TConverter::PublishOutput(TTaskItem &task, std::string &error) {
+  // a bound, not a loop forever: another program would have to take every name we try
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const bool replace = Overwrite != 0 && !Sources.Reaches(task.OutputFile);
+    switch (ClaimOutput(task.PartialFile, task.OutputFile, replace, error)) {
+    case TClaim::Claimed:
+      return true;
+    case TClaim::Failed:
+      DiscardOutput(task.PartialFile);
+      return false;
+    case TClaim::Taken:
+      task.OutputFile =
+          OutputFileName(task.Source.FileName, OutputPath, tasks::FormatExtension(task.Format),
+                         false, queuedOutputs_, &Sources);
+      queuedOutputs_.insert(task.OutputFile);
+    }
+  }
+  DiscardOutput(task.PartialFile);
+  error = "Cannot move the converted file into place: no free name for " + task.OutputFile;
+  return false;
+}
+
+std::string InOutputTerms(const TTaskItem &task, std::string text) {
+  if (task.PartialFile.empty())
+    return text;
+  for (std::size_t at = 0; (at = text.find(task.PartialFile, at)) != std::string::npos;
+       at += task.OutputFile.size())
+    text.replace(at, task.PartialFile.size(), task.OutputFile);
+  return text;
 }
 
 bool TConverter::SetupTask(TTaskItem &task) {
@@ -133,12 +170,14 @@ bool TConverter::SetupTask(TTaskItem &task) {
   task.EngineIndex = index;
   // The engine writes beside the output and the file is moved into place once it is complete.
   TOutputOptions engineOptions = task.OutputOptions;
-  engineOptions.FileName = PartialOutputName(task.OutputFile);
+  task.PartialFile = PartialOutputName(task.OutputFile);
+  engineOptions.FileName = task.PartialFile;
   if (Encoder->SetOutput(index, engineOptions.FileName, &engineOptions) < 0) {
     Encoder->RemoveTask(index);
     task.EngineIndex = -1;
-    DiscardOutput(engineOptions.FileName);
-    return setupFailed(task, "***Cannot do convert, error: " + Encoder->LastErrorMessage);
+    DiscardOutput(task.PartialFile);
+    return setupFailed(task, "***Cannot do convert, error: " +
+                                 InOutputTerms(task, Encoder->LastErrorMessage));
   }
   Watermarks.Publish(task);
   queuedOutputs_.insert(task.OutputFile);

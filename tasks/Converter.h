@@ -3,7 +3,7 @@
 // pause, resume and stop, and the probing of files at import. Main thread only, except the probe
 // functions, which the import worker calls while no conversion runs.
 
-#include "engine/encoder/FFEncode.h"
+#include "engine/Engine.h"
 #include "tasks/OptionString.h"
 #include "tasks/TaskItem.h"
 #include "tasks/WatermarkBoard.h"
@@ -50,6 +50,8 @@ public:
 
   // The watermarks of queued tasks as the output video hook draws them.
   TWatermarkBoard Watermarks;
+  // The files of every task in the list: no output is ever written over one of them.
+  TSourceGuard Sources;
 
   bool InitEngine();
   void Start();
@@ -60,6 +62,9 @@ public:
 
   bool SetupTask(TTaskItem &task);
   TOutputOptions BuildOutputOptions(TTaskItem &task);
+  // Moves a finished task's file from its hidden name to its output name in one step; when
+  // that name was taken meanwhile (and may not be replaced) the next free name is used.
+  bool PublishOutput(TTaskItem &task, std::string &error);
   // Keeps a name from later tasks of the batch, as a set-up does; for showing a plan.
   void ReserveOutput(const std::string &outputFile) { queuedOutputs_.insert(outputFile); }
 
@@ -73,5 +78,8 @@ private:
   // Output names given to the tasks queued in the engine.
   std::set<std::string> queuedOutputs_;
 };
+
+// An engine message about a task with its hidden file name replaced by the output name.
+std::string InOutputTerms(const TTaskItem &task, std::string text);
 
 } // namespace tarvo

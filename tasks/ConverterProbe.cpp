@@ -4,7 +4,6 @@
 #include "media/BitmapPicture.h"
 #include "model/AppPaths.h"
 #include "tasks/Converter.h"
-#include "tasks/FrameCapture.h"
 #include "tasks/FrameCount.h"
 #include "tasks/OutputProfile.h"
 
@@ -32,7 +31,7 @@ void copySourceProperties(TFFDecoder &decoder, TTaskItem &task) {
   source.FirstSubtitleStream = decoder.FirstSubtitleStreamIndex();
   std::int64_t duration = decoder.GetFileStreamInfo().Duration;
   source.Duration = duration > 0 ? std::int32_t(duration / 1000000) : 0;
-  if (duration != AV_NOPTS_VALUE && duration >= 0) {
+  if (duration != NoTimestamp && duration >= 0) {
     task.SrcDurationUs = duration;
     task.SrcDurationSec = std::int32_t(duration / 1000000);
   }
@@ -92,7 +91,7 @@ void TConverter::EstimateFrameCount(TTaskItem &task) {
     facts.StreamDurationUs = video.DurationUs;
   }
   std::int64_t duration = decoder.GetFileStreamInfo().Duration;
-  if (duration != AV_NOPTS_VALUE && duration >= 0)
+  if (duration != NoTimestamp && duration >= 0)
     facts.ContainerDurationUs = duration;
   task.FrameCount = tarvo::EstimateFrameCount(facts, task.FrameCount);
 }

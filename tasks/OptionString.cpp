@@ -1,6 +1,7 @@
 #include "tasks/OptionString.h"
 
-#include "engine/binding/FFApi.h"
+#include "engine/Engine.h"
+#include "tasks/OutputFile.h"
 #include "tasks/OutputProfile.h"
 
 #include <filesystem>
@@ -134,8 +135,7 @@ std::string appendVideoCodec(std::string video, std::string &options) {
 } // namespace
 
 std::string AacEncoderName() {
-  return ff::avcodec_find_encoder_by_name && ff::avcodec_find_encoder_by_name("libfaac") ? "libfaac"
-                                                                                         : "aac";
+  return HasEncoder("libfaac") ? "libfaac" : "aac";
 }
 
 TOptionContext MachineOptionContext() {
@@ -180,21 +180,28 @@ std::string BuildOptionString(const TTaskItem &task, const TOptionContext &conte
 
 std::string OutputFileName(const std::string &sourcePath, const std::string &outputPath,
                            const std::string &extension, bool overwrite,
-                           const std::set<std::string> &taken) {
+                           const std::set<std::string> &taken, const TSourceGuard *sources) {
   std::string folder = outputPath;
   if (!folder.empty() && folder.back() != '/')
     folder += '/';
   std::string base = std::filesystem::path(sourcePath).stem().string();
+  const std::size_t maxName = MaxNameBytes(folder);
+  auto named = [&](const std::string &suffix) {
+    return folder + FitName(base, suffix.size() + extension.size(), maxName) + suffix + extension;
+  };
+  auto reserved = [&](const std::string &candidate) {
+    return taken.count(candidate) > 0 || (sources && sources->Reaches(candidate));
+  };
   auto free = [&](const std::string &candidate) {
     std::error_code ec;
-    return !taken.count(candidate) &&
+    return !reserved(candidate) &&
            !std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
   };
-  std::string candidate = folder + base + "_(new)" + extension;
-  if ((overwrite && !taken.count(candidate)) || free(candidate))
+  std::string candidate = named("_(new)");
+  if ((overwrite && !reserved(candidate)) || free(candidate))
     return candidate;
   for (unsigned long n = 1;; ++n) {
-    candidate = folder + base + "_(new_" + std::to_string(n) + ")" + extension;
+    candidate = named("_(new_" + std::to_string(n) + ")");
     if (free(candidate))
       return candidate;
   }

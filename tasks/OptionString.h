@@ -2,6 +2,7 @@
 // The engine option string and the output name of a task, composed from its profile and the
 // source properties found at import.
 
+#include "tasks/OutputFile.h"
 #include "tasks/TaskItem.h"
 
 #include <set>
@@ -25,10 +26,13 @@ std::string AacEncoderName();
 std::string BuildOptionString(const TTaskItem &task, const TOptionContext &context);
 
 // outputPath + base + "_(new)" + extension; when that exists and overwrite is off, the first
-// "_(new_N)" that does not exist. Names in taken (outputs of other tasks of the same batch) are
-// skipped whatever overwrite says, so that two tasks never write one file.
+// "_(new_N)" that does not exist. Names in taken (outputs of other tasks of the same batch) and
+// names that reach one of sources (files of tasks in the list) are skipped whatever overwrite
+// says, so that two tasks never write one file and no source is ever written over. The base is
+// shortened where the whole name would be too long for the folder.
 std::string OutputFileName(const std::string &sourcePath, const std::string &outputPath,
                            const std::string &extension, bool overwrite,
-                           const std::set<std::string> &taken = {});
+                           const std::set<std::string> &taken = {},
+                           const TSourceGuard *sources = nullptr);
 
 } // namespace tarvo

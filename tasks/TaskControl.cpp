@@ -31,6 +31,15 @@ TTaskControl::TTaskControl(TTaskList &list, TConverter &converter, const app::Se
 }
 
 TTaskControl::~TTaskControl() {
+  // closing while converting: what the stopped tasks wrote goes with them
+  if (converter_.State == csConverting || converter_.State == csPaused) {
+    converter_.Stop();
+    for (int i = 0; i < list_.Count(); ++i)
+      if (list_.Task(i).EngineIndex >= 0)
+        DiscardOutput(list_.Task(i).PartialFile);
+  }
+  converter_.OnProgress = nullptr;
+  converter_.OnTerminate = nullptr;
   if (!loader_)
     return;
   // The worker may be waiting for the main thread: serve it until it ends.
@@ -51,6 +60,7 @@ bool TTaskControl::BeginImport(const std::vector<std::string> &files, std::uint8
   Busy = true;
   loader_ = std::make_unique<TLoadThread>(
       files, device, [this](const std::string &path, std::uint8_t d) { AddFile(path, d); });
+  loader_->OnStep = host_.ImportStep;
   loader_->Finished = [this] { endImport(); };
   loader_->Start();
   return true;
@@ -127,6 +137,9 @@ void TTaskControl::updateTabCaption(int tab) {
 void TTaskControl::StartConversion() {
   converter_.Overwrite = settings_.OverWrite ? 1 : 0;
   converter_.OutputPath = settings_.OutPath;
+  converter_.Sources.Clear();
+  for (int i = 0; i < list_.Count(); ++i)
+    converter_.Sources.Add(list_.Task(i).Source.FileName);
   if (!converter_.Encoder && !converter_.InitEngine()) {
     if (list_.Count() > 0)
       list_.Task(list_.Count() - 1).ErrorText = converter_.LastError;
@@ -165,9 +178,9 @@ void TTaskControl::resetTasks() {
   TimeLeft.Reset();
   for (int i = 0; i < list_.Count(); ++i) {
     TTaskItem &task = list_.Task(i);
-    // A stopped conversion leaves nothing under the output's name.
+    // what a stopped or never started task wrote is no conversion
     if (task.EngineIndex >= 0)
-      DiscardOutput(PartialOutputName(task.OutputFile));
+      DiscardOutput(task.PartialFile);
     task.Status = tsWaiting;
     task.EngineIndex = -1;
     task.Queued = 0;
@@ -237,17 +250,16 @@ void TTaskControl::taskEnded(int index, const TTerminateInfo &info) {
   TTaskItem &task = list_.Task(index);
   task.TerminateInfo = info;
   converter_.Watermarks.Withdraw(task.EngineIndex);
-  std::string partial = PartialOutputName(task.OutputFile);
   if (info.Finished) {
     std::string error;
-    if (CommitOutput(partial, task.OutputFile, error)) {
+    if (converter_.PublishOutput(task, error)) {
       CompleteTask(task);
       return;
     }
     task.ErrorText = "***Cannot do convert, error: " + error;
   } else {
-    DiscardOutput(partial);
-    task.ErrorText = info.ExceptionMsg;
+    DiscardOutput(task.PartialFile);
+    task.ErrorText = InOutputTerms(task, info.ExceptionMsg);
   }
   list_.Changed(index);
 }

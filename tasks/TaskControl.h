@@ -32,6 +32,8 @@ struct TTaskControlHost {
   // the oldest of FailedFile; the page posts a notice to the main window here.
   std::function<void()> PostAddFailed;
   std::function<void()> PostThumbFailed;
+  // Import worker: file number index (0-based) of the batch is about to be read.
+  std::function<void(int index)> ImportStep;
   // Main thread: the import of a batch ended.
   std::function<void()> ImportEnded;
 };
@@ -45,6 +47,9 @@ public:
   ~TTaskControl();
   TTaskControl(const TTaskControl &) = delete;
   TTaskControl &operator=(const TTaskControl &) = delete;
+
+  // What the page supplies; changed only while no import runs.
+  TTaskControlHost &Host() { return host_; }
 
   bool Busy = false;
   // Names waiting to be reported to the user (files that could not be added).

@@ -1,7 +1,7 @@
 #pragma once
 // One conversion task and the facts about its source file, as the import found them.
 
-#include "engine/encoder/FFRecords.h"
+#include "engine/Engine.h"
 #include "media/Picture.h"
 #include "tasks/OutputProfile.h"
 
@@ -56,6 +56,7 @@ struct TTaskItem : tasks::OutputProfile {
   TTerminateInfo TerminateInfo;
   std::string FrameSizeText;
   std::string OutputFile;
+  std::string PartialFile; // the hidden name the engine writes to until the task has finished
   std::int64_t CurDurationUs = 0;
   std::int64_t CurSize = 0;
   std::uint8_t Queued = 0;

@@ -2,7 +2,6 @@
 add_library(tarvo_tasks_control STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Converter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConverterProbe.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FrameCapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskBarState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskControl.cpp)

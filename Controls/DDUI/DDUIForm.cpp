@@ -646,6 +646,8 @@ void TDDUIForm::ControlRemoved(TDduiControl *control) {
   for (TDduiControl **slot : {&hover_, &capture_, &focused_, &hintOwner_, &dragTarget_})
     if (*slot && IsAncestorOrSelf(control, *slot))
       *slot = nullptr;
+  if (popupOwner_ && IsAncestorOrSelf(control, popupOwner_))
+    ClearPopupOwner(popupOwner_);
   for (TDFButton **b : {&btnClose_, &btnMax_, &btnRestore_, &btnMin_, &btnMenu_, &btnSkin_})
     if (*b == control)
       *b = nullptr;
@@ -762,6 +764,8 @@ void TDDUIForm::minimizedChanged(bool minimized) {
 void TDDUIForm::focusChanged(bool focused) {
   if (focused && minimized_)
     minimizedChanged(false);
+  if (!focused)
+    ClosePopupUnlessWithin(nullptr);
   if (focused_)
     focused_->FocusChanged(focused);
 }
@@ -936,8 +940,32 @@ void TDDUIForm::mouseMove(platform::Point p, unsigned modifiers) {
   UpdateHover(p, modifiers);
 }
 
+void TDDUIForm::SetPopupOwner(TDduiControl *owner, std::function<void()> close) {
+  ClosePopupUnlessWithin(owner);
+  popupOwner_ = owner;
+  closePopup_ = std::move(close);
+}
+
+void TDDUIForm::ClearPopupOwner(const TDduiControl *owner) {
+  if (popupOwner_ != owner)
+    return;
+  popupOwner_ = nullptr;
+  closePopup_ = nullptr;
+}
+
+void TDDUIForm::ClosePopupUnlessWithin(const TDduiControl *target) {
+  if (!popupOwner_ || (target && IsAncestorOrSelf(popupOwner_, target)))
+    return;
+  const std::function<void()> close = std::move(closePopup_);
+  popupOwner_ = nullptr;
+  closePopup_ = nullptr;
+  if (close)
+    close();
+}
+
 void TDDUIForm::mousePress(platform::MouseButton button, platform::Point p, unsigned modifiers) {
   TDduiControl *target = ControlAt(p.x, p.y);
+  ClosePopupUnlessWithin(target);
   if (target != this) {
     if (!target->EnabledOnTop())
       return;

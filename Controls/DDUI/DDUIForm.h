@@ -183,6 +183,10 @@ public:
   TDduiControl *CaptureControl() const { return capture_; }
   void SetCaptureControl(TDduiControl *control);
   TDduiControl *HoverControl() const { return hover_; }
+  // A control with an open drop-down: a press elsewhere in the window, or the window losing the
+  // focus, runs close (once).
+  void SetPopupOwner(TDduiControl *owner, std::function<void()> close);
+  void ClearPopupOwner(const TDduiControl *owner);
   void SetCursorShape(platform::CursorShape shape);
   platform::CursorShape CurrentCursor() const { return cursor_; }
 
@@ -299,6 +303,9 @@ private:
   TDduiControl *focused_ = nullptr;
   TDduiControl *hintOwner_ = nullptr;
   TDduiControl *dragTarget_ = nullptr; // the registered control a drag is over
+  TDduiControl *popupOwner_ = nullptr;
+  std::function<void()> closePopup_;
+  void ClosePopupUnlessWithin(const TDduiControl *target);
 };
 
 } // namespace tarvo::ddui

@@ -16,4 +16,8 @@ std::string ErrorText(int code) {
   return text;
 }
 
+bool HasEncoder(const char *name) {
+  return ff::avcodec_find_encoder_by_name && ff::avcodec_find_encoder_by_name(name);
+}
+
 } // namespace tarvo

@@ -15,4 +15,7 @@ uint64_t CurrentThreadId();
 // FFmpeg's text for an error code ("Invalid data found when processing input").
 std::string ErrorText(int code);
 
+// Whether the bound libraries hold an encoder of this name; false while they are not bound.
+bool HasEncoder(const char *name);
+
 } // namespace tarvo

@@ -4,6 +4,7 @@
 #include "engine/binding/FFException.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFUtils.h"
+#include "engine/encoder/FFmpeg.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 
 #include "engine/binding/FFBase.h"
 #include "engine/encoder/FFRecords.h"
-#include "engine/encoder/FFmpeg.h"
 #include "engine/probe/FFDecode.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +23,7 @@
 namespace tarvo {
 
 class TFFEncoder;
+class TFFmpeg;
 
 using TProgressEvent = std::function<void(TFFEncoder *sender, PProgressInfo info)>;
 using TTerminateEvent = std::function<void(TFFEncoder *sender, const TTerminateInfo &info)>;

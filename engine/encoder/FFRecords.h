@@ -8,6 +8,9 @@ namespace tarvo {
 
 class TBitmap;
 
+// The scheduling priority of a task's worker thread.
+enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
+
 struct TInputOptions {
   std::string FileName;
   std::string Options; // option string of this input

@@ -33,8 +33,6 @@ namespace tarvo {
 // The final report's warning; a run that encoded nothing fails with it.
 extern const char *const kNothingEncoded;
 
-enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
-
 // Values of one progress report (TProgressInfo without the task index).
 struct TProgressData {
   int FileIndex = 0;

@@ -1,15 +1,20 @@
 #include "engine/probe/FFDecode.h"
 
 #include "core/MainThreadQueue.h"
+#include "engine/binding/FFApi.h"
 #include "engine/binding/FFException.h"
 #include "engine/binding/FFInputGuard.h"
+#include "engine/binding/FFInterrupt.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFLog.h"
 #include "engine/binding/FFUtils.h"
+#include "engine/pipeline/FFFormatConverter.h"
 
 #include <filesystem>
 
 namespace tarvo {
+
+static_assert(NoTimestamp == AV_NOPTS_VALUE);
 
 namespace {
 
@@ -77,7 +82,9 @@ const AVInputFormat *StillImageFormat(const std::string &fileName, AVDictionary 
 } // namespace
 
 TCustomDecoder::TCustomDecoder(std::string logName)
-    : TFFBaseComponent(std::move(logName)), readInterrupt_(this, false) {}
+    : TFFBaseComponent(std::move(logName)),
+      readInterrupt_(std::make_unique<TIOInterrupt>(this, false)),
+      inputGuard_(std::make_unique<TInputGuard>()) {}
 
 TCustomDecoder::~TCustomDecoder() {
   // Without the libraries nothing can be open (or it can no longer be freed).
@@ -129,7 +136,7 @@ bool TCustomDecoder::LoadFile(const std::string &fileName, const std::string &fo
     return false;
   NotifyBeforeFindStreamInfo();
   if (!FindStreamInfo()) {
-    const std::string refused = inputGuard_.RefusedUrl();
+    const std::string refused = inputGuard_->RefusedUrl();
     CloseFile();
     Fail(llError, refused.empty() ? Format("%s: could not find codec parameters", fileName.c_str())
                                   : fileName + ": " + OpenErrorText(AVERROR(EPERM)));
@@ -153,10 +160,10 @@ bool TCustomDecoder::OpenInput(const std::string &fileName, const AVInputFormat 
   ff::av_dict_copy(&options, formatOptions_, 0);
   if (inputFormat == nullptr)
     inputFormat = StillImageFormat(fileName, &options);
-  context->interrupt_callback = readInterrupt_.Callback();
-  inputGuard_.Install(context, &options);
-  readInterrupt_.SetTimeoutMs(ReadTimeout());
-  readInterrupt_.Start();
+  context->interrupt_callback = readInterrupt_->Callback();
+  inputGuard_->Install(context, &options);
+  readInterrupt_->SetTimeoutMs(ReadTimeout());
+  readInterrupt_->Start();
   const int opened =
       ff::avformat_open_input(&context, LocalFileUrl(fileName).c_str(), inputFormat, &options);
   if (opened < 0) {
@@ -177,7 +184,7 @@ bool TCustomDecoder::OpenInput(const std::string &fileName, const AVInputFormat 
 
 // A refused reference is named: it tells the user why a file that looks fine cannot be opened.
 std::string TCustomDecoder::OpenErrorText(int code) const {
-  const std::string refused = inputGuard_.RefusedUrl();
+  const std::string refused = inputGuard_->RefusedUrl();
   if (refused.empty())
     return ErrorText(code);
   return Format("refused to open \"%s\" (a media file may only read itself)", refused.c_str());
@@ -213,7 +220,7 @@ bool TCustomDecoder::FindStreamInfo() {
     ff::av_dict_copy(&options, codecOptions_, 0);
     ff::av_dict_set(&options, "max_pixels", std::to_string(MaxPicturePixels).c_str(), 0);
   }
-  readInterrupt_.Start();
+  readInterrupt_->Start();
   const int found = ff::avformat_find_stream_info(context_, perStream.data());
   for (AVDictionary *&options : perStream)
     ff::av_dict_free(&options);
@@ -311,10 +318,11 @@ TFileStreamInfo TCustomDecoder::GetFileStreamInfo() {
   return info;
 }
 
-int TCustomDecoder::SelectStream(int streamIndex, AVMediaType kind) {
-  const char *kindName = kind == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
+int TCustomDecoder::SelectStream(int streamIndex, TStreamKind kind) {
+  const bool video = kind == TStreamKind::Video;
+  const char *kindName = video ? "video" : "audio";
   if (streamIndex == -1) {
-    const int first = kind == AVMEDIA_TYPE_VIDEO ? firstVideoStreamIndex_ : firstAudioStreamIndex_;
+    const int first = video ? firstVideoStreamIndex_ : firstAudioStreamIndex_;
     if (first < 0)
       Fail(llError, Format("no %s stream.", kindName));
     return first;
@@ -323,7 +331,8 @@ int TCustomDecoder::SelectStream(int streamIndex, AVMediaType kind) {
     Fail(llError, Format("stream index #%d is invalid.", streamIndex));
     return -1;
   }
-  if (context_->streams[streamIndex]->codecpar->codec_type != kind) {
+  if (context_->streams[streamIndex]->codecpar->codec_type !=
+      (video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO)) {
     Fail(llError, Format("stream #%d is not %s stream.", streamIndex, kindName));
     return -1;
   }
@@ -348,7 +357,7 @@ TVideoStreamInfo TCustomDecoder::GetVideoStreamInfo(int streamIndex) {
   TVideoStreamInfo info;
   if (!FileOpen())
     return info;
-  const int index = SelectStream(streamIndex, AVMEDIA_TYPE_VIDEO);
+  const int index = SelectStream(streamIndex, TStreamKind::Video);
   if (index < 0)
     return info;
   AVStream *stream = context_->streams[index];
@@ -383,7 +392,7 @@ TAudioStreamInfo TCustomDecoder::GetAudioStreamInfo(int streamIndex) {
   TAudioStreamInfo info;
   if (!FileOpen())
     return info;
-  const int index = SelectStream(streamIndex, AVMEDIA_TYPE_AUDIO);
+  const int index = SelectStream(streamIndex, TStreamKind::Audio);
   if (index < 0)
     return info;
   AVStream *stream = context_->streams[index];

@@ -7,22 +7,38 @@
 // its message in LastErrorMessage, logged with the decoder as sender. A decoder is used from one
 // thread at a time.
 
-#include "engine/binding/FFApi.h"
 #include "engine/binding/FFBase.h"
-#include "engine/binding/FFInputGuard.h"
-#include "engine/binding/FFInterrupt.h"
 #include "engine/pipeline/FFBitmap.h"
-#include "engine/pipeline/FFFormatConverter.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+// FFmpeg's types stay opaque here: the decoder's users never see an FFmpeg header.
+struct AVCodecContext;
+struct AVDictionary;
+struct AVFormatContext;
+struct AVFrame;
+struct AVInputFormat;
+struct AVPacket;
+struct AVRational;
+struct AVStream;
 
 namespace tarvo {
 
+class TFormatConverter;
+class TInputGuard;
+class TIOInterrupt;
+
+// An unknown timestamp (FFmpeg's AV_NOPTS_VALUE).
+inline constexpr int64_t NoTimestamp = INT64_MIN;
+
+enum class TStreamKind { Video, Audio };
+
 struct TFileStreamInfo {
-  int64_t StartTime = AV_NOPTS_VALUE; // microseconds
-  int64_t Duration = -1;              // microseconds
+  int64_t StartTime = NoTimestamp; // microseconds
+  int64_t Duration = -1;           // microseconds
   int32_t BitRate = -1;
   int32_t Year = -1;
   int32_t Track = -1;
@@ -113,14 +129,14 @@ protected:
   void Fail(TLogLevel level, const std::string &message);
   bool FileOpen(TLogLevel level = llWarning);
   // The stream of the kind asked for (index -1: the first one), or -1 after setting the error.
-  int SelectStream(int streamIndex, AVMediaType kind);
+  int SelectStream(int streamIndex, TStreamKind kind);
   bool Owned() const { return owned_; }
   std::string CodecDescription(const AVStream *stream) const;
   std::string StreamInfoLine(unsigned index) const;
   virtual void AfterOpen() {}
   AVDictionary *CodecOptions() const { return codecOptions_; }
   AVDictionary *ScalerOptions() const { return scalerOptions_; }
-  TIOInterrupt &ReadInterrupt() { return readInterrupt_; }
+  TIOInterrupt &ReadInterrupt() { return *readInterrupt_; }
 
 private:
   void RefreshCounts();
@@ -141,8 +157,8 @@ private:
   AVDictionary *formatOptions_ = nullptr;
   AVDictionary *codecOptions_ = nullptr;
   AVDictionary *scalerOptions_ = nullptr;
-  TIOInterrupt readInterrupt_;
-  TInputGuard inputGuard_;
+  std::unique_ptr<TIOInterrupt> readInterrupt_;
+  std::unique_ptr<TInputGuard> inputGuard_;
 
   int64_t fileSize_ = -1;
   int streamCount_ = -1, programCount_ = -1;
@@ -163,11 +179,11 @@ public:
   // Puts the current picture into bitmap; on failure bitmap is black at the picture's size.
   bool CopyToBitmap(TBitmap &bitmap);
 
-  TFormatConverter &Converter() { return converter_; }
+  TFormatConverter &Converter() { return *converter_; }
   const AVFrame *Picture() const { return picture_; }
-  int64_t PicturePTS() const { return picturePts_; } // microseconds, AV_NOPTS_VALUE unknown
+  int64_t PicturePTS() const { return picturePts_; } // microseconds, NoTimestamp unknown
   bool PictureKeyFrame() const;
-  AVRational FrameRate() const { return frameRate_; }
+  AVRational FrameRate() const;
 
 protected:
   void AfterOpen() override;
@@ -182,18 +198,18 @@ private:
   void StorePicture();
   void ResetPictureState();
 
-  TFormatConverter converter_;
+  std::unique_ptr<TFormatConverter> converter_;
   AVCodecContext *codec_ = nullptr;
   int streamIndex_ = -1;
-  AVRational frameRate_{0, 1};
+  int frameRateNum_ = 0, frameRateDen_ = 1;
   AVFrame *picture_ = nullptr;
   AVFrame *received_ = nullptr;
   AVPacket *packet_ = nullptr;
   bool pictureReady_ = false;
   bool endSeen_ = false;
   bool flushFinished_ = false;
-  int64_t picturePts_ = AV_NOPTS_VALUE;
-  int64_t previousPts_[2] = {AV_NOPTS_VALUE, AV_NOPTS_VALUE};
+  int64_t picturePts_ = NoTimestamp;
+  int64_t previousPts_[2] = {NoTimestamp, NoTimestamp};
 };
 
 } // namespace tarvo

@@ -1,8 +1,11 @@
 #include "engine/probe/FFDecode.h"
 
+#include "engine/binding/FFApi.h"
 #include "engine/binding/FFException.h"
+#include "engine/binding/FFInterrupt.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFUtils.h"
+#include "engine/pipeline/FFFormatConverter.h"
 
 #include <cstdlib>
 
@@ -31,7 +34,8 @@ const char *PictureTypeName(AVPictureType type) {
 
 } // namespace
 
-TFFDecoder::TFFDecoder(std::string logName) : TCustomDecoder(std::move(logName)) {}
+TFFDecoder::TFFDecoder(std::string logName)
+    : TCustomDecoder(std::move(logName)), converter_(std::make_unique<TFormatConverter>()) {}
 
 TFFDecoder::~TFFDecoder() {
   // Without the libraries nothing was allocated (or it can no longer be freed).
@@ -46,15 +50,20 @@ TFFDecoder::~TFFDecoder() {
 void TFFDecoder::AfterOpen() {
   const AVDictionaryEntry *flags = ff::av_dict_get(ScalerOptions(), "sws_flags", nullptr, 0);
   if (flags != nullptr)
-    converter_.SetScalerFlags(std::atoi(flags->value));
+    converter_->SetScalerFlags(std::atoi(flags->value));
 }
 
 void TFFDecoder::CloseFile() {
   CloseVideoDecoder();
   ResetPictureState();
   streamIndex_ = -1;
-  frameRate_ = {0, 1};
+  frameRateNum_ = 0;
+  frameRateDen_ = 1;
   TCustomDecoder::CloseFile();
+}
+
+AVRational TFFDecoder::FrameRate() const {
+  return AVRational{frameRateNum_, frameRateDen_};
 }
 
 void TFFDecoder::ResetPictureState() {
@@ -105,7 +114,7 @@ bool TFFDecoder::Decode(int streamIndex) {
 
 bool TFFDecoder::SelectDecodeStream(int streamIndex) {
   const int wanted = streamIndex == -1 && streamIndex_ >= 0 ? streamIndex_ : streamIndex;
-  const int index = SelectStream(wanted, AVMEDIA_TYPE_VIDEO);
+  const int index = SelectStream(wanted, TStreamKind::Video);
   if (index < 0)
     return false;
   if (index != streamIndex_) {
@@ -113,9 +122,11 @@ bool TFFDecoder::SelectDecodeStream(int streamIndex) {
     ResetPictureState();
     streamIndex_ = index;
     const AVStream *stream = FormatContext()->streams[index];
-    frameRate_ = stream->avg_frame_rate.num != 0 && stream->avg_frame_rate.den != 0
-                     ? stream->avg_frame_rate
-                     : stream->r_frame_rate;
+    const AVRational rate = stream->avg_frame_rate.num != 0 && stream->avg_frame_rate.den != 0
+                                ? stream->avg_frame_rate
+                                : stream->r_frame_rate;
+    frameRateNum_ = rate.num;
+    frameRateDen_ = rate.den;
   }
   return true;
 }
@@ -235,16 +246,16 @@ bool TFFDecoder::CopyToBitmap(TBitmap &bitmap) {
     return false;
   }
   const int width = picture_->width, height = picture_->height;
-  if (!converter_.ToRGB(picture_->data, picture_->linesize, AVPixelFormat(picture_->format), width,
-                        height, true)) {
+  if (!converter_->ToRGB(picture_->data, picture_->linesize, AVPixelFormat(picture_->format), width,
+                         height, true)) {
     if (PictureSizeAllowed(width, height))
-      bitmap.SetSize(width, height, converter_.BitsPixel());
+      bitmap.SetSize(width, height, converter_->BitsPixel());
     else
-      bitmap.SetSize(0, 0, converter_.BitsPixel());
-    Fail(llError, converter_.LastError());
+      bitmap.SetSize(0, 0, converter_->BitsPixel());
+    Fail(llError, converter_->LastError());
     return false;
   }
-  bitmap = converter_.Bitmap();
+  bitmap = converter_->Bitmap();
   return true;
 }
 

@@ -1,6 +1,7 @@
 // FileInfoText: a description of the open file in the manner of FFmpeg's format dump.
 #include "engine/probe/FFDecode.h"
 
+#include "engine/binding/FFApi.h"
 #include "engine/binding/FFUtils.h"
 
 #include <algorithm>

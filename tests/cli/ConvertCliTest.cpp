@@ -150,6 +150,8 @@ TEST_F(ConvertCli, BadArgumentsGiveOneLineAndStatusTwo) {
       {"--out", dir.write("plain", "x") + "/below", source}, // the later --out wins
       {"--watermark", big, "--at", "1,1", source},
       {"--watermark", dir.file("missing.png"), "--at", "1,1", source},
+      {"--watermark", "/dev/zero", "--at", "1,1", source},
+      {"--watermark", dir.path().string(), "--at", "1,1", source},
       {"--at", "1,1", source},
   };
   for (auto args : cases) {
@@ -207,6 +209,18 @@ TEST_F(ConvertCli, ConvertsEveryFileAndRecordsItInTheApplicationsList) {
   EXPECT_NE(again.output.find("file not found: "), std::string::npos);
   EXPECT_TRUE(fs::exists(made + "/a_(new_1).mp4"));
   EXPECT_EQ(outputLines().size(), 3u);
+}
+
+// A name the file system would refuse is shortened: what --dry-run shows is what is written.
+TEST_F(ConvertCli, TooLongAnOutputNameIsShortenedToFit) {
+  std::string source = clip(std::string(250, 'x') + ".mp4");
+  ProcessResult plan = run({"--dry-run", "--out", out, source});
+  ASSERT_EQ(plan.exitCode, 0) << plan.output;
+  std::string planned = plan.output.substr(0, plan.output.find('\n'));
+  EXPECT_EQ(fs::path(planned).filename().string(), std::string(245, 'x') + "_(new).mp4");
+  ProcessResult r = run({"--out", out, source});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(filesIn(out), std::vector<std::string>{fs::path(planned).filename().string()});
 }
 
 TEST_F(ConvertCli, WatermarkAndUnreadableFiles) {

@@ -2,6 +2,7 @@
 
 #include "tests/engine/PipelineSupport.h"
 
+#include "engine/binding/FFApi.h"
 #include "engine/binding/FFLog.h"
 
 #include <algorithm>

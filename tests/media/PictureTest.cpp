@@ -3,12 +3,17 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace tarvo::media {
 namespace {
 
 using test::TempDir;
+
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 RgbaPicture gradient(int w, int h) {
   RgbaPicture picture(w, h);
@@ -117,6 +122,32 @@ TEST(PictureFile, BadFilesGiveAnErrorAndNoPicture) {
   std::string error;
   EXPECT_TRUE(LoadPicture(dir.file("missing.png"), error).empty());
   EXPECT_NE(error.find("missing.png"), std::string::npos);
+}
+
+// What is not a regular file of a picture's size is refused unread, with the reason: a device
+// or a pipe would never end, a folder cannot be read.
+TEST(PictureFile, OnlyRegularFilesOfASaneSizeAreRead) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("folder.png"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
+  {
+    std::ofstream huge(dir.file("huge.png"), std::ios::binary);
+    huge.write(reinterpret_cast<const char *>(kPngSignature), 8);
+  }
+  std::filesystem::resize_file(dir.file("huge.png"), 1LL << 33); // sparse: takes no space
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {"/dev/zero", "Not a picture file: /dev/zero is a device"},
+      {dir.file("folder.png"), "Not a picture file: " + dir.file("folder.png") + " is a folder"},
+      {dir.file("pipe.png"), "Not a picture file: " + dir.file("pipe.png") + " is a pipe"},
+      {dir.file("huge.png"),
+       "Too large for a picture file: " + dir.file("huge.png") + " (8192 MB)"}};
+  for (const auto &c : cases) {
+    std::string error;
+    EXPECT_TRUE(LoadPicture(c.path, error).empty()) << c.path;
+    EXPECT_EQ(error, c.reason);
+  }
 }
 
 TEST(Picture, StretchAveragesAndFillsTheWholeTarget) {

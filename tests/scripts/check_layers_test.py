@@ -55,6 +55,14 @@ VIOLATIONS = [
      "app/Bad.cpp: app/ must not include cli/main.cpp"),
     ("a product file includes a test", {"tasks/Bad.cpp": '#include "tests/app/WindowTest.cpp"\n'},
      "tasks/Bad.cpp: must not include tests/app/WindowTest.cpp from tests/"),
+    ("tasks include FFmpeg directly", {"tasks/Bad.cpp": "#include <libavcodec/avcodec.h>\n"},
+     "tasks/Bad.cpp: reaches FFmpeg header <libavcodec/avcodec.h>"),
+    ("the engine interface leaks FFmpeg",
+     {"engine/Engine.h": '#pragma once\n#include "engine/binding/Api.h"\n'},
+     "cli/main.cpp: reaches FFmpeg header <libavformat/avformat.h> via tasks/Converter.h -> "
+     "engine/Engine.h -> engine/binding/Api.h"),
+    ("tasks include an engine internal", {"tasks/Bad.cpp": '#include "engine/binding/Api.h"\n'},
+     "tasks/Bad.cpp: tasks/ includes engine/binding/Api.h; use engine/Engine.h"),
     ("sources outside every layer", {"news/Feed.cpp": "#include <string>\n"},
      "news/Feed.cpp: folder 'news' belongs to no layer"),
 ]

@@ -1,5 +1,5 @@
+#include "engine/probe/FFFrameCapture.h"
 #include "media/BitmapPicture.h"
-#include "tasks/FrameCapture.h"
 #include "tasks/TaskControl.h"
 #include "tests/support/TempDir.h"
 #include "tests/tasks/EngineFixture.h"

@@ -85,9 +85,18 @@ protected:
   std::vector<std::string> partialFiles() {
     std::vector<std::string> found;
     for (const auto &entry : fs::directory_iterator(dir.file("out")))
-      if (entry.path().filename().string().find(".part.") != std::string::npos)
+      if (entry.path().filename().string().find(".part-") != std::string::npos)
         found.push_back(entry.path().string());
     return found;
+  }
+
+  // Every name in a folder of the test, hidden ones included, sorted.
+  std::vector<std::string> filesIn(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir.file(folder)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -208,6 +217,55 @@ TEST_F(TaskControlTest, StopLeavesNoOutputAndStartBeginsWithTheFirstRemainingTas
   EXPECT_EQ(test::readFile(first), firstBytes);
 }
 
+// Two programs (or two converters) whose outputs get one name: each output holds its own source,
+// complete, under a name of its own.
+TEST_F(TaskControlTest, ConversionsGivingOneOutputNameKeepTheirOwnFiles) {
+  fs::create_directories(dir.file("a"));
+  fs::create_directories(dir.file("b"));
+  addTask(clip("a/clip.mp4", 2, "160x120"));
+  TTaskList otherList;
+  TConverter otherConverter;
+  app::OutputList otherOutputs;
+  TTaskControl other(otherList, otherConverter, settings, otherOutputs);
+  ASSERT_TRUE(otherConverter.InitEngine());
+  auto task = std::make_unique<TTaskItem>(list.Task(0));
+  task->Source.FileName = clip("b/clip.mp4", 1, "320x240");
+  otherList.Append(std::move(task));
+
+  control->StartConversion();
+  other.StartConversion();
+  ASSERT_TRUE(test::serveUntil([&] { return !control->Busy && !other.Busy; }, 120s));
+  ASSERT_EQ(outputs.count(), 1u);
+  ASSERT_EQ(otherOutputs.count(), 1u);
+  std::string mine = outputs.lines()[0].substr(0, outputs.lines()[0].find('='));
+  std::string theirs = otherOutputs.lines()[0].substr(0, otherOutputs.lines()[0].find('='));
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(filesIn("out"), (std::vector<std::string>{"clip_(new).mp4", "clip_(new_1).mp4"}));
+  EXPECT_EQ(test::probeEntry(mine, "stream=width", "v:0"), "160");
+  EXPECT_NEAR(std::stod(test::probeEntry(mine, "format=duration")), 2.0, 0.2);
+  EXPECT_EQ(test::probeEntry(theirs, "stream=width", "v:0"), "320");
+  EXPECT_NEAR(std::stod(test::probeEntry(theirs, "format=duration")), 1.0, 0.2);
+}
+
+// x.mp4 and x_(new).mp4 converted together: the first output must not be written over the
+// second source, even when overwriting is on.
+TEST_F(TaskControlTest, ABatchNeverWritesOverItsOwnSources) {
+  settings.OverWrite = true;
+  std::string first = clip("out/x.mp4", 1, "160x120");
+  std::string second = clip("out/x_(new).mp4", 1, "320x240");
+  const std::string before = test::readFile(second);
+  addTask(first);
+  addTask(second);
+  control->StartConversion();
+  ASSERT_TRUE(runBatch());
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(test::readFile(second), before);
+  EXPECT_EQ(filesIn("out"), (std::vector<std::string>{"x.mp4", "x_(new).mp4", "x_(new)_(new).mp4",
+                                                      "x_(new_1).mp4"}));
+  EXPECT_EQ(test::probeEntry(dir.file("out/x_(new_1).mp4"), "stream=width", "v:0"), "160");
+  EXPECT_EQ(test::probeEntry(dir.file("out/x_(new)_(new).mp4"), "stream=width", "v:0"), "320");
+}
+
 TEST_F(TaskControlTest, ExistingOutputIsOnlyReplacedByTheCompleteFile) {
   settings.OverWrite = true;
   std::string output = dir.write("out/clip_(new).mp4", "old output");
@@ -224,17 +282,31 @@ TEST_F(TaskControlTest, ExistingOutputIsOnlyReplacedByTheCompleteFile) {
   EXPECT_TRUE(partialFiles().empty());
 }
 
-TEST_F(TaskControlTest, AnOutputThatReachesTheSourceIsRefused) {
+TEST_F(TaskControlTest, AnOutputNameThatReachesTheSourceIsPassedOver) {
   settings.OverWrite = true;
   std::string source = clip("clip.mp4");
   std::string before = test::readFile(source);
   fs::create_symlink(source, dir.file("out/clip_(new).mp4"));
   addTask(source);
   control->StartConversion();
-  EXPECT_FALSE(control->Busy);
-  EXPECT_EQ(list.Task(0).ErrorText.rfind("***Cannot do convert, error: ", 0), 0u);
-  EXPECT_NE(list.Task(0).ErrorText.find("would replace the source file"), std::string::npos);
+  ASSERT_TRUE(runBatch());
+  EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(test::readFile(source), before);
+  EXPECT_TRUE(fs::is_symlink(dir.file("out/clip_(new).mp4")));
+  EXPECT_EQ(test::probeEntry(dir.file("out/clip_(new_1).mp4"), "stream=codec_name", "v:0"), "h264");
+}
+
+// The page closes while a task converts: the task stops and leaves nothing behind.
+TEST_F(TaskControlTest, ClosingWhileConvertingLeavesNoFile) {
+  addTask(clip("long.mp4", 3, "640x480"));
+  Watcher watcher(list);
+  bool midwayReached = false;
+  watcher.onChange = [&](int index) { midwayReached = midwayReached || midway(index); };
+  control->StartConversion();
+  ASSERT_TRUE(test::serveUntil([&] { return midwayReached; }, 60s));
+  watcher.onChange = nullptr;
+  control.reset();
+  EXPECT_TRUE(filesIn("out").empty());
 }
 
 TEST_F(TaskControlTest, RemovalAsksFirstAndKeepsTheEntryOnNo) {

@@ -1,4 +1,6 @@
-#include "tasks/FrameCapture.h"
+#include "engine/probe/FFFrameCapture.h"
+
+#include "engine/binding/FFApi.h"
 
 namespace tarvo {
 namespace {

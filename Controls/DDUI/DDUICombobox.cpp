@@ -1,0 +1,426 @@
+#include "DDUICombobox.h"
+#include "DDUIComboList.h"
+#include "DDUIForm.h"
+
+#include "platform/Application.h"
+
+#include <algorithm>
+
+namespace tarvo::ddui {
+
+namespace {
+
+constexpr unsigned kTextFormat = platform::tfLeft | platform::tfVCenter | platform::tfSingleLine |
+                                 platform::tfEndEllipsis | platform::tfNoPrefix;
+
+std::vector<TPngImage> CutFrames(const TPngImage &strip, int count) {
+  std::vector<TPngImage> frames;
+  for (int i = 0; i < count && !strip.Empty(); ++i)
+    frames.push_back(count == 1 ? strip : CutStateFrame(strip, count, i));
+  return frames;
+}
+
+// The frame for a state, falling back to the normal one when the strip has too few.
+const TPngImage *Frame(const std::vector<TPngImage> &frames, int index) {
+  if (frames.empty())
+    return nullptr;
+  return index < int(frames.size()) && !frames[std::size_t(index)].Empty()
+             ? &frames[std::size_t(index)]
+             : &frames[0];
+}
+
+} // namespace
+
+TDDUICombobox::TDDUICombobox(TDduiControl *parent) : TDduiParentControl(parent) {
+  TabStop = true;
+  SetBounds(0, 0, 145, 22);
+}
+
+TDDUICombobox::~TDDUICombobox() {
+  if (TopLayer())
+    TopLayer()->ClearPopupOwner(this);
+}
+
+// --- entries ---------------------------------------------------------------------------------
+
+TDDUICboxItem *TDDUICombobox::NewItem(const std::string &caption) {
+  auto *item = new TDDUICboxItem;
+  item->Caption = caption;
+  AddItem(item);
+  return item;
+}
+
+void TDDUICombobox::AddItem(TDDUICboxItem *item) {
+  item->owner_ = this;
+  items_.emplace_back(item);
+  RefreshList();
+}
+
+void TDDUICombobox::ClearItems() {
+  CloseUp();
+  current_ = hot_ = nullptr;
+  firstShown_ = 0;
+  items_.clear();
+}
+
+TDDUICboxItem *TDDUICombobox::Items(int index) const {
+  return index >= 0 && index < Count() ? items_[std::size_t(index)].get() : nullptr;
+}
+
+int TDDUICombobox::index() const {
+  for (int i = 0; i < Count(); ++i)
+    if (items_[std::size_t(i)].get() == current_)
+      return i;
+  return -1;
+}
+
+void TDDUICombobox::SetIndex(int index) {
+  if (index == -1) {
+    current_ = nullptr;
+    return;
+  }
+  TDDUICboxItem *item = Items(index);
+  if (!item || item == current_)
+    return;
+  current_ = item;
+  text_ = item->Caption;
+  Invalidate();
+  RefreshList();
+  if (OnChange)
+    OnChange(this, item);
+}
+
+void TDDUICombobox::SetText(const std::string &text) {
+  if (text == text_)
+    return;
+  text_ = text;
+  Invalidate();
+}
+
+std::vector<TDDUICboxItem *> TDDUICombobox::ShownItems() const {
+  std::vector<TDDUICboxItem *> shown;
+  for (const auto &item : items_)
+    if (item->Visible)
+      shown.push_back(item.get());
+  return shown;
+}
+
+// --- the list ----------------------------------------------------------------------------------
+
+bool TDDUICombobox::DroppedDown() const {
+  return list_ && list_->Showing();
+}
+
+void TDDUICombobox::DropDown() {
+  if (DroppedDown()) {
+    CloseUp();
+    return;
+  }
+  const std::vector<TDDUICboxItem *> shown = ShownItems();
+  if (shown.empty() || !TopLayer())
+    return;
+  if (!list_) {
+    list_ = std::make_unique<TDDUIListForm>(*this);
+    list_->Window().makePopupOf(TopLayer()->Window());
+  }
+  hot_ = current_;
+  const auto at = std::find(shown.begin(), shown.end(), current_);
+  firstShown_ = 0;
+  if (at != shown.end())
+    ShowHot(int(at - shown.begin()));
+  PlaceList();
+  list_->Show();
+  list_->RedrawAll();
+  TopLayer()->SetPopupOwner(this, [this] { CloseUp(); });
+  Invalidate();
+}
+
+void TDDUICombobox::PlaceList() {
+  const int rows = std::min(int(ShownItems().size()), ShowitemCount);
+  const int height = rows * (rowHeight_ + 2) + 2 * AlphaWidth + (ImgForm.Empty() ? 4 : 2);
+  const TRect box = ComputeRect();
+  const platform::Point below = TopLayer()->Window().mapToGlobal({box.left, box.bottom});
+  const TRect work = platform::workArea();
+  openedAbove_ = below.y + height > work.bottom;
+  const int top = openedAbove_ ? below.y - height - Height() : below.y;
+  list_->Prepare(Width(), height);
+  list_->SetBounds(below.x, top, Width(), height);
+}
+
+void TDDUICombobox::CloseUp() {
+  if (TopLayer())
+    TopLayer()->ClearPopupOwner(this);
+  if (!DroppedDown())
+    return;
+  hot_ = nullptr;
+  list_->Hide();
+  Invalidate();
+}
+
+void TDDUICombobox::RefreshList() {
+  if (DroppedDown()) {
+    PlaceList();
+    list_->RedrawAll();
+  }
+}
+
+void TDDUICombobox::SetHotItem(TDDUICboxItem *item) {
+  if (item == hot_)
+    return;
+  hot_ = item;
+  if (DroppedDown())
+    list_->Rows()->Invalidate();
+}
+
+void TDDUICombobox::ScrollList(int rows) {
+  const int last = std::max(0, int(ShownItems().size()) - ShowitemCount);
+  const int first = std::clamp(firstShown_ + rows, 0, last);
+  if (first == firstShown_)
+    return;
+  firstShown_ = first;
+  if (DroppedDown())
+    list_->Rows()->Invalidate();
+}
+
+// Scrolls so that the shown entry is in view.
+void TDDUICombobox::ShowHot(int shownIndex) {
+  if (shownIndex < firstShown_)
+    firstShown_ = shownIndex;
+  else if (shownIndex >= firstShown_ + ShowitemCount)
+    firstShown_ = shownIndex - ShowitemCount + 1;
+}
+
+void TDDUICombobox::ChooseItem(TDDUICboxItem *item) {
+  text_ = item->Caption;
+  btnHovered_ = false;
+  if (OnItemClick)
+    OnItemClick(this, item);
+  if (item != current_) {
+    current_ = item;
+    if (OnChange)
+      OnChange(this, item);
+  }
+  if (item->OnClick)
+    item->OnClick(item);
+  CloseUp();
+  Invalidate();
+}
+
+// --- look ----------------------------------------------------------------------------------------
+
+void TDDUICombobox::SetImgBox(const TPngImage &strip) {
+  imgBox_ = strip;
+  PrepareBox();
+}
+
+void TDDUICombobox::SetImgBtn(const TPngImage &strip) {
+  imgBtn_ = strip;
+  btnFrames_ = CutFrames(strip, std::clamp(BtnStateCount, 1, 4));
+  Invalidate();
+}
+
+void TDDUICombobox::SetImgitem(const TPngImage &strip) {
+  imgItem_ = strip;
+  itemFrames_.clear();
+  if (ItemStateCount != 1 && ItemStateCount != 2)
+    return;
+  const int width = Width() - 2 * AlphaWidth - 4;
+  for (TPngImage frame : CutFrames(strip, ItemStateCount))
+    itemFrames_.push_back(itemsplit.HorValid() ? TilePng3Hor(frame, itemsplit.Left, itemsplit.Right,
+                                                             255, clNone, width)
+                                               : frame);
+  if (!itemFrames_.empty() && !itemFrames_[0].Empty())
+    rowHeight_ = itemFrames_[0].Height();
+}
+
+// The box frames composed to the control's width; the control takes their height.
+void TDDUICombobox::PrepareBox() {
+  boxFrames_.clear();
+  if (Boxsplit.Right < Boxsplit.Left)
+    return;
+  for (const TPngImage &frame : CutFrames(imgBox_, std::clamp(BoxStateCount, 1, 4)))
+    boxFrames_.push_back(Boxsplit.HorValid() ? TilePng3Hor(frame, Boxsplit.Left, Boxsplit.Right,
+                                                           255, clNone, Width())
+                                             : frame);
+  if (!boxFrames_.empty() && boxFrames_[0].Height() != Height())
+    SetBounds(Left(), Top(), Width(), boxFrames_[0].Height());
+  Invalidate();
+}
+
+void TDDUICombobox::Resized() {
+  if (!imgBox_.Empty() && (boxFrames_.empty() || boxFrames_[0].Width() != Width()))
+    PrepareBox();
+}
+
+TRect TDDUICombobox::ButtonRect() const {
+  const int w = btnFrames_.empty() ? 16 : btnFrames_[0].Width();
+  const int h = btnFrames_.empty() ? Height() : btnFrames_[0].Height();
+  const int right = Width() - BtnOffSet - 1;
+  return TRect::fromSize(right - w, (Height() - h) / 2, w, h);
+}
+
+//  state                         box frame    text colour
+//  disabled                      3            FontColorDisable
+//  focused, pressed or dropped   2            Over when focused, else Down
+//  hovered                       1            FontColorOver
+//  otherwise                     0            FontColorNormal
+TColor TDDUICombobox::TextColor() const {
+  if (!EnabledOnTop())
+    return FontColorDisable;
+  if (Focused())
+    return FontColorOver;
+  if (Pressed() || DroppedDown())
+    return FontColorDown;
+  return Hovered() ? FontColorOver : FontColorNormal;
+}
+
+void TDDUICombobox::DrawTo(TDduiSurface &surface) {
+  const TRect r = CachedRect();
+  const bool enabled = EnabledOnTop();
+  const int boxState = !enabled                                  ? 3
+                       : Focused() || Pressed() || DroppedDown() ? 2
+                       : Hovered()                               ? 1
+                                                                 : 0;
+  if (const TPngImage *frame = Frame(boxFrames_, boxState))
+    DrawPngStretched(*frame, surface, r);
+  const TRect button = ButtonRect().translated(r.left, r.top);
+  const int btnState = !enabled ? 3 : btnPressed_ || DroppedDown() ? 2 : btnHovered_ ? 1 : 0;
+  if (const TPngImage *frame = Frame(btnFrames_, btnState))
+    DrawPngAt(*frame, surface, button);
+  int x = r.left + BtnOffSet + 6;
+  const int glyph = ImgIndex >= 0 ? ImgIndex : current_ ? current_->ImageIndex : -1;
+  if (Imagelist && glyph >= 0) {
+    Imagelist->Draw(surface, x, r.top + (r.height() - Imagelist->ImgHeight) / 2, glyph, enabled);
+    x += Imagelist->ImgWidth + 4;
+  }
+  TDduiFont font = Font;
+  font.color = TextColor();
+  DrawSurfaceText(surface, font, {x, r.top, std::max(x, button.left - 2), r.bottom}, kTextFormat,
+                  text_);
+}
+
+// --- pointer and keys ----------------------------------------------------------------------------
+
+void TDDUICombobox::SetBtnHovered(bool on) {
+  if (on == btnHovered_)
+    return;
+  btnHovered_ = on;
+  Invalidate();
+}
+
+void TDDUICombobox::MouseMove(TShiftState shift, int x, int y) {
+  TDduiParentControl::MouseMove(shift, x, y);
+  SetBtnHovered(ButtonRect().contains({x, y}));
+}
+
+void TDDUICombobox::MouseLeave() {
+  btnHovered_ = false;
+  TDduiParentControl::MouseLeave();
+}
+
+void TDDUICombobox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::Left && btnHovered_)
+    btnPressed_ = true;
+  TDduiParentControl::MouseDown(button, shift, x, y);
+}
+
+void TDDUICombobox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const bool wasButton = std::exchange(btnPressed_, false);
+  TDduiParentControl::MouseUp(button, shift, x, y);
+  if (button != TMouseButton::Left || !ClientRect().contains({x, y}))
+    return;
+  if (wasButton && OnbtnClick)
+    OnbtnClick(this);
+  DropDown();
+}
+
+bool TDDUICombobox::MouseWheel(int delta, TShiftState, int, int) {
+  if (DroppedDown())
+    ScrollList(delta > 0 ? -1 : 1);
+  return DroppedDown();
+}
+
+// The target of a navigation key among count entries from position from.
+int TDDUICombobox::StepTarget(int key, int from, int count) const {
+  switch (key) {
+  case platform::keyUp:
+    return std::max(0, from - 1);
+  case platform::keyDown:
+    return std::min(count - 1, from + 1);
+  case platform::keyPrior:
+    return std::max(0, from - ShowitemCount);
+  case platform::keyNext:
+    return std::min(count - 1, from + ShowitemCount);
+  case platform::keyHome:
+    return 0;
+  case platform::keyEnd:
+    return count - 1;
+  default:
+    return -1;
+  }
+}
+
+bool TDDUICombobox::MoveHighlight(int key) {
+  const std::vector<TDDUICboxItem *> shown = ShownItems();
+  const auto at = std::find(shown.begin(), shown.end(), hot_);
+  const int from = at == shown.end() ? -1 : int(at - shown.begin());
+  const int target = StepTarget(key, from, int(shown.size()));
+  if (target < 0)
+    return false;
+  ShowHot(target);
+  hot_ = nullptr; // forces the redraw even when the row stays
+  SetHotItem(shown[std::size_t(target)]);
+  return true;
+}
+
+bool TDDUICombobox::StepCurrent(int key) {
+  const std::vector<TDDUICboxItem *> shown = ShownItems();
+  const auto at = std::find(shown.begin(), shown.end(), current_);
+  const int from = at == shown.end() ? -1 : int(at - shown.begin());
+  const int target = StepTarget(key, from, int(shown.size()));
+  if (target < 0)
+    return false;
+  TDDUICboxItem *item = shown[std::size_t(target)];
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i) == item)
+      SetIndex(i);
+  return true;
+}
+
+bool TDDUICombobox::KeyDown(int key, TShiftState shift) {
+  const bool alt = shift & platform::modAlt;
+  const bool toggle =
+      key == platform::keyF1 + 3 || (alt && (key == platform::keyDown || key == platform::keyUp));
+  if (toggle) {
+    DropDown();
+    return true;
+  }
+  if (!DroppedDown())
+    return StepCurrent(key);
+  if (key == platform::keyEscape) {
+    CloseUp();
+    return true;
+  }
+  if (key == platform::keyReturn) {
+    if (hot_ && hot_->Enabled)
+      ChooseItem(hot_);
+    else
+      CloseUp();
+    return true;
+  }
+  return MoveHighlight(key);
+}
+
+void TDDUICombobox::FocusChanged(bool focused) {
+  if (focused) {
+    if (OnGetFocus)
+      OnGetFocus(this);
+  } else {
+    CloseUp();
+    if (OnLostFocus)
+      OnLostFocus(this);
+  }
+  Invalidate();
+}
+
+} // namespace tarvo::ddui

@@ -1,0 +1,128 @@
+#include "app/FrmHome.h"
+
+#include "Controls/DDUI/DDUIForm.h"
+#include "i18n/Language.h"
+#include "platform/Application.h"
+
+namespace tarvo::app {
+
+using namespace ddui;
+
+THomeLayout HomeLayout(int width, int height) {
+  THomeLayout layout;
+  layout.Pictures = {(width - 660) / 2, (height - kDeviceHeight) / 2 - 70};
+  layout.Hint = {layout.Pictures.x, (layout.Pictures.y - 32) / 2};
+  for (int i = 0; i < 3; ++i)
+    layout.Names[i] = {layout.Pictures.x + kDeviceStep * i, layout.Pictures.y + kDeviceHeight + 6};
+  return layout;
+}
+
+int DeviceAt(int x, int y) {
+  if (x < 0 || y < 0 || y >= kDeviceHeight)
+    return -1;
+  const int device = x / kDeviceStep;
+  if (device > 2 || x - device * kDeviceStep >= kDeviceWidth)
+    return -1;
+  return device;
+}
+
+std::string VideoFileFilter() {
+  return "Video Files (*.3GP *.ASF *.AVI *.AVM *.AVS *.DAT *.FLV *.MKV *.MOV *.MP4 *.MPEG *.MPG "
+         "*.NSV *.OGM *.RM *.RMVB *.TP *.TS *.VOB *.WMV *.3gp *.asf *.avi *.avm *.avs *.dat *.flv "
+         "*.mkv *.mov *.mp4 *.mpeg *.mpg *.nsv *.ogm *.rm *.rmvb *.tp *.ts *.vob *.wmv)";
+}
+
+// --- pnlimg ----------------------------------------------------------------------------------
+
+TDevicePictures::TDevicePictures(TDduiControl *parent) : TDduiGraphicControl(parent) {
+  imgtype.ImgWidth = kDeviceWidth;
+  imgtype.ImgHeight = kDeviceHeight;
+  RepaintOnStateChange = false;
+}
+
+void TDevicePictures::DrawTo(TDduiSurface &surface) {
+  const TRect r = CachedRect();
+  for (int i = 0; i < 3; ++i)
+    imgtype.Draw(surface, r.left + kDeviceStep * i, r.top, 2 * i + (hovered_ == i ? 1 : 0));
+}
+
+void TDevicePictures::setHovered(int device) {
+  if (device == hovered_)
+    return;
+  hovered_ = device;
+  const platform::CursorShape shape =
+      device >= 0 ? platform::CursorShape::Hand : platform::CursorShape::Arrow;
+  Cursor = shape;
+  if (TopLayer())
+    TopLayer()->SetCursorShape(shape);
+  Invalidate();
+}
+
+void TDevicePictures::MouseMove(TShiftState shift, int x, int y) {
+  TDduiGraphicControl::MouseMove(shift, x, y);
+  setHovered(DeviceAt(x, y));
+}
+
+void TDevicePictures::MouseLeave() {
+  TDduiGraphicControl::MouseLeave();
+  pressed_ = false;
+  setHovered(-1);
+}
+
+void TDevicePictures::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TDduiGraphicControl::MouseDown(button, shift, x, y);
+  pressed_ = hovered_ >= 0;
+}
+
+void TDevicePictures::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TDduiGraphicControl::MouseUp(button, shift, x, y);
+  if (!pressed_)
+    return;
+  pressed_ = false;
+  // The picture under the pointer at the release, so a press dragged away does nothing.
+  setHovered(DeviceAt(x, y));
+  if (hovered_ >= 0 && OnDeviceClick)
+    OnDeviceClick(std::uint8_t(hovered_));
+}
+
+// --- the page --------------------------------------------------------------------------------
+
+Tfrmhome::Tfrmhome(TDduiControl *parent, const std::string &skinDir, TAddFiles addFiles)
+    : TDduiFrameControl(parent), addFiles_(std::move(addFiles)) {
+  Name = "frmhome";
+  pnlimg = new TDevicePictures(this);
+  pnlimg->Name = "pnlimg";
+  TPngImage devices;
+  if (devices.LoadFromFile(skinDir + "/home_devices.png"))
+    pnlimg->imgtype.Add(devices);
+  pnlimg->OnDeviceClick = [this](std::uint8_t device) { deviceClicked(device); };
+  dft.DragTypes = dtMove | dtLink;
+  dft.SetTarget(pnlimg);
+  dft.OnDrop = [this](TCustomDropTarget *, TShiftState, TPoint point, int &) {
+    DropFiles(dft.Files, point.x, point.y);
+  };
+  ChooseFiles = [] { return platform::openFileDialog("", "", VideoFileFilter(), true); };
+}
+
+Tfrmhome::~Tfrmhome() = default;
+
+void Tfrmhome::FormResize() {
+  const THomeLayout layout = HomeLayout(Width(), Height());
+  pnlimg->SetBounds(layout.Pictures.x, layout.Pictures.y, 660, kDeviceHeight);
+}
+
+void Tfrmhome::deviceClicked(std::uint8_t device) {
+  std::vector<std::string> files = ChooseFiles ? ChooseFiles() : std::vector<std::string>{};
+  if (files.empty())
+    return;
+  addFiles_(files, device);
+  LastDevice = device;
+}
+
+void Tfrmhome::DropFiles(const std::vector<std::string> &files, int x, int y) {
+  const int device = DeviceAt(x, y);
+  if (device >= 0 && !files.empty())
+    addFiles_(files, std::uint8_t(device));
+}
+
+} // namespace tarvo::app

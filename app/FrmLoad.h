@@ -1,0 +1,50 @@
+#pragma once
+// The import dialog: which file is being read and how far the batch has come. The import worker
+// posts one step (message 2029) before each file; the dialog closes when the import ends.
+
+#include "Controls/DDUI/DDUIForm.h"
+#include "platform/Application.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::app {
+
+inline constexpr int kMsgLoadStep = 2029;
+
+class TFrmLoad : public platform::MessageReceiver {
+public:
+  // Centred on the owner.
+  TFrmLoad(const std::string &skinDir, const ddui::TDDUIForm &owner,
+           std::vector<std::string> files);
+  ~TFrmLoad() override;
+
+  int Total = 0;
+  int Done = 0;
+  std::vector<std::string> Files;
+  // Pressed Cancel: the batch stops before its next file.
+  std::function<void()> OnCancel;
+
+  // "Load Video Files (Done/Total)" in the language.
+  std::string HintText() const;
+  // The file being read now; empty before the first step.
+  std::string CurrentName() const { return currentName_; }
+
+  // Runs until Close; returns at once when the import already ended.
+  void ShowModal();
+  void Close();
+  void Cancel();
+  ddui::TDDUIForm &Form() { return *form_; }
+
+private:
+  void messageReceived(int number, std::intptr_t, std::intptr_t) override;
+  void step();
+  void showProgress();
+
+  std::unique_ptr<ddui::TDDUIForm> form_;
+  std::string currentName_;
+  bool closed_ = false;
+};
+
+} // namespace tarvo::app

@@ -1,0 +1,221 @@
+// The main window on Qt's offscreen platform, over the real engine and media made at test time.
+#include "app/FrmHome.h"
+#include "app/FrmLoad.h"
+#include "app/FrmMain.h"
+#include "app/FrmTask.h"
+#include "core/MainThreadQueue.h"
+#include "platform/EngineQueue.h"
+#include "platform/SyntheticInput.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestEnv.h"
+#include "tests/tasks/EngineFixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tarvo::app {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+TEST(HomeLayout, CentresThePicturesOnThePage) {
+  THomeLayout layout = HomeLayout(866, 460);
+  EXPECT_EQ(layout.Pictures.x, 103);
+  EXPECT_EQ(layout.Pictures.y, 85);
+  EXPECT_EQ(layout.Hint.x, 103);
+  EXPECT_EQ(layout.Hint.y, 26);
+  EXPECT_EQ(layout.Names[1].x, 333);
+  EXPECT_EQ(layout.Names[2].y, 241);
+}
+
+TEST(HomeLayout, OnlyThePicturesAreTargets) {
+  struct Case {
+    int x, y, device;
+  } cases[] = {{0, 0, 0},     {199, 149, 0}, {200, 10, -1},  {229, 10, -1},
+               {230, 10, 1},  {429, 10, 1},  {430, 10, -1},  {460, 0, 2},
+               {659, 149, 2}, {660, 10, -1}, {100, 150, -1}, {-1, 10, -1}};
+  for (const Case &c : cases)
+    EXPECT_EQ(DeviceAt(c.x, c.y), c.device) << c.x << "," << c.y;
+}
+
+TEST(MainWindowTabs, CaptionsAndIcons) {
+  EXPECT_EQ(TabCaption("Converting", 2), "Converting (2)");
+  EXPECT_EQ(TabCaption("File", 0), "File");
+  struct Case {
+    int page;
+    TTabIcons icons;
+  } cases[] = {{pgHome, {1, 2, 4}}, {pgConverting, {0, 3, 4}}, {pgFile, {0, 2, 5}}};
+  for (const Case &c : cases) {
+    TTabIcons icons = TabIcons(c.page);
+    EXPECT_EQ(icons.Home, c.icons.Home) << c.page;
+    EXPECT_EQ(icons.Converting, c.icons.Converting) << c.page;
+    EXPECT_EQ(icons.File, c.icons.File) << c.page;
+  }
+}
+
+struct Box {
+  std::string text, caption;
+  int kind, icon;
+};
+
+// A main window over an empty data folder, its message boxes recorded and answered by the test.
+class MainWindowTest : public ::testing::Test {
+protected:
+  test::TempDir dir;
+  test::ScopedEnv config{"XDG_CONFIG_HOME", dir.file("config")};
+  AppState state;
+  std::unique_ptr<TFrmMain> window;
+  std::vector<Box> boxes;
+  int answer = kIdYes;
+
+  void SetUp() override {
+    platform::attachEngineQueue();
+    fs::create_directories(dir.file("out"));
+    ASSERT_EQ(PrepareApplication(state, TARVO_APP_DIR "/tarvo", TARVO_APP_DIR "/", {}),
+              StartResult::Ready);
+    state.Config.OutPath = dir.file("out") + "/";
+    window = std::make_unique<TFrmMain>(state, TARVO_APP_DIR "/skins");
+    ASSERT_TRUE(window->Made()) << window->Error();
+    window->MessageBox = [this](const std::string &text, const std::string &caption, int kind,
+                                int icon) {
+      boxes.push_back({text, caption, kind, icon});
+      return kind == kMbYesNo ? answer : kIdOk;
+    };
+    window->Show();
+  }
+
+  // Serves the window and the engine until done() holds.
+  bool serveUntil(const std::function<bool()> &done, std::chrono::seconds limit = 120s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      platform::Application::processEvents();
+      TMainThreadQueue::instance().drainFor(10ms);
+    }
+    return true;
+  }
+
+  std::string clip(const std::string &name, double seconds, const std::string &size = "160x120") {
+    std::string path = dir.file(name);
+    EXPECT_TRUE(test::makeClip(path, seconds, size, 25)) << name;
+    return path;
+  }
+
+  // The point of a device picture in window coordinates.
+  platform::Point devicePoint(int device) {
+    ddui::TPoint p = window->Home()->pnlimg->ToTopLayer({kDeviceStep * device + 100, 75});
+    return {p.x, p.y};
+  }
+
+  TFrmTask &taskPage() { return *window->TaskPage(); }
+};
+
+TEST_F(MainWindowTest, DropOnMobileImportsConvertsWithPauseAndRecordsBoth) {
+  const std::string first = clip("first clip.mp4", 4, "640x480");
+  const std::string second = clip("second.mkv", 1);
+  const std::string notVideo = dir.write("notes.txt", "not a video\n");
+  EXPECT_EQ(window->SelectedPage(), pgHome);
+
+  platform::sendDrop(window->Form().Window(), platform::fileDrag({first, notVideo, second}),
+                     devicePoint(0));
+  ASSERT_TRUE(serveUntil([&] { return !taskPage().Busy() && !boxes.empty(); }));
+  EXPECT_EQ(window->SelectedPage(), pgConverting);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Can't add File:" + notVideo);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].kind, kMbOk);
+  EXPECT_EQ(boxes[0].icon, kIconError);
+
+  TTaskList &tasks = taskPage().Tasks;
+  ASSERT_EQ(tasks.Count(), 2);
+  EXPECT_EQ(tasks.Task(0).Source.FileName, first);
+  EXPECT_EQ(tasks.Task(1).Source.FileName, second);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(tasks.Task(i).Device, 0) << "Mobile";
+    EXPECT_EQ(tasks.Task(i).Thumbnail.width, 120);
+    EXPECT_EQ(tasks.Task(i).Thumbnail.height, 68);
+  }
+  EXPECT_EQ(window->TabText(pgConverting), "Converting (2)");
+
+  // Pause during the first task, then resume.
+  taskPage().Converter.Encoder->SetProgressInterval(100);
+  taskPage().Control->Action();
+  EXPECT_EQ(taskPage().BarState().CaptionDefault, std::string("Pause"));
+  ASSERT_TRUE(serveUntil([&] {
+    return tasks.Count() < 2 ||
+           (tasks.Task(0).Status == tsConverting && tasks.Task(0).Progress.FileIndex >= 0);
+  }));
+  ASSERT_EQ(tasks.Count(), 2) << "the first task ended before it could be paused";
+  taskPage().Control->Action();
+  EXPECT_EQ(taskPage().Converter.State, csPaused);
+  EXPECT_EQ(taskPage().BarState().CaptionDefault, std::string("Resume"));
+  const std::int64_t reached = tasks.Task(0).CurDurationUs;
+  serveUntil([] { return false; }, 1s);
+  EXPECT_EQ(tasks.Task(0).CurDurationUs, reached) << "no progress while paused";
+  taskPage().Control->Action();
+  EXPECT_EQ(taskPage().Converter.State, csConverting);
+
+  ASSERT_TRUE(serveUntil([&] { return tasks.Count() == 0 && !taskPage().Busy(); }));
+  EXPECT_EQ(window->TabText(pgConverting), "Converting");
+  EXPECT_EQ(window->TabText(pgFile), "File (2)");
+  EXPECT_EQ(boxes.size(), 1u) << "no other message";
+  for (const char *name : {"first clip_(new).mp4", "second_(new).mp4"}) {
+    const std::string output = dir.file("out/") + name;
+    EXPECT_EQ(test::probeEntry(output, "stream=codec_name", "v:0"), "h264") << name;
+  }
+  EXPECT_NEAR(std::stod(test::probeEntry(dir.file("out/first clip_(new).mp4"), "format=duration")),
+              4.0, 0.5);
+  window.reset();
+  FinishApplication(state);
+  OutputList stored;
+  stored.load(state.DataDir + "output.txt");
+  ASSERT_EQ(stored.count(), 2u);
+  EXPECT_EQ(stored.lines()[0].rfind(dir.file("out/first clip_(new).mp4=00:00:04|"), 0), 0u);
+  EXPECT_EQ(stored.lines()[1].rfind(dir.file("out/second_(new).mp4=00:00:01|"), 0), 0u);
+}
+
+TEST_F(MainWindowTest, TheListFileAddsItsFilesAsMobileTasks) {
+  const std::string a = clip("a.mp4", 1), b = clip("b.mp4", 1);
+  const std::string list = dir.write("list.txt", a + "\n\n" + b + "\n");
+  window->ScheduleCommandFile(dir.file("missing list.txt"));
+  window->ScheduleCommandFile(list);
+  ASSERT_TRUE(serveUntil([&] {
+    return window->TaskPage() && window->TaskPage()->Tasks.Count() == 2 &&
+           !window->TaskPage()->Busy();
+  }));
+  EXPECT_EQ(window->TaskPage()->Tasks.Task(0).Source.FileName, a);
+  EXPECT_EQ(window->TaskPage()->Tasks.Task(1).Device, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringAConversionAsksAndYesStopsItCleanly) {
+  const std::string source = clip("long.mp4", 6, "640x480");
+  const std::string before = test::readFile(source);
+  window->AddFiles({source}, 2);
+  ASSERT_EQ(taskPage().Tasks.Count(), 1);
+  taskPage().Converter.Encoder->SetProgressInterval(100);
+  taskPage().Control->Action();
+  ASSERT_TRUE(serveUntil([&] { return taskPage().Tasks.Task(0).Status == tsConverting; }));
+
+  answer = kIdNo;
+  EXPECT_FALSE(window->CloseQuery());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Video(s) converting. Are you sure to exit?");
+  EXPECT_EQ(boxes[0].caption, "Confirmation");
+  EXPECT_EQ(boxes[0].kind, kMbYesNo);
+  EXPECT_TRUE(taskPage().Control->Converting()) << "No keeps converting";
+
+  answer = kIdYes;
+  EXPECT_TRUE(window->CloseQuery());
+  EXPECT_TRUE(state.Exiting);
+  EXPECT_FALSE(taskPage().Control->Converting());
+  window.reset();
+  EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "nothing half-written is left";
+  EXPECT_EQ(test::readFile(source), before);
+  EXPECT_EQ(state.Outputs.count(), 0u);
+}
+
+} // namespace
+} // namespace tarvo::app
