@@ -1,6 +1,7 @@
 # The skin preview: a skinned window with caption buttons and a few controls; --snapshot FILE
 # renders it to a PNG without a display.
 add_executable(tarvo_preview
+  ${CMAKE_CURRENT_LIST_DIR}/Preview/InputDemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewWindow.cpp)
 target_link_libraries(tarvo_preview PRIVATE tarvo_app_frame)

@@ -1,17 +1,22 @@
 // Opens a skinned window with its caption buttons and a few controls, or renders it to a PNG.
 //
 //   tarvo_preview [--window main|dialog] [--skins DIR] [--snapshot FILE]
-//                 [--hover BUTTON] [--pointer X,Y] [--backdrop RRGGBB] [--quit-after MS]
+//                 [--hover BUTTON] [--focus CONTROL] [--pointer X,Y] [--backdrop RRGGBB]
+//                 [--quit-after MS]
 //                 [--ready FILE]
 //
 // --snapshot renders the window's face to FILE and exits; it needs no display.
 // --hover BUTTON (BtnClose, BtnMax, BtnMin, BtnMenu, DemoButton) shows that control hovered.
+// --focus CONTROL (DemoEdit, DemoCombo) focuses it: the edit shows a selection, the combo box
+// opens its list.
 // --pointer X,Y moves the real pointer to a screen point once the window is shown.
 // --backdrop RRGGBB fills the screen behind the window with a colour, to judge the shadow.
 // --ready FILE is created once the window has been shown (and the pointer moved) for a while,
 // so that a script knows when to take a screenshot.
 #include "PreviewWindow.h"
 
+#include "Controls/DDUI/DDUICombobox.h"
+#include "Controls/DDUI/DDUIEdit.h"
 #include "Controls/DDUI/DDUIImage.h"
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
@@ -31,6 +36,7 @@ struct Options {
   std::string skins = TARVO_SKIN_DIR;
   std::string snapshot;
   std::string hover;
+  std::string focus; // a control to focus; a combo box also opens its list
   std::optional<platform::Point> pointer;
   int quitAfter = 0;
   std::string ready;
@@ -50,6 +56,8 @@ bool Parse(int argc, char **argv, Options &o) {
       o.skins = argv[++i];
     } else if (a == "--snapshot" && hasValue) {
       o.snapshot = argv[++i];
+    } else if (a == "--focus" && hasValue) {
+      o.focus = argv[++i];
     } else if (a == "--hover" && hasValue) {
       o.hover = argv[++i];
     } else if (a == "--pointer" && hasValue) {
@@ -103,11 +111,12 @@ ddui::TDduiControl *FindByName(ddui::TDduiControl *root, const std::string &name
 int main(int argc, char **argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: %s [--window main|dialog] [--skins DIR] [--snapshot FILE] "
-                 "[--hover BUTTON] [--pointer X,Y] [--backdrop RRGGBB] [--quit-after MS] "
-                 "[--ready FILE]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s [--window main|dialog] [--skins DIR] [--snapshot FILE] "
+        "[--hover BUTTON] [--focus CONTROL] [--pointer X,Y] [--backdrop RRGGBB] [--quit-after MS] "
+        "[--ready FILE]\n",
+        argv[0]);
     return 2;
   }
   if (!options.snapshot.empty())
@@ -133,6 +142,20 @@ int main(int argc, char **argv) {
     }
     const ddui::TPoint p = target->ToTopLayer({target->Width() / 2, target->Height() / 2});
     platform::sendMouseMove(form->Window(), {p.x, p.y});
+  }
+  if (!options.focus.empty()) {
+    ddui::TDduiControl *target = FindByName(form.get(), options.focus);
+    if (!target) {
+      std::fprintf(stderr, "no control named %s\n", options.focus.c_str());
+      return 1;
+    }
+    form->SetFocusedControl(target);
+    if (auto *edit = dynamic_cast<ddui::TDDUIEdit *>(target)) {
+      edit->SetSelStart(6);
+      edit->SetSelLength(11);
+    }
+    if (auto *combo = dynamic_cast<ddui::TDDUICombobox *>(target))
+      combo->DropDown();
   }
   if (!options.snapshot.empty()) {
     if (!ddui::SurfaceToPng(form->Surface()).SaveToFile(options.snapshot)) {

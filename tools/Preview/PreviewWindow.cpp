@@ -1,4 +1,5 @@
 #include "PreviewWindow.h"
+#include "InputDemo.h"
 
 #include "Controls/DDUI/DDUIImage.h"
 #include "app/MainFrame.h"
@@ -93,6 +94,8 @@ std::unique_ptr<TDDUIForm> MakePreviewWindow(WindowKind kind, const std::string 
   add->SetBounds(0, 0, 100, 30);
   auto *convert = new DemoButton(panel, button, main ? "Convert" : "Cancel");
   convert->SetBounds(116, 0, 100, 30);
+  if (!main && !AddInputDemo(*form, skinDir, error))
+    return nullptr;
   return form;
 }
 
