@@ -263,8 +263,15 @@ void TDDUIScrollBar::MouseLeave() {
 }
 
 bool TDDUIScrollBar::MouseWheel(int delta, TShiftState, int, int) {
-  if (!Focused() || delta == 0)
+  if (!Focused())
     return false;
+  WheelStep(delta);
+  return true;
+}
+
+void TDDUIScrollBar::WheelStep(int delta) {
+  if (delta == 0)
+    return;
   int next = range_.Position;
   if (delta < 0) {
     next += SmallChange;
@@ -274,11 +281,8 @@ bool TDDUIScrollBar::MouseWheel(int delta, TShiftState, int, int) {
     next = SmallChange >= next ? range_.Min : next - SmallChange;
   }
   next = std::clamp(next, range_.Min, range_.LastPosition());
-  if (next != range_.Position) {
-    SetPositionValue(next);
-    ScrollTo(next);
-  }
-  return true;
+  if (next != range_.Position)
+    ScrollTo(next); // the handler sees the value before it is applied, so hosts repaint once
 }
 
 void TDDUIScrollBar::FocusChanged(bool focused) {

@@ -68,6 +68,8 @@ public:
   bool Repeating() const;
   // One auto-repeat step, as the repeat timer makes it.
   void RepeatStep();
+  // One wheel step whatever the delta's size: down for a negative delta, up for a positive one.
+  void WheelStep(int delta);
 
   // Draws the bar into a host's surface at the bar's left and top.
   void PaintInto(TDduiSurface &surface);

@@ -1,0 +1,715 @@
+#include "DDUIListView.h"
+#include "DDUIForm.h"
+#include "DDUIImage.h"
+#include "DDUIScrollBar.h"
+
+#include <algorithm>
+
+namespace tarvo::ddui {
+
+namespace {
+
+std::uint32_t Opaque(TColor c) {
+  return 0xFF000000u | (ColorRed(c) << 16) | (ColorGreen(c) << 8) | ColorBlue(c);
+}
+
+constexpr unsigned kCaptionFormat = platform::tfLeft | platform::tfVCenter |
+                                    platform::tfSingleLine | platform::tfEndEllipsis |
+                                    platform::tfNoPrefix;
+
+const TRect kNoRect{-1, -1, -1, -1};
+
+} // namespace
+
+TDDUIListView::TDDUIListView(TDduiControl *parent) : TDduiParentControl(parent) {
+  TabStop = true;
+  vBar_ = new TDDUIScrollBar(this);
+  vBar_->Hosted = true;
+  vBar_->SuppressDrawing = true; // the list draws it into its own buffer
+  vBar_->SetVisible(false);
+  vBar_->OnScroll = [this](TDDUIScrollBar *, int &pos) { SetOffset(-pos); };
+  vBar_->OnNeedRepaint = [this](TDduiControl *) {
+    if (!barSync_)
+      Invalidate();
+  };
+  SetBounds(0, 0, 200, 150);
+}
+
+TDDUIListView::~TDDUIListView() {
+  updating_ = 1; // nothing to repaint while going
+  Clear();
+}
+
+void TDDUIListView::Prepare() {
+  itemFrames_ = CutStateFrames(Imgitem, ItemStateCount, false);
+  headerFrames_ = CutStateFrames(ImgHeader, HeaderStateCount, false);
+  rowPictureWidth_ = -1;
+  barSync_ = true;
+  vBar_->SetScrollRes(VerScrollRes);
+  barSync_ = false;
+  ContentChanged();
+}
+
+// --- items -----------------------------------------------------------------------------------
+
+void TDDUIListView::AddItem(TDDUILvItem *item) {
+  if (!item || IndexOf(item) >= 0)
+    return;
+  item->owner_ = this;
+  items_.emplace_back(item);
+  ContentChanged();
+}
+
+void TDDUIListView::AddColumn(TDDUILvHeadItem *column) {
+  columns_.emplace_back(column);
+  Invalidate();
+}
+
+void TDDUIListView::Forget(TDDUILvItem *item) {
+  for (TDDUILvItem **slot : {&current_, &hovered_, &pressed_, &anchor_})
+    if (*slot == item)
+      *slot = nullptr;
+}
+
+void TDDUIListView::DeleteItem(TDDUILvItem *item) {
+  const int index = IndexOf(item);
+  if (index < 0)
+    return;
+  const bool wasChosen = item->selected_ || item == current_;
+  Forget(item);
+  if (OnItemDataDelete)
+    OnItemDataDelete(this, item);
+  items_.erase(items_.begin() + index);
+  // The selection moves to the row that took the deleted one's place (or the new last row),
+  // unless other rows are still selected.
+  if (wasChosen && !items_.empty() && SelectedCount() == 0) {
+    TDDUILvItem *next = items_[std::min<std::size_t>(index, items_.size() - 1)].get();
+    current_ = anchor_ = next;
+    next->selected_ = true;
+    if (OnItemSelectChange)
+      OnItemSelectChange(this, next);
+  }
+  ContentChanged();
+}
+
+void TDDUIListView::Clear() {
+  while (!items_.empty()) {
+    TDDUILvItem *item = items_.back().get();
+    if (OnItemDataDelete)
+      OnItemDataDelete(this, item);
+    items_.pop_back();
+  }
+  current_ = hovered_ = pressed_ = anchor_ = nullptr;
+  vOffset_ = 0;
+  ContentChanged();
+}
+
+void TDDUIListView::ClearColumns() {
+  columns_.clear();
+  Invalidate();
+}
+
+TDDUILvItem *TDDUIListView::Items(int index) const {
+  return index >= 0 && index < Count() ? items_[index].get() : nullptr;
+}
+
+TDDUILvHeadItem *TDDUIListView::Columns(int index) const {
+  return index >= 0 && index < ColumnCount() ? columns_[index].get() : nullptr;
+}
+
+int TDDUIListView::IndexOf(const TDDUILvItem *item) const {
+  for (int i = 0; i < Count(); ++i)
+    if (items_[i].get() == item)
+      return i;
+  return -1;
+}
+
+TDDUILvItem *TDDUIListView::Selected() const {
+  if (current_)
+    return current_;
+  for (const auto &item : items_)
+    if (item->selected_)
+      return item.get();
+  return nullptr;
+}
+
+int TDDUIListView::SelectedCount() const {
+  return int(std::count_if(items_.begin(), items_.end(),
+                           [](const auto &item) { return item->selected_; }));
+}
+
+void TDDUIListView::Select(TDDUILvItem *item, bool on) {
+  if (!item || item->selected_ == on)
+    return;
+  item->selected_ = on;
+  if (OnItemSelectChange)
+    OnItemSelectChange(this, item);
+  RedrawItem(item, true);
+}
+
+void TDDUIListView::ClearSelection(TDDUILvItem *except) {
+  for (const auto &item : items_)
+    if (item.get() != except)
+      Select(item.get(), false);
+}
+
+TDDUILvItem *TDDUIListView::ItemAt(int x, int y) const {
+  const TRect header = HeaderRect();
+  if (firstDrawn_ < 0 || header.contains({x, y}) || !ClientRect().contains({x, y}))
+    return nullptr;
+  for (int i = firstDrawn_; i <= lastLaidOut_ && i < Count(); ++i) {
+    TDDUILvItem *item = items_[i].get();
+    if (item->ItemRect.top >= Height())
+      break;
+    if (item->Visible && item->Enabled && item->ItemRect.contains({x, y}))
+      return item;
+  }
+  return nullptr;
+}
+
+void TDDUIListView::BeginUpdate() {
+  ++updating_;
+}
+
+void TDDUIListView::EndUpdate() {
+  if (updating_ > 0 && --updating_ == 0)
+    ContentChanged();
+}
+
+void TDDUIListView::ItemChanged(TDDUILvItem *item) {
+  RedrawItem(item, true);
+}
+
+// --- scrolling -------------------------------------------------------------------------------
+
+TRect TDDUIListView::HeaderRect() const {
+  if (ViewStyle != TViewStyle::TvsReport)
+    return {};
+  const int b = BorderColor != clNone ? 1 : 0, t = Transparent ? 1 : 0;
+  return {b + t, b, Width() - b - t, b + HeaderHeight};
+}
+
+int TDDUIListView::ViewportHeight() const {
+  int h = Height() - (BorderColor != clNone ? 1 : 0);
+  if (ViewStyle == TViewStyle::TvsReport)
+    h -= HeaderHeight;
+  return std::max(0, h);
+}
+
+bool TDDUIListView::VerticalBarShowing() const {
+  return vBar_->Visible();
+}
+
+void TDDUIListView::ContentChanged() {
+  if (updating_)
+    return;
+  int height = top_;
+  for (const auto &item : items_)
+    if (item->Visible)
+      height += Itemheight + MarginItem;
+  contentHeight_ = height;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TDDUIListView::UpdateScrollBar() {
+  const int viewport = ViewportHeight();
+  barSync_ = true;
+  if (contentHeight_ > viewport) {
+    const int b = BorderColor != clNone ? 1 : 0;
+    const int top = ViewStyle == TViewStyle::TvsReport ? HeaderRect().bottom : b;
+    vBar_->SetBounds(Width() - b - vBar_->Width(), top, vBar_->Width(), Height() - b - top);
+    vBar_->SetRange(0, contentHeight_, viewport);
+    vBar_->SmallChange = Itemheight + MarginItem;
+    vOffset_ = std::max(vOffset_, -(contentHeight_ - viewport));
+    vBar_->SetPosition(-vOffset_);
+    vBar_->SetVisible(true);
+  } else {
+    vBar_->SetVisible(false);
+    vOffset_ = 0;
+  }
+  barSync_ = false;
+}
+
+void TDDUIListView::SetOffset(int offset) {
+  offset = std::clamp(offset, std::min(0, -(contentHeight_ - ViewportHeight())), 0);
+  if (offset == vOffset_)
+    return;
+  vOffset_ = offset;
+  barSync_ = true;
+  vBar_->SetPosition(-offset);
+  barSync_ = false;
+  Invalidate();
+}
+
+void TDDUIListView::MakeVisible(TDDUILvItem *item) {
+  int top = top_;
+  for (const auto &each : items_) {
+    if (each.get() == item)
+      break;
+    if (each->Visible)
+      top += Itemheight + MarginItem;
+  }
+  const int viewport = ViewportHeight();
+  if (top < -vOffset_)
+    SetOffset(-top);
+  else if (top + Itemheight > -vOffset_ + viewport)
+    SetOffset(-(top + Itemheight - viewport));
+}
+
+void TDDUIListView::Resized() {
+  rowPictureWidth_ = -1;
+  ContentChanged();
+}
+
+// --- layout ----------------------------------------------------------------------------------
+
+void TDDUIListView::LayoutColumns() {
+  const TRect header = HeaderRect();
+  int x = header.left;
+  for (const auto &column : columns_) {
+    column->HeadRect = kNoRect;
+    if (!column->Visible || x >= header.right)
+      continue;
+    column->HeadRect = {x, header.top, std::min(x + column->Width, header.right), header.bottom};
+    x += column->Width + HeaderSplitWidth;
+  }
+}
+
+int TDDUIListView::RowTop() const {
+  const TRect header = HeaderRect();
+  return vOffset_ + top_ + (header.isEmpty() ? 0 : header.bottom);
+}
+
+void TDDUIListView::LayoutRows() {
+  left_ = 2;
+  top_ = 0;
+  if (OnItemsDrawOffSet)
+    OnItemsDrawOffSet(this, left_, top_);
+  const int right = Width() - left_ - (VerticalBarShowing() ? vBar_->Width() : 0);
+  const int floor = HeaderRect().isEmpty() ? 0 : HeaderRect().bottom;
+  int y = RowTop();
+  firstDrawn_ = lastLaidOut_ = -1;
+  for (int i = 0; i < Count(); ++i) {
+    TDDUILvItem *item = items_[i].get();
+    if (!item->Visible) {
+      item->ItemRect = item->TextRect = kNoRect;
+      continue;
+    }
+    if (y >= Height())
+      break; // rows below the list are neither laid out nor drawn
+    item->ItemRect = {left_, y, right, y + Itemheight};
+    lastLaidOut_ = i;
+    if (firstDrawn_ < 0 && item->ItemRect.bottom > floor)
+      firstDrawn_ = i;
+    y += Itemheight + MarginItem;
+  }
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+void TDDUIListView::LayBackground(const TRect &rect) {
+  if (Transparent && HasSnapshot())
+    Snapshot().DrawTo(buffer_, rect.left, rect.top, rect, TSurfaceCombine::scOpaque);
+  else
+    buffer_.FillRect(rect, Opaque(Color));
+  if (OnDrawBackGround)
+    OnDrawBackGround(buffer_, rect);
+}
+
+const TPngImage &TDDUIListView::RowPicture(TPartState state, int width) {
+  if (width != rowPictureWidth_) {
+    rowPictureWidth_ = width;
+    for (int i = 0; i < 4; ++i) {
+      const TPngImage &frame = itemFrames_.Frame[i];
+      rowPictures_[i] = TilePng3Hor(frame, itemsplit.Left, itemsplit.Right, 255, clNone, width);
+      if (rowPictures_[i].Empty())
+        rowPictures_[i] = frame; // stretched when drawn
+    }
+  }
+  return rowPictures_[state];
+}
+
+TColor TDDUIListView::CaptionColor(const TDDUILvItem *item) const {
+  if (!item->Enabled)
+    return FontColorDisable;
+  if (item == pressed_)
+    return FontColorDown;
+  return item == hovered_ && HotTrack ? FontColorOver : FontColorNormal;
+}
+
+//  row state                                   frame
+//  disabled                                    3 (disabled)
+//  pressed (with HotTrack) or selected         2 (selected)
+//  hovered (with HotTrack)                     1 (hovered)
+//  otherwise                                   0 (normal)
+void TDDUIListView::DrawRowFrame(TDDUILvItem *item) {
+  if (itemFrames_.Empty())
+    return;
+  const TPartState state = !item->Enabled                                      ? psDisabled
+                           : (item == pressed_ && HotTrack) || item->selected_ ? psPressed
+                           : item == hovered_ && HotTrack                      ? psHovered
+                                                                               : psNormal;
+  DrawPngInto(RowPicture(state, item->ItemRect.width()), buffer_, item->ItemRect);
+}
+
+void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
+  bool resetAlpha = false;
+  if (OnBeforeItemDraw)
+    OnBeforeItemDraw(buffer_, index, item, resetAlpha);
+  bool defaultDraw = true;
+  if (OnItemOwnerDraw)
+    OnItemOwnerDraw(buffer_, index, item, defaultDraw);
+  const TRect row = item->ItemRect;
+  if (!defaultDraw) {
+    resetAlpha = true;
+  } else {
+    DrawRowFrame(item);
+    int x = row.left;
+    if (Imagelist) {
+      if (item->imageIndex_ >= 0)
+        Imagelist->Draw(buffer_, x + MarginImageList,
+                        row.top + (row.height() - Imagelist->ImgHeight) / 2, item->imageIndex_,
+                        item->Enabled);
+      x += MarginImageList + Imagelist->ImgWidth;
+    }
+    const bool report = ViewStyle == TViewStyle::TvsReport && !columns_.empty();
+    const int right = report && !columns_[0]->HeadRect.isEmpty()
+                          ? std::min(columns_[0]->HeadRect.right, row.right - 2)
+                          : row.right - 2;
+    item->TextRect = {x + MarginText, row.top, std::max(x + MarginText, right), row.bottom};
+    TDduiFont font = Font;
+    font.color = CaptionColor(item);
+    DrawSurfaceText(buffer_, font, item->TextRect, kCaptionFormat, item->caption_);
+    if (report)
+      for (std::size_t i = 0; i < item->subItems_.size() && i + 1 < columns_.size(); ++i) {
+        TDDUILvSubitem &sub = item->subItems_[i];
+        const TRect head = columns_[i + 1]->HeadRect;
+        if (head.isEmpty())
+          continue;
+        if (head.left >= row.right)
+          break;
+        sub.Rect = {head.left, row.top, std::min(head.right, row.right), row.bottom};
+        const TRect text{sub.Rect.left + MarginText, row.top, sub.Rect.right, row.bottom};
+        sub.Truncated = MeasureSurfaceText(font, sub.Caption).width > text.width();
+        DrawSurfaceText(buffer_, font, text, kCaptionFormat, sub.Caption);
+      }
+  }
+  if (OnAfterItemDraw)
+    OnAfterItemDraw(buffer_, index, item, resetAlpha);
+  if (resetAlpha)
+    SetRectAlpha(buffer_, row, 255);
+}
+
+//  column state   frame
+//  disabled       3
+//  pressed        2
+//  hovered        1
+//  otherwise      0
+void TDDUIListView::DrawHeader() {
+  const TRect header = HeaderRect();
+  if (header.isEmpty())
+    return;
+  if (!headerFrames_.Empty())
+    DrawPngInto(headerFrames_[psNormal], buffer_, header);
+  for (int i = 0; i < ColumnCount(); ++i) {
+    const TDDUILvHeadItem &column = *columns_[i];
+    if (column.HeadRect.isEmpty())
+      continue;
+    const TPartState state = PartState(column.Enabled, i == pressedColumn_, i == hoveredColumn_);
+    if (!headerFrames_.Empty())
+      DrawPngInto(headerFrames_[state], buffer_, column.HeadRect);
+    TRect text = column.HeadRect;
+    text.left += 8;
+    DrawSurfaceText(buffer_, HeaderFont, text, kCaptionFormat, column.Caption);
+  }
+}
+
+void TDDUIListView::DrawBorder() {
+  if (BorderColor == clNone)
+    return;
+  const std::uint32_t c = Opaque(BorderColor);
+  const int W = Width(), H = Height();
+  buffer_.FillRect({0, 0, W, 1}, c);
+  buffer_.FillRect({0, H - 1, W, H}, c);
+  buffer_.FillRect({0, 0, 1, H}, c);
+  buffer_.FillRect({W - 1, 0, W, H}, c);
+}
+
+void TDDUIListView::PaintBuffer() {
+  buffer_.SetSize(Width(), Height());
+  LayBackground(ClientRect());
+  LayoutColumns();
+  LayoutRows();
+  if (firstDrawn_ >= 0)
+    for (int i = firstDrawn_; i <= lastLaidOut_; ++i)
+      if (items_[i]->Visible)
+        DrawRow(i, items_[i].get());
+  DrawHeader();
+  DrawBorder();
+  if (VerticalBarShowing())
+    vBar_->PaintInto(buffer_);
+}
+
+void TDDUIListView::CopyToSurface(const TRect &local, bool push) {
+  TDDUIForm *top = TopLayer();
+  const TRect r = local.intersected(ClientRect());
+  if (!top || r.isEmpty())
+    return;
+  const TRect origin = ComputeRect();
+  buffer_.DrawTo(top->Surface(), origin.left + r.left, origin.top + r.top, r,
+                 TSurfaceCombine::scOpaque);
+  if (push)
+    top->PushRect(this, r.translated(origin.left, origin.top));
+}
+
+void TDDUIListView::DrawTo(TDduiSurface &surface) {
+  PaintBuffer();
+  const TRect r = CachedRect();
+  buffer_.DrawTo(surface, r.left, r.top, buffer_.BoundsRect(), TSurfaceCombine::scOpaque);
+}
+
+void TDDUIListView::RedrawItem(TDDUILvItem *item, bool push) {
+  if (!item || !TopLayer() || updating_ || !ShowingOnTop() || IndexOf(item) < 0 ||
+      buffer_.Width() != Width() || buffer_.Height() != Height())
+    return;
+  const TRect row = item->ItemRect.intersected(ClientRect());
+  if (item->ItemRect.left < 0 || row.isEmpty() || !item->Visible)
+    return;
+  LayBackground(row);
+  DrawRow(IndexOf(item), item);
+  const TRect header = HeaderRect();
+  if (!header.intersected(row).isEmpty())
+    DrawHeader();
+  DrawBorder();
+  CopyToSurface(row, push);
+}
+
+void TDDUIListView::RedrawHeader() {
+  const TRect header = HeaderRect();
+  if (header.isEmpty() || buffer_.Width() != Width() || buffer_.Height() != Height())
+    return;
+  LayBackground(header);
+  DrawHeader();
+  DrawBorder();
+  CopyToSurface(header, true);
+}
+
+// --- pointer ---------------------------------------------------------------------------------
+
+int TDDUIListView::ColumnAt(int x, int y) const {
+  if (!HeaderRect().contains({x, y}))
+    return -1;
+  for (int i = 0; i < ColumnCount(); ++i)
+    if (columns_[i]->HeadRect.contains({x, y}))
+      return i;
+  return -1;
+}
+
+void TDDUIListView::SetHovered(TDDUILvItem *item) {
+  if (item == hovered_)
+    return;
+  TDDUILvItem *old = hovered_;
+  hovered_ = item;
+  if (HotTrack) {
+    RedrawItem(old, true);
+    RedrawItem(item, true);
+  }
+}
+
+void TDDUIListView::MouseMove(TShiftState shift, int x, int y) {
+  const bool leftDown = shift & platform::modLeftButton;
+  if (!leftDown && HeaderRect().contains({x, y})) {
+    SetHovered(nullptr);
+    const int column = ColumnAt(x, y);
+    if (column != hoveredColumn_) {
+      hoveredColumn_ = column;
+      RedrawHeader();
+    }
+  } else {
+    if (hoveredColumn_ >= 0 && !leftDown) {
+      hoveredColumn_ = -1;
+      RedrawHeader();
+    }
+    TDDUILvItem *item = ItemAt(x, y);
+    SetHovered(item);
+    if (item && OnItemMouseMove)
+      OnItemMouseMove(this, buffer_, item, shift, x, y);
+  }
+  if (OnMouseMove)
+    OnMouseMove(this, shift, x, y);
+}
+
+void TDDUIListView::MouseLeave() {
+  SetHovered(nullptr);
+  if (hoveredColumn_ >= 0) {
+    hoveredColumn_ = -1;
+    RedrawHeader();
+  }
+  if (OnMouseLeave)
+    OnMouseLeave(this);
+}
+
+void TDDUIListView::SetCurrent(TDDUILvItem *item) {
+  if (item == current_)
+    return;
+  TDDUILvItem *old = current_;
+  current_ = item;
+  RedrawItem(old, true);
+  RedrawItem(item, true);
+}
+
+void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown)
+    OnMouseDown(this, button, shift, x, y);
+  if (button == TMouseButton::Left && HeaderRect().contains({x, y})) {
+    pressedColumn_ = ColumnAt(x, y);
+    RedrawHeader();
+    return;
+  }
+  if (button != TMouseButton::Left && !SupportRightSelect)
+    return;
+  TDDUILvItem *item = ItemAt(x, y);
+  SetHovered(item);
+  if (!item) {
+    ClearSelection();
+    current_ = hovered_ = nullptr;
+    return;
+  }
+  if (SupportRightSelect) {
+    if (!item->selected_) {
+      if (!((shift & platform::modShift) && SelectedCount() > 0))
+        ClearSelection(item);
+      Select(item, true);
+    } else if (!MultiSelect) {
+      ClearSelection(item);
+    }
+  }
+  SetCurrent(item);
+  pressed_ = item;
+  RedrawItem(item, true);
+  if (OnItemMouseDown)
+    OnItemMouseDown(this, buffer_, item, shift, x, y);
+}
+
+//  click                       single select          multi-select
+//  plain                       only this row          only this row; it becomes the anchor
+//  Ctrl                        only this row          this row added (never removed)
+//  Shift                       only this row          anchor .. this row
+void TDDUIListView::ClickSelect(TDDUILvItem *item, TShiftState shift) {
+  if (MultiSelect && (shift & platform::modCtrl)) {
+    Select(item, true);
+    return;
+  }
+  if (MultiSelect && (shift & platform::modShift)) {
+    TDDUILvItem *from = anchor_ ? anchor_ : Selected();
+    int a = IndexOf(from ? from : item), b = IndexOf(item);
+    if (a > b)
+      std::swap(a, b);
+    for (int i = 0; i < Count(); ++i)
+      Select(items_[i].get(), i >= a && i <= b);
+    return;
+  }
+  ClearSelection(item);
+  Select(item, true);
+  anchor_ = item;
+}
+
+void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp)
+    OnMouseUp(this, button, shift, x, y);
+  if (pressedColumn_ >= 0 ||
+      (button == TMouseButton::Left && HeaderRect().contains({x, y}) && !pressed_)) {
+    const int column = pressedColumn_;
+    pressedColumn_ = -1;
+    RedrawHeader();
+    if (column >= 0 && column == ColumnAt(x, y) && OnHeadClickEvent)
+      OnHeadClickEvent(this, columns_[column].get(), column);
+    return;
+  }
+  if (TDDUILvItem *item = pressed_) {
+    if (OnItemMouseUP)
+      OnItemMouseUP(this, buffer_, item, shift, x, y);
+    if (pressed_ == item && button == TMouseButton::Left && ItemAt(x, y) == item) {
+      ClickSelect(item, shift);
+      if (OnItemClick)
+        OnItemClick(this, item);
+    }
+    pressed_ = nullptr;
+    RedrawItem(item, true);
+  }
+  if (button == TMouseButton::Right && PopupMenu && OpenPopupMenu && TopLayer()) {
+    const TPoint p = ToTopLayer({x, y});
+    OpenPopupMenu(PopupMenu, TopLayer()->Window().mapToGlobal(p));
+  }
+}
+
+void TDDUIListView::DblClick(int x, int y) {
+  if (ColumnAt(x, y) >= 0)
+    return;
+  if (TDDUILvItem *item = ItemAt(x, y); item && OnItemDbClick)
+    OnItemDbClick(this, item);
+}
+
+bool TDDUIListView::MouseWheel(int delta, TShiftState, int, int) {
+  if (!VerticalBarShowing())
+    return false;
+  // The bar scrolls, the list keeps the focus so the keys go on working.
+  vBar_->WheelStep(delta);
+  return true;
+}
+
+// --- keys and focus --------------------------------------------------------------------------
+
+bool TDDUIListView::KeyDown(int key, TShiftState shift) {
+  if (items_.empty())
+    return false;
+  const int last = Count() - 1;
+  const int current = current_ ? IndexOf(current_) : -1;
+  const int page = std::max(1, ViewportHeight() / std::max(1, Itemheight + MarginItem));
+  int target = 0, step = 1;
+  switch (key) {
+  case platform::keyUp:
+    target = current - 1, step = -1;
+    break;
+  case platform::keyDown:
+    target = current + 1;
+    break;
+  case platform::keyHome:
+    target = 0;
+    break;
+  case platform::keyEnd:
+    target = last, step = -1;
+    break;
+  case platform::keyPrior:
+    target = current - page, step = -1;
+    break;
+  case platform::keyNext:
+    target = current + page;
+    break;
+  default:
+    return false;
+  }
+  target = std::clamp(target, 0, last);
+  // Skip rows the pointer could not choose either; stay put when there is none that way.
+  while (target >= 0 && target <= last && (!items_[target]->Visible || !items_[target]->Enabled))
+    target += step;
+  if (target < 0 || target > last)
+    return true;
+  TDDUILvItem *item = items_[target].get();
+  SetCurrent(item);
+  ClickSelect(item, shift & platform::modShift);
+  MakeVisible(item);
+  return true;
+}
+
+void TDDUIListView::FocusChanged(bool focused) {
+  if (focused || !TopLayer() || TopLayer()->FocusedControl() == vBar_)
+    return;
+  if (current_ || hovered_) {
+    current_ = hovered_ = nullptr;
+    Invalidate();
+  }
+}
+
+} // namespace tarvo::ddui

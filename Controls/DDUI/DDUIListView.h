@@ -1,0 +1,166 @@
+#pragma once
+
+// The owner-drawn list: rows of items (with sub-items under a column header in report style),
+// drawn by the list or by the application's events, with hot tracking, single or multiple
+// selection, keyboard movement and a vertical scroll bar of its own.
+//
+// The list paints into a buffer of its own size and copies it into the window surface. Pointer
+// tracking repaints only the rows that changed and pushes only their rectangles; scrolling
+// repaints the list alone.
+
+#include "DDUICore.h"
+#include "DDUIImageList.h"
+#include "DDUIListItem.h"
+#include "DDUIScrollBarRes.h"
+#include "DDUIStateFrames.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarvo::ddui {
+
+class TDDUIScrollBar;
+class TDDUIPopupMenu;
+
+enum class TViewStyle { TvsList, TvsReport };
+
+class TDDUIListView : public TDduiParentControl {
+public:
+  using TItemEvent = std::function<void(TDDUIListView *sender, TDDUILvItem *item)>;
+  using TItemPointerEvent = std::function<void(TDDUIListView *sender, TDduiSurface &canvas,
+                                               TDDUILvItem *item, TShiftState, int x, int y)>;
+  using TItemDrawEvent =
+      std::function<void(TDduiSurface &canvas, int index, TDDUILvItem *item, bool &flag)>;
+  using THeadEvent = std::function<void(TDDUIListView *sender, TDDUILvHeadItem *column, int index)>;
+
+  explicit TDDUIListView(TDduiControl *parent = nullptr);
+  ~TDDUIListView() override;
+
+  // Look.
+  TColor Color = clWhite;
+  bool Transparent = false;
+  TColor FontColorNormal = 0x000000, FontColorOver = 0xFF0000, FontColorDown = 0x800000,
+         FontColorDisable = 0x808080;
+  TColor BorderColor = 0xF0CAA6; // clNone: no border
+  TViewStyle ViewStyle = TViewStyle::TvsList;
+  int Itemheight = 32;
+  int MarginItem = 2, MarginText = 2, MarginImageList = 2;
+  bool HotTrack = true;
+  TDDUIImageList *Imagelist = nullptr;
+  TDduiFont HeaderFont;
+  int HeaderHeight = 22;
+  int HeaderSplitWidth = 3;
+  // Skins; call Prepare after changing them.
+  TPngImage Imgitem, ImgHeader;
+  int ItemStateCount = 2, HeaderStateCount = 4;
+  TDduiPadding itemsplit;
+  TDDUIScrollBarRes VerScrollRes;
+  void Prepare();
+
+  // Behaviour.
+  bool MultiSelect = false;
+  bool SupportRightSelect = false;
+  TDDUIPopupMenu *PopupMenu = nullptr;
+  // Opens PopupMenu at a screen point; set by the menu unit so the list needs no window of its own.
+  std::function<void(TDDUIPopupMenu *menu, TPoint screenPoint)> OpenPopupMenu;
+
+  // Events.
+  std::function<void(TDDUIListView *sender, int &left, int &top)> OnItemsDrawOffSet;
+  std::function<void(TDduiSurface &canvas, const TRect &rect)> OnDrawBackGround;
+  TItemDrawEvent OnBeforeItemDraw, OnItemOwnerDraw, OnAfterItemDraw;
+  TItemPointerEvent OnItemMouseMove, OnItemMouseDown, OnItemMouseUP;
+  TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete;
+  THeadEvent OnHeadClickEvent;
+
+  // Items and columns.
+  void AddItem(TDDUILvItem *item);
+  void AddColumn(TDDUILvHeadItem *column);
+  void DeleteItem(TDDUILvItem *item);
+  void Clear();
+  void ClearColumns();
+  TDDUILvItem *Items(int index) const;
+  TDDUILvHeadItem *Columns(int index) const;
+  int Count() const { return int(items_.size()); }
+  int ColumnCount() const { return int(columns_.size()); }
+  int IndexOf(const TDDUILvItem *item) const;
+  TDDUILvItem *Selected() const;
+  int SelectedCount() const;
+  void ClearSelection(TDDUILvItem *except = nullptr);
+  TDDUILvItem *ItemAt(int x, int y) const;
+  TDDUILvItem *CurrentItem() const { return current_; }
+  TDDUILvItem *HoveredItem() const { return hovered_; }
+  TDDUILvItem *PressedItem() const { return pressed_; }
+  int HoveredColumn() const { return hoveredColumn_; }
+  void BeginUpdate();
+  void EndUpdate();
+  // Repaints one row into the window surface and, when asked, pushes just its rectangle.
+  void RedrawItem(TDDUILvItem *item, bool push);
+  // Scrolls so that the item is wholly in view.
+  void MakeVisible(TDDUILvItem *item);
+
+  // Scrolling.
+  int VerticalOffset() const { return vOffset_; }
+  int ContentHeight() const { return contentHeight_; }
+  int ViewportHeight() const;
+  TDDUIScrollBar *VerticalBar() const { return vBar_; }
+  bool VerticalBarShowing() const;
+  TRect HeaderRect() const;
+
+  void DrawTo(TDduiSurface &surface) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseLeave() override;
+  void DblClick(int x, int y) override;
+  bool MouseWheel(int delta, TShiftState shift, int x, int y) override;
+  bool KeyDown(int key, TShiftState shift) override;
+  void FocusChanged(bool focused) override;
+
+protected:
+  void Resized() override;
+
+private:
+  friend class TDDUILvItem;
+  void ItemChanged(TDDUILvItem *item);
+  void ContentChanged();
+  void UpdateScrollBar();
+  void SetOffset(int offset);
+  void LayoutColumns();
+  void LayoutRows();
+  int RowTop() const;
+  void LayBackground(const TRect &rect);
+  void DrawRow(int index, TDDUILvItem *item);
+  void DrawRowFrame(TDDUILvItem *item);
+  void DrawHeader();
+  void RedrawHeader();
+  void DrawBorder();
+  void PaintBuffer();
+  void CopyToSurface(const TRect &local, bool push);
+  void SetHovered(TDDUILvItem *item);
+  void SetCurrent(TDDUILvItem *item);
+  void Select(TDDUILvItem *item, bool on);
+  void ClickSelect(TDDUILvItem *item, TShiftState shift);
+  int ColumnAt(int x, int y) const;
+  void Forget(TDDUILvItem *item);
+  TColor CaptionColor(const TDDUILvItem *item) const;
+  const TPngImage &RowPicture(TPartState state, int width);
+
+  std::vector<std::unique_ptr<TDDUILvItem>> items_;
+  std::vector<std::unique_ptr<TDDUILvHeadItem>> columns_;
+  TDDUILvItem *current_ = nullptr, *hovered_ = nullptr, *pressed_ = nullptr, *anchor_ = nullptr;
+  int hoveredColumn_ = -1, pressedColumn_ = -1;
+  int vOffset_ = 0;
+  int left_ = 2, top_ = 0; // from OnItemsDrawOffSet
+  int contentHeight_ = 0;
+  int firstDrawn_ = -1, lastLaidOut_ = -1;
+  int updating_ = 0;
+  TDduiSurface buffer_;
+  TDDUIScrollBar *vBar_ = nullptr;
+  bool barSync_ = false; // the list moves its own bar: no repaint request back
+  TStateFrames itemFrames_, headerFrames_;
+  TPngImage rowPictures_[4];
+  int rowPictureWidth_ = -1;
+};
+
+} // namespace tarvo::ddui

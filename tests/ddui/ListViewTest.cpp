@@ -1,0 +1,305 @@
+#include "Controls/DDUI/DDUIListView.h"
+#include "Controls/DDUI/DDUIScrollBar.h"
+#include "PlainForm.h"
+#include "PngFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace tarvo::ddui;
+using namespace tarvo::ddui::test;
+using tarvo::platform::modCtrl;
+using tarvo::platform::modShift;
+using tarvo::platform::Window;
+
+namespace {
+
+constexpr Rgba kNormal{255, 255, 255, 255}, kHover{200, 220, 255, 255}, kSelected{40, 90, 200, 255},
+    kDisabled{150, 150, 150, 255}, kHeader{220, 220, 220, 255};
+
+std::uint32_t ArgbOf(Rgba c) {
+  return Argb(c[3], c[0], c[1], c[2]);
+}
+
+// Four row looks side by side, 10 x 10 each.
+TPngImage RowStrip() {
+  return MakePng(40, 10, [](int x, int) {
+    const Rgba looks[] = {kNormal, kHover, kSelected, kDisabled};
+    return looks[x / 10];
+  });
+}
+
+struct ListOnForm : PlainForm {
+  TDDUIListView *list;
+  std::vector<std::string> events;
+  TDDUIPopupMenu *openedMenu = nullptr;
+  explicit ListOnForm(int rows, TViewStyle style = TViewStyle::TvsList, int itemHeight = 20)
+      : PlainForm(400, 500) {
+    list = new TDDUIListView(&form);
+    list->SetBounds(20, 20, 300, 201);
+    list->ViewStyle = style;
+    list->Itemheight = itemHeight;
+    list->MarginItem = 0;
+    list->Imgitem = RowStrip();
+    list->ItemStateCount = 4;
+    list->itemsplit = {2, 0, 8, 0};
+    list->ImgHeader = SolidRgba(30, 19, kHeader);
+    list->HeaderStateCount = 1;
+    list->HeaderHeight = 19;
+    TDDUIScrollBarRes bar;
+    bar.ImgBack = SolidRgba(14, 14, {230, 230, 230, 255});
+    bar.BackStateCount = 1;
+    bar.ImgSlider = SolidRgba(14, 23, {100, 100, 100, 255});
+    bar.SliderStateCount = 1;
+    bar.SliderSplit = {0, 7, 0, 16};
+    list->VerScrollRes = bar;
+    list->Prepare();
+    if (style == TViewStyle::TvsReport)
+      for (const char *caption : {"Name", "Size"}) {
+        auto *column = new TDDUILvHeadItem;
+        column->Caption = caption;
+        column->Width = 120;
+        list->AddColumn(column);
+      }
+    list->BeginUpdate();
+    for (int i = 0; i < rows; ++i)
+      list->AddItem(MakeItem("row " + std::to_string(i)));
+    list->EndUpdate();
+    list->OnItemClick = [this](TDDUIListView *, TDDUILvItem *item) {
+      events.push_back("click " + item->Caption());
+    };
+    list->OnItemMouseUP = [this](TDDUIListView *, TDduiSurface &, TDDUILvItem *item, unsigned, int,
+                                 int) { events.push_back("up " + item->Caption()); };
+    list->OnItemDataDelete = [this](TDDUIListView *, TDDUILvItem *item) {
+      events.push_back("delete " + item->Caption());
+    };
+    list->OpenPopupMenu = [this](TDDUIPopupMenu *menu, TPoint) { openedMenu = menu; };
+    form.RedrawAll();
+  }
+  // The form, and so the list, outlives the event log.
+  ~ListOnForm() { list->OnItemDataDelete = nullptr; }
+  static TDDUILvItem *MakeItem(const std::string &caption) {
+    auto *item = new TDDUILvItem;
+    item->SetCaption(caption);
+    return item;
+  }
+  TPoint row(int index, int x = 150) const {
+    const TRect r = list->Items(index)->ItemRect;
+    return At(*list, x, r.top + r.height() / 2);
+  }
+  std::uint32_t pixel(TPoint local) const {
+    const TPoint p = At(*list, local.x, local.y);
+    return form.Surface().Pixel(p.x, p.y);
+  }
+  std::vector<int> selected() const {
+    std::vector<int> out;
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->Items(i)->Selected())
+        out.push_back(i);
+    return out;
+  }
+};
+
+} // namespace
+
+TEST(ListViewEmpty, ZeroRowsDrawsTheHeaderAndAnswersClicks) {
+  ListOnForm f(0, TViewStyle::TvsReport);
+  int headClicks = 0;
+  f.list->OnHeadClickEvent = [&](TDDUIListView *, TDDUILvHeadItem *column, int index) {
+    EXPECT_EQ(column->Caption, "Name");
+    EXPECT_EQ(index, 0);
+    ++headClicks;
+  };
+  EXPECT_EQ(f.pixel({100, 2}), ArgbOf(kHeader));            // the header strip
+  EXPECT_EQ(f.pixel({100, 120}), Argb(255, 255, 255, 255)); // the empty body
+  f.click(PlainForm::At(*f.list, 50, 10));
+  EXPECT_EQ(headClicks, 1);
+  f.click(PlainForm::At(*f.list, 50, 120));
+  f.click(PlainForm::At(*f.list, 50, 120), TMouseButton::Right);
+  f.form.SetFocusedControl(f.list);
+  for (int key : {tarvo::platform::keyDown, tarvo::platform::keyEnd, tarvo::platform::keyNext})
+    f.key(key);
+  f.wheel(PlainForm::At(*f.list, 50, 120), -120);
+  EXPECT_EQ(f.list->Selected(), nullptr);
+  EXPECT_FALSE(f.list->VerticalBarShowing());
+}
+
+TEST(ListViewScrolling, BarFollowsTheContentHeight) {
+  // 5 rows of 92 in a 410-pixel viewport: 460 pixels of content.
+  ListOnForm f(5, TViewStyle::TvsList, 92);
+  f.list->SetBounds(20, 20, 300, 411); // one pixel of border
+  EXPECT_EQ(f.list->ViewportHeight(), 410);
+  EXPECT_EQ(f.list->ContentHeight(), 460);
+  ASSERT_TRUE(f.list->VerticalBarShowing());
+  EXPECT_EQ(f.list->VerticalBar()->PageSize(), 410);
+  EXPECT_EQ(f.list->VerticalBar()->Max(), 460);
+  f.form.SetFocusedControl(f.list);
+  f.key(tarvo::platform::keyEnd);
+  EXPECT_EQ(f.list->VerticalOffset(), -50); // never leaves space below the last row
+  f.list->DeleteItem(f.list->Items(0));
+  EXPECT_FALSE(f.list->VerticalBarShowing());
+  EXPECT_EQ(f.list->VerticalOffset(), 0);
+}
+
+TEST(ListViewScrolling, WheelStepRepaintsOnlyTheList) {
+  ListOnForm f(100);
+  const TRect listRect = f.list->CachedRect();
+  f.window().clearPushes();
+  f.wheel(f.row(2), -120);
+  EXPECT_EQ(f.list->VerticalOffset(), -20);
+  ASSERT_FALSE(f.window().pushes().empty());
+  for (const Window::Push &p : f.window().pushes())
+    EXPECT_EQ(p, (Window::Push{listRect, false}));
+  // Row 1 is now drawn where row 0 was.
+  EXPECT_EQ(f.list->Items(1)->ItemRect.top, 0);
+  f.wheel(f.row(2), 120);
+  EXPECT_EQ(f.list->VerticalOffset(), 0);
+}
+
+TEST(ListViewPointer, HoverRepaintsAndPushesOnlyTheTwoRows) {
+  ListOnForm f(20);
+  f.move(f.row(1));
+  EXPECT_EQ(f.list->HoveredItem(), f.list->Items(1));
+  EXPECT_EQ(f.pixel({150, f.list->Items(1)->ItemRect.top + 1}), ArgbOf(kHover));
+  f.window().clearPushes();
+  f.move(f.row(3));
+  const TRect origin = f.list->CachedRect();
+  const auto rowRect = [&](int i) {
+    return f.list->Items(i)->ItemRect.translated(origin.left, origin.top);
+  };
+  EXPECT_EQ(f.window().pushes(),
+            (std::vector<Window::Push>{{rowRect(1), false}, {rowRect(3), false}}));
+  EXPECT_EQ(f.pixel({150, f.list->Items(1)->ItemRect.top + 1}), ArgbOf(kNormal));
+  EXPECT_EQ(f.pixel({150, f.list->Items(3)->ItemRect.top + 1}), ArgbOf(kHover));
+}
+
+TEST(ListViewPointer, ReleaseOutsideThePressedRowIsNoClick) {
+  ListOnForm f(5);
+  f.move(f.row(1));
+  f.press(f.row(1));
+  f.move(f.row(3), tarvo::platform::modLeftButton);
+  f.release(f.row(3));
+  EXPECT_EQ(f.events, (std::vector<std::string>{"up row 1"}));
+  EXPECT_TRUE(f.selected().empty());
+  f.click(f.row(2));
+  EXPECT_EQ(f.events.back(), "click row 2");
+  EXPECT_EQ(f.selected(), (std::vector<int>{2}));
+  EXPECT_EQ(f.pixel({150, f.list->Items(2)->ItemRect.top + 1}), ArgbOf(kSelected));
+}
+
+TEST(ListViewSelection, ClicksWithModifiers) {
+  ListOnForm f(8);
+  f.list->MultiSelect = true;
+  auto clickWith = [&](int index, unsigned modifiers) {
+    const TPoint p = f.row(index);
+    f.move(p);
+    f.press(p);
+    f.list->MouseUp(TMouseButton::Left, modifiers, p.x - 20, p.y - 20);
+    f.form.SetCaptureControl(nullptr);
+  };
+  struct Step {
+    int row;
+    unsigned modifiers;
+    std::vector<int> selected;
+  };
+  const Step steps[] = {
+      {2, 0, {2}},
+      {5, modCtrl, {2, 5}},
+      {5, modCtrl, {2, 5}},     // Ctrl on a selected row leaves it selected
+      {4, modShift, {2, 3, 4}}, // from the anchor (the plain click) to the row
+      {0, modShift, {0, 1, 2}},
+      {6, 0, {6}},
+  };
+  for (const Step &s : steps) {
+    clickWith(s.row, s.modifiers);
+    EXPECT_EQ(f.selected(), s.selected) << "row " << s.row << " modifiers " << s.modifiers;
+  }
+}
+
+TEST(ListViewSelection, RightClickWithoutRightSelectOnlyOpensTheMenu) {
+  ListOnForm f(5);
+  auto *menu = reinterpret_cast<TDDUIPopupMenu *>(&f); // any address will do: only passed on
+  f.list->PopupMenu = menu;
+  f.click(f.row(1), TMouseButton::Right);
+  EXPECT_TRUE(f.selected().empty());
+  EXPECT_EQ(f.openedMenu, menu);
+  f.list->SupportRightSelect = true;
+  f.click(f.row(3), TMouseButton::Right);
+  EXPECT_EQ(f.selected(), (std::vector<int>{3}));
+}
+
+TEST(ListViewDelete, TheSelectionMovesToANeighbour) {
+  struct Case {
+    int rows, selected, deleted;
+    int expectedSelected; // index after the deletion, -1 for none
+  };
+  const Case cases[] = {
+      {5, 2, 2, 2},  // the row that took its place
+      {5, 4, 4, 3},  // the last row: the new last row
+      {5, 1, 3, 1},  // another row deleted: the selection stays
+      {1, 0, 0, -1}, // nothing left
+  };
+  for (const Case &c : cases) {
+    ListOnForm f(c.rows);
+    f.click(f.row(c.selected));
+    f.list->DeleteItem(f.list->Items(c.deleted));
+    EXPECT_EQ(f.events.back(), "delete row " + std::to_string(c.deleted));
+    const std::vector<int> expected =
+        c.expectedSelected < 0 ? std::vector<int>{} : std::vector<int>{c.expectedSelected};
+    EXPECT_EQ(f.selected(), expected) << c.rows << " " << c.selected << " " << c.deleted;
+    if (c.expectedSelected >= 0) {
+      EXPECT_EQ(f.list->Selected(), f.list->Items(c.expectedSelected));
+    }
+  }
+}
+
+TEST(ListViewDelete, DeletingTheHoveredRowLeavesNoneHovered) {
+  ListOnForm f(5);
+  f.move(f.row(2));
+  f.list->DeleteItem(f.list->HoveredItem());
+  EXPECT_EQ(f.list->HoveredItem(), nullptr);
+  f.move(f.row(2, 151));
+  EXPECT_EQ(f.list->HoveredItem(), f.list->Items(2));
+}
+
+TEST(ListViewKeys, ArrowsHomeEndAndPagesMoveAndScroll) {
+  ListOnForm f(50); // 200 pixels of viewport: 10 rows a page
+  f.form.SetFocusedControl(f.list);
+  struct Step {
+    int key;
+    int current;
+  };
+  const Step steps[] = {{tarvo::platform::keyDown, 0},  {tarvo::platform::keyDown, 1},
+                        {tarvo::platform::keyNext, 11}, {tarvo::platform::keyEnd, 49},
+                        {tarvo::platform::keyUp, 48},   {tarvo::platform::keyPrior, 38},
+                        {tarvo::platform::keyHome, 0}};
+  for (const Step &s : steps) {
+    f.key(s.key);
+    ASSERT_NE(f.list->CurrentItem(), nullptr);
+    EXPECT_EQ(f.list->IndexOf(f.list->CurrentItem()), s.current) << "key " << s.key;
+    EXPECT_EQ(f.selected(), (std::vector<int>{s.current}));
+    const TRect r = f.list->CurrentItem()->ItemRect;
+    EXPECT_GE(r.top, 0) << "key " << s.key;
+    EXPECT_LE(r.bottom, f.list->Height()) << "key " << s.key;
+  }
+}
+
+TEST(ListViewDrawing, OwnerDrawWithoutDefaultGetsOpaqueRowAndNoBuiltInLook) {
+  ListOnForm f(3);
+  f.list->OnItemOwnerDraw = [](TDduiSurface &canvas, int, TDDUILvItem *item, bool &defaultDraw) {
+    canvas.FillRect(item->ItemRect, 0x0000FF00); // green with alpha 0, as platform drawing leaves
+    defaultDraw = false;
+  };
+  f.list->Invalidate();
+  EXPECT_EQ(f.pixel({150, f.list->Items(1)->ItemRect.top + 1}), Argb(255, 0, 255, 0));
+}
+
+TEST(ListViewDrawing, ReportRowsShowSubItemsInTheirColumns) {
+  ListOnForm f(2, TViewStyle::TvsReport);
+  f.list->Items(0)->AddSubItem("a sub-item much too long for a column of one hundred and twenty");
+  const TDDUILvSubitem &sub = f.list->Items(0)->SubItems()[0];
+  EXPECT_EQ(sub.Rect.left, f.list->Columns(1)->HeadRect.left);
+  EXPECT_TRUE(sub.Truncated);
+  EXPECT_EQ(f.list->Items(0)->TextRect.right, f.list->Columns(0)->HeadRect.right);
+}
