@@ -65,9 +65,24 @@ TProgressData TCustomFFmpeg::progressData(bool final, std::string &videoPart) co
   }
   data.CurrentDuration = position;
   data.CurrentSize = output_ ? output_->size() : 0;
+  settleProgress(final, data);
   data.BitRate =
       position > 0 ? static_cast<float>(data.CurrentSize * 8.0 / (position / 1000.0)) : 0.0f;
   return data;
+}
+
+// What a user sees must never go back (a stream that ends early leaves the others behind), and
+// 100 % means done: only a completed run reaches it, and it always does, whatever the probed
+// duration promised.
+void TCustomFFmpeg::settleProgress(bool final, TProgressData &data) const {
+  data.CurrentDuration = std::max(data.CurrentDuration, reportedUs_);
+  reportedUs_ = data.CurrentDuration;
+  if (data.TotalDuration <= 0)
+    return;
+  if (final && !stopRequest_ && data.CurrentDuration > 0)
+    data.TotalDuration = data.CurrentDuration;
+  else
+    data.CurrentDuration = std::min(data.CurrentDuration, data.TotalDuration * 999 / 1000);
 }
 
 void TCustomFFmpeg::report(bool final) {

@@ -411,6 +411,11 @@ void TCustomFFmpeg::Run() {
     }
     report(false);
   }
+  // what was read may not be the file any more: no success for a mixture of two files
+  if (!stopRequest_)
+    for (const auto &input : inputs_)
+      if (input->changedSinceOpen())
+        raise("The source file changed while it was being converted: " + input->fileName());
   // a stop must still leave a complete file
   output_->watch.honourStop = false;
   flushAll();

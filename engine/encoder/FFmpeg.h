@@ -200,6 +200,7 @@ private:
   // progress
   bool reportDue(bool final);
   TProgressData progressData(bool final, std::string &videoPart) const;
+  void settleProgress(bool final, TProgressData &data) const;
   void report(bool final);
   void writeProgressOutput(bool final, const TProgressData &data, int dup, int drop);
   void logSummary(int64_t totalSize);
@@ -238,6 +239,7 @@ private:
   int64_t totalDurationUs_ = -1;
   int64_t startTimeUs_ = 0;
   int64_t lastReportUs_ = AV_NOPTS_VALUE;
+  mutable int64_t reportedUs_ = 0; // the furthest output time reported so far
   int64_t lastPreviewUs_ = AV_NOPTS_VALUE;
   bool dupDropLogged_ = false;
   int64_t videoBytes_ = 0, audioBytes_ = 0, subtitleBytes_ = 0;

@@ -16,6 +16,7 @@ int InputFile::open(const std::string &fileName, const std::string &formatName,
                     std::string &error) {
   fileName_ = fileName;
   startUs = start;
+  identified_ = identify(fileName, identity_);
   const AVInputFormat *format = nullptr;
   if (!formatName.empty()) {
     format = ff::av_find_input_format(formatName.c_str());
@@ -69,6 +70,24 @@ int InputFile::seekToStart(std::string &error) {
     pipeLog(llWarning, fileName_, line);
   }
   return 0;
+}
+
+bool InputFile::identify(const std::string &fileName, Identity &identity) {
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  identity = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  return true;
+}
+
+bool InputFile::changedSinceOpen() const {
+  if (!identified_)
+    return false;
+  Identity now;
+  return !identify(fileName_, now) || now.device != identity_.device ||
+         now.inode != identity_.inode || now.size != identity_.size ||
+         now.modified.tv_sec != identity_.modified.tv_sec ||
+         now.modified.tv_nsec != identity_.modified.tv_nsec;
 }
 
 int InputFile::read(AVPacket *packet) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 
 namespace tarvo {
 
@@ -38,7 +39,21 @@ public:
   bool atEnd = false;
   IoWatch watch;
 
+  // Whether the file on disk is no longer the one opened: rewritten, truncated or replaced.
+  // A file that was not a regular file when opened never counts as changed.
+  bool changedSinceOpen() const;
+
 private:
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+  };
+  static bool identify(const std::string &fileName, Identity &identity);
+  bool identified_ = false;
+  Identity identity_;
+
   int seekToStart(std::string &error);
 
   AVFormatContext *context_ = nullptr;

@@ -50,6 +50,42 @@ protected:
   TempDir dir;
 };
 
+// Progress never goes back and reaches 100 % exactly at the end: also when a stream ends early
+// and when the container promised more than the converted streams hold (a subtitle cue late
+// in the file, left out with -sn).
+TEST_F(PipelineTest, ProgressNeverGoesBackAndEndsAtExactlyAHundredPercent) {
+  const std::string shortAudio =
+      makeClip(dir, "short_audio.mkv", "testsrc2=size=160x120:rate=25:duration=3",
+               "sine=duration=0.5", {"-c:v", "mpeg4", "-c:a", "mp2"});
+  const std::string shortVideo =
+      makeClip(dir, "short_video.mkv", "testsrc2=size=160x120:rate=25:duration=0.5",
+               "sine=duration=3", {"-c:v", "mpeg4", "-c:a", "mp2"});
+  const std::string clip = makeClip(dir, "clip.mkv", "testsrc2=size=160x120:rate=25:duration=2",
+                                    "sine=duration=2", {"-c:v", "mpeg4", "-c:a", "mp2"});
+  const std::string cue = dir.write("late.srt", "1\n00:00:20,000 --> 00:00:21,000\nlate\n\n");
+  const std::string lateCue = dir.file("late_cue.mkv");
+  ASSERT_EQ(runFfmpeg({"-i", clip, "-i", cue, "-c", "copy", lateCue}).exitCode, 0);
+  ASSERT_GT(durationOf(lateCue), 20.0);
+  progressInterval = 100;
+  for (const std::string &input : {shortAudio, shortVideo, lateCue}) {
+    SCOPED_TRACE(input);
+    const EventLog log = convert(input, dir.file("out.mp4"), kMobileOptions);
+    ASSERT_TRUE(log.allDone());
+    ASSERT_TRUE(log.terminations[0].Finished) << log.terminations[0].ExceptionMsg;
+    ASSERT_GE(log.progress.size(), 2u);
+    int64_t last = 0;
+    for (const TProgressInfo &info : log.progress) {
+      EXPECT_GE(info.CurrentDuration, last);
+      last = info.CurrentDuration;
+      ASSERT_GT(info.TotalDuration, 0);
+      if (info.FileIndex >= 0)
+        EXPECT_LT(info.CurrentDuration, info.TotalDuration);
+    }
+    EXPECT_EQ(log.progress.back().FileIndex, -1);
+    EXPECT_EQ(log.progress.back().CurrentDuration, log.progress.back().TotalDuration);
+  }
+}
+
 TEST_F(PipelineTest, MobileDefaultsGiveH264AndAacInMp4) {
   const std::string input =
       makeClip(dir, "in.mkv", "testsrc2=size=160x120:rate=25:duration=2",
@@ -122,8 +158,11 @@ TEST_F(PipelineTest, RecordingTimeBecomesTheTotalDuration) {
     const std::string output = dir.file("out.mp4");
     const EventLog log = convert(input, output, std::string(c.option) + " -c:v libx264");
     ASSERT_FALSE(log.progress.empty()) << c.option;
+    // the final report of a completed run is 100 %: its total is what was written
     for (const TProgressInfo &info : log.progress)
-      EXPECT_EQ(info.TotalDuration, c.total) << c.option;
+      EXPECT_EQ(info.TotalDuration,
+                info.FileIndex < 0 ? log.progress.back().CurrentDuration : c.total)
+          << c.option;
     EXPECT_NEAR(durationOf(output), c.written, 0.3) << c.option;
     EXPECT_LE(log.progress.back().CurrentDuration, c.total) << c.option;
   }
@@ -168,8 +207,8 @@ TEST_F(PipelineTest, JoinedInputsReportEachFileAndContinueTheTimestamps) {
     if (files.empty() || files.back() != info.FileIndex)
       files.push_back(info.FileIndex);
   EXPECT_EQ(files, (std::vector<int>{0, 1, 2, -1}));
-  EXPECT_EQ(log.progress.front().TotalDuration, log.progress.back().TotalDuration);
   EXPECT_NEAR(log.progress.front().TotalDuration, 3000000, 150000);
+  EXPECT_NEAR(log.progress.back().TotalDuration, 3000000, 150000);
   EXPECT_NEAR(durationOf(output), 3.0, 0.15);
   const std::vector<double> video = packetTimes(output, "v:0");
   ASSERT_EQ(video.size(), 75u);

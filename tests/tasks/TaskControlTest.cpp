@@ -3,6 +3,7 @@
 #include "tests/tasks/EngineFixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -215,6 +216,43 @@ TEST_F(TaskControlTest, StopLeavesNoOutputAndStartBeginsWithTheFirstRemainingTas
   EXPECT_EQ(outputs.lines()[0].rfind(settings.OutPath + "first_(new).mp4=", 0), 0u);
   EXPECT_EQ(outputs.lines()[1].rfind(settings.OutPath + "second_(new).mp4=", 0), 0u);
   EXPECT_EQ(test::readFile(first), firstBytes);
+}
+
+// A source cut short or written anew while it converts is a failure that says so, never a
+// converted file made of what happened to be read.
+TEST_F(TaskControlTest, ASourceChangedWhileConvertingFailsTheTask) {
+  const struct {
+    const char *name;
+    std::function<void(const std::string &)> change;
+  } cases[] = {{"truncated",
+                [](const std::string &path) { fs::resize_file(path, fs::file_size(path) / 3); }},
+               {"rewritten", [](const std::string &path) {
+                  std::string bytes = test::readFile(path);
+                  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+                }}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string source = clip(std::string(c.name) + ".mp4", 4, "640x480");
+    addTask(source);
+    Watcher watcher(list);
+    bool changed = false;
+    watcher.onChange = [&](int index) {
+      if (!changed && midway(index)) {
+        changed = true;
+        c.change(source);
+      }
+    };
+    control->StartConversion();
+    ASSERT_TRUE(runBatch());
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Task(0).ErrorText,
+              "The source file changed while it was being converted: " + source);
+    EXPECT_EQ(outputs.count(), 0u);
+    EXPECT_TRUE(filesIn("out").empty());
+    watcher.onChange = nullptr;
+    list.Delete(0);
+  }
 }
 
 // Two programs (or two converters) whose outputs get one name: each output holds its own source,
