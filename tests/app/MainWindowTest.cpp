@@ -10,6 +10,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/tasks/EngineFixture.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,43 @@ TEST_F(MainWindowTest, ClosingDuringAConversionAsksAndYesStopsItCleanly) {
   EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "nothing half-written is left";
   EXPECT_EQ(test::readFile(source), before);
   EXPECT_EQ(state.Outputs.count(), 0u);
+}
+
+// The longest gap between two turns of the window's event loop while 20 files are imported and
+// one is converted; reported, not asserted (times depend on the machine).
+TEST_F(MainWindowTest, EventLoopKeepsTurningDuringImportAndConversion) {
+  std::vector<std::string> files;
+  const std::string one = clip("one.mp4", 3, "640x480");
+  for (int i = 0; i < 20; ++i) {
+    files.push_back(dir.file("copy" + std::to_string(i) + ".mp4"));
+    fs::copy_file(one, files.back());
+  }
+  auto last = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration longest{};
+  platform::Timer ticker([&] {
+    const auto now = std::chrono::steady_clock::now();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  ticker.start(5);
+  window->AddFiles(files, 0);
+  ASSERT_EQ(taskPage().Tasks.Count(), 20);
+  const auto importGap = longest;
+  for (int i = taskPage().Tasks.Count() - 1; i > 0; --i)
+    taskPage().Tasks.Delete(i);
+  longest = {};
+  last = std::chrono::steady_clock::now();
+  taskPage().Control->Action();
+  ASSERT_TRUE(serveUntil([&] { return taskPage().Tasks.Count() == 0 && !taskPage().Busy(); }));
+  ticker.stop();
+  auto ms = [](std::chrono::steady_clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
+  RecordProperty("longest_gap_import_ms", int(ms(importGap)));
+  RecordProperty("longest_gap_convert_ms", int(ms(longest)));
+  std::printf("longest event-loop gap: import of 20 files %lld ms, conversion %lld ms\n",
+              static_cast<long long>(ms(importGap)), static_cast<long long>(ms(longest)));
+  EXPECT_EQ(state.Outputs.count(), 1u);
 }
 
 } // namespace
