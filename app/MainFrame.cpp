@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "Controls/DDUI/DDUISkin.h"
 #include "i18n/Language.h"
 #include "model/Startup.h"
 #include "platform/Application.h"
@@ -17,10 +18,7 @@ constexpr int kWidth = 880;
 constexpr int kHeight = 561;
 
 bool LoadSkin(TPngImage &png, const std::string &dir, const std::string &name, std::string &error) {
-  if (png.LoadFromFile(dir + "/" + name + ".png"))
-    return true;
-  error = "cannot read skin " + dir + "/" + name + ".png";
-  return false;
+  return ddui::LoadSkin(png, dir, name, platform::deviceScale(), &error);
 }
 
 bool LoadSkins(TDDUIForm &form, const std::string &dir, std::string &error) {

@@ -9,13 +9,14 @@ set(TARVO_ICON_SIZES 16 24 32 48 64 128 256)
 
 # Icon sizes rendered from the editable SVG source.
 set(icon_pngs)
+# The source is drawn at 256 x 256.
 foreach(size ${TARVO_ICON_SIZES})
   set(png ${TARVO_GENERATED_DIR}/icons/${size}x${size}/${TARVO_APP_ID}.png)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVO_GENERATED_DIR}/icons/${size}x${size}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:tarvo_skinraster>
-            ${TARVO_DESKTOP_DIR}/${TARVO_APP_ID}.svg ${png} ${size}
-    DEPENDS ${TARVO_DESKTOP_DIR}/${TARVO_APP_ID}.svg tarvo_skinraster
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:tarvo_iconraster>
+            ${TARVO_DESKTOP_DIR}/${TARVO_APP_ID}.svg ${png} ${size} 256
+    DEPENDS ${TARVO_DESKTOP_DIR}/${TARVO_APP_ID}.svg tarvo_iconraster
     COMMENT "Rendering the ${size}x${size} icon"
     VERBATIM)
   list(APPEND icon_pngs ${png})

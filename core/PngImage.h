@@ -26,6 +26,10 @@ public:
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  // Pixels per logical pixel: 2 for a picture made for a screen of twice the density. Loading a
+  // file sets 1.
+  double Scale() const { return scale_; }
+  void SetScale(double scale) { scale_ = scale > 0 ? scale : 1; }
   TPngColorType ColorType() const { return colorType_; }
   bool HasAlpha() const {
     return colorType_ == TPngColorType::ctGrayAlpha || colorType_ == TPngColorType::ctRGBAlpha;
@@ -56,6 +60,7 @@ public:
 private:
   int width_ = 0;
   int height_ = 0;
+  double scale_ = 1;
   TPngColorType colorType_ = TPngColorType::ctRGBAlpha;
   std::vector<std::uint8_t> data_;
 };

@@ -104,6 +104,11 @@ Size screenSize() {
   return screen ? Size{screen->size().width(), screen->size().height()} : Size{1024, 768};
 }
 
+double deviceScale() {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  return screen ? screen->devicePixelRatio() : 1.0;
+}
+
 int doubleClickInterval() {
   return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }

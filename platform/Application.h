@@ -80,6 +80,9 @@ private:
 // The part of the primary screen that windows may cover, and the whole screen.
 Rect workArea();
 Size screenSize();
+// Device pixels per logical pixel on the primary screen (2 on a double-density screen or with
+// QT_SCALE_FACTOR=2). Geometry everywhere else is in logical pixels.
+double deviceScale();
 int doubleClickInterval();
 int keyboardRepeatDelay();
 int keyboardRepeatRate();

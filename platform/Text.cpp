@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include <cmath>
+
 namespace tarvo::platform {
 
 namespace {
@@ -38,11 +40,13 @@ QString elide(const QString &text, const QFont &font, int width, unsigned flags)
 } // namespace
 
 void drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
-              const std::string &text, const FontSpec &font, unsigned flags) {
-  const Rect clip = rect.intersected({0, 0, width, height});
+              const std::string &text, const FontSpec &font, unsigned flags, double scale) {
+  const Rect clip = rect.intersected(
+      {0, 0, int(std::ceil(width / scale - 1e-9)), int(std::ceil(height / scale - 1e-9))});
   if (clip.isEmpty() || text.empty())
     return;
   QImage view(reinterpret_cast<uchar *>(pixels), width, height, width * 4, QImage::Format_ARGB32);
+  view.setDevicePixelRatio(scale);
   QPainter painter(&view);
   const QFont qfont = toQFont(font);
   painter.setFont(qfont);

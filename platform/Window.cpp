@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
 #include <cstring>
 
 namespace tarvo::platform {
@@ -106,17 +107,31 @@ public:
   bool systemMoving_ = false;
   QPoint grabOffset_;
   QPoint lastGlobal_; // of the latest pointer event
+  double lastScale_ = 0;
   QRect inputArea_;
 
-  void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect) {
+  void takePixels(const std::uint32_t *argb, int width, int height, const QRect &rect,
+                  double scale) {
     if (face_.width() != width || face_.height() != height)
       face_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    face_.setDevicePixelRatio(scale);
     // Qt's own conversion premultiplies with vector code; a view avoids copying the surface.
     const QImage view(reinterpret_cast<const uchar *>(argb), width, height, width * 4,
                       QImage::Format_ARGB32);
-    QPainter painter(&face_);
+    QImage target(face_.bits(), face_.width(), face_.height(), face_.bytesPerLine(),
+                  face_.format()); // a view without a pixel ratio: copy pixel for pixel
+    QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect, view, rect);
+  }
+
+  // A device rectangle of the face in window coordinates, rounded outwards.
+  QRect logicalRect(const QRect &device) const {
+    const double s = face_.devicePixelRatio();
+    const int left = int(std::floor(device.left() / s)), top = int(std::floor(device.top() / s));
+    const int right = int(std::ceil((device.right() + 1) / s));
+    const int bottom = int(std::ceil((device.bottom() + 1) / s));
+    return QRect(left, top, right - left, bottom - top);
   }
 
   // A move the desktop carried out ends without a release reaching us: the next event does.
@@ -137,7 +152,15 @@ protected:
       painter.fillRect(event->rect(), Qt::transparent);
       return;
     }
-    painter.drawImage(event->rect(), face_, event->rect());
+    painter.setClipRect(event->rect());
+    painter.drawImage(QPoint(0, 0), face_); // the face's pixel ratio maps it 1:1 to the device
+  }
+  bool event(QEvent *e) override {
+    if (e->type() == QEvent::ScreenChangeInternal && devicePixelRatioF() != lastScale_) {
+      lastScale_ = devicePixelRatioF();
+      events_.scaleChanged(lastScale_);
+    }
+    return QWidget::event(e);
   }
   void mouseMoveEvent(QMouseEvent *e) override {
     lastGlobal_ = e->globalPosition().toPoint();
@@ -302,25 +325,32 @@ void Window::setMask(const std::vector<Rect> &rects) {
   impl_->setMask(region);
 }
 
-void Window::push(const std::uint32_t *argb, int width, int height) {
+double Window::devicePixelRatio() const {
+  return impl_->devicePixelRatioF();
+}
+
+void Window::push(const std::uint32_t *argb, int width, int height, double scale) {
   if (width <= 0 || height <= 0)
     return;
-  impl_->takePixels(argb, width, height, QRect(0, 0, width, height));
+  impl_->takePixels(argb, width, height, QRect(0, 0, width, height), scale);
   impl_->pushes_.push_back({{0, 0, width, height}, true});
   impl_->update();
 }
 
-void Window::pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty) {
+void Window::pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty,
+                      double scale) {
   const Rect r = dirty.intersected({0, 0, width, height});
   if (r.isEmpty())
     return;
-  if (impl_->face_.width() != width || impl_->face_.height() != height) {
-    push(argb, width, height); // the window has never seen this size: only a whole face will do
+  if (impl_->face_.width() != width || impl_->face_.height() != height ||
+      impl_->face_.devicePixelRatio() != scale) {
+    // The window has never seen this size: only a whole face will do.
+    push(argb, width, height, scale);
     return;
   }
-  impl_->takePixels(argb, width, height, toQRect(r));
+  impl_->takePixels(argb, width, height, toQRect(r), scale);
   impl_->pushes_.push_back({r, false});
-  impl_->update(toQRect(r));
+  impl_->update(impl_->logicalRect(toQRect(r)));
 }
 
 const std::vector<Window::Push> &Window::pushes() const {

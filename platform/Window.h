@@ -44,6 +44,8 @@ public:
   virtual void moved(Point /*topLeft*/) {}
   // An interactive move started with startSystemMove has ended.
   virtual void systemMoveFinished() {}
+  // The window now shows on a screen of another density (device pixels per logical pixel).
+  virtual void scaleChanged(double /*scale*/) {}
   // A drag entered or moved; the answer is the effect shown, None for "no drop".
   virtual DropEffect dragOver(const DragData &) { return DropEffect::None; }
   virtual void dragLeave() {}
@@ -91,11 +93,16 @@ public:
   // The visible part of the window; an empty list removes the mask.
   void setMask(const std::vector<Rect> &rects);
 
-  // The face of the window: 32-bit non-premultiplied ARGB, width * height pixels, copied.
-  void push(const std::uint32_t *argb, int width, int height);
-  // Only the dirty rectangle of the buffer is taken.
-  void pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty);
-  // Every push since the last clear, for tests and diagnostics.
+  // Device pixels per logical pixel of the screen the window is on.
+  double devicePixelRatio() const;
+  // The face of the window: 32-bit non-premultiplied ARGB, width * height device pixels at
+  // scale device pixels per logical pixel, copied. Shown pixel for pixel, never resampled, when
+  // the scale is the window's device pixel ratio.
+  void push(const std::uint32_t *argb, int width, int height, double scale = 1);
+  // Only the dirty rectangle (device pixels of the buffer) is taken.
+  void pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty,
+                double scale = 1);
+  // Every push since the last clear (device rectangles), for tests and diagnostics.
   const std::vector<Push> &pushes() const;
   void clearPushes();
   // What the window shows now, as pushed (ARGB, non-premultiplied).

@@ -111,6 +111,10 @@ bool TDduiControl::EnabledOnTop() const {
   return true;
 }
 
+double TDduiControl::DeviceScale() const {
+  return topLayer_ ? topLayer_->DeviceScale() : 1.0;
+}
+
 bool TDduiControl::Focused() const {
   return topLayer_ && topLayer_->FocusedControl() == this;
 }

@@ -98,6 +98,10 @@ public:
   bool Hovered() const { return hovered_; }
   bool Pressed() const { return pressed_; }
   bool Focused() const;
+  // Joins the window's focus chain (Tab, Shift+Tab, a press). TabOrder orders siblings when
+  // set (>= 0); siblings without one follow in reading order: top to bottom, left to right.
+  bool TabStop = false;
+  int TabOrder = -1;
   bool RepaintOnStateChange = true;
   bool EraseWhenHidden = true;
 
@@ -110,6 +114,10 @@ public:
   // Rebuilds this control's snapshot and those of all its descendants.
   void RebuildBackTree(bool force);
   virtual void DrawTo(TDduiSurface &) {}
+  // The window's density changed: prepared pictures must be made again at DeviceScale().
+  virtual void ScaleChanged() {}
+  // Device pixels per logical pixel of the window the control is in (1 without one).
+  double DeviceScale() const;
   virtual void DrawState(TDduiSurface &surface) { DrawTo(surface); }
   // Asks the top layer to redraw this control and push its rectangle.
   void Invalidate();
@@ -129,7 +137,7 @@ public:
   // Text an input method is composing, shown at the caret; empty when the composition ends.
   virtual void InputMethodPreedit(const std::string & /*text*/) {}
   virtual void FocusChanged(bool /*focused*/) {}
-  virtual bool CanFocus() const { return false; }
+  virtual bool CanFocus() const { return TabStop && ShowingOnTop() && EnabledOnTop(); }
   // Drags over the control (and over children that have none of their own) go to its sink.
   TDropSink *DropSink() const { return dropSink_; }
   void SetDropSink(TDropSink *sink) { dropSink_ = sink; }
@@ -180,8 +188,6 @@ public:
   bool IsTopLayer() const { return isTopLayer_; }
   bool DrawsOnTopLayer = false;
   bool SuppressDrawing = false;
-  bool TabStop = false;
-  bool CanFocus() const override { return TabStop && ShowingOnTop() && EnabledOnTop(); }
 
   virtual void RedrawSelf() {}
   virtual void RedrawAll() {}

@@ -1,5 +1,6 @@
 #include "DDUIForm.h"
 #include "DDUIImage.h"
+#include "DDUISkin.h"
 
 #include "platform/Application.h"
 
@@ -59,7 +60,8 @@ void TDFButton::SetStrip(const TPngImage &strip, int stateCount) {
   BtnOver = CutStateFrame(strip, stateCount, 1);
   BtnDown = CutStateFrame(strip, stateCount, 2);
   BtnDisable = stateCount >= 4 ? CutStateFrame(strip, stateCount, 3) : TPngImage();
-  SetBounds(Left(), Top(), BtnNormal.Width(), BtnNormal.Height());
+  const TSize size = LogicalSize(BtnNormal);
+  SetBounds(Left(), Top(), size.width, size.height);
 }
 
 //  state                  frame
@@ -80,7 +82,8 @@ const TPngImage &TDFButton::CurrentFrame() const {
 void TDFButton::DrawTo(TDduiSurface &surface) {
   const TRect r = CachedRect();
   const TPngImage &frame = CurrentFrame();
-  DrawPngAt(frame, surface, TRect::fromSize(r.left, r.top, frame.Width(), frame.Height()));
+  const TSize size = LogicalSize(frame);
+  DrawPngAt(frame, surface, TRect::fromSize(r.left, r.top, size.width, size.height));
 }
 
 // --- form ------------------------------------------------------------------------------------
@@ -326,8 +329,28 @@ void TDDUIForm::CanChildResize(TDduiControl *, bool &allow) {
 
 // --- building the surface --------------------------------------------------------------------
 
+double TDDUIForm::DeviceScale() const {
+  return window_->devicePixelRatio();
+}
+
+namespace {
+void TellScaleChanged(TDduiControl *control) {
+  for (TDduiControl *child : control->Children()) {
+    child->ScaleChanged();
+    TellScaleChanged(child);
+  }
+}
+} // namespace
+
+void TDDUIForm::scaleChanged(double) {
+  RedrawAll();
+}
+
 void TDDUIForm::Rebuild() {
+  const double before = surface_.Scale;
   BuildSkin();
+  if (surface_.Scale != before)
+    TellScaleChanged(this); // controls re-prepare their pictures at the new density
   PlaceCaptionButtons();
   ComputeRects();
   DrawLogoAndTitle();
@@ -341,11 +364,19 @@ void TDDUIForm::RedrawAll() {
   PushSurface();
 }
 
+void TDDUIForm::SizeSurface() {
+  const double scale = window_->devicePixelRatio();
+  if (scale != surface_.Scale)
+    skin_ = TDduiSurface();
+  surface_.Scale = scale;
+  surface_.SetSize(surface_.ToDevice(Width()), surface_.ToDevice(Height()));
+}
+
 void TDDUIForm::BuildSkin() {
   const int W = Width(), H = Height();
   const TRect inner{OutAlphaBox.Left, OutAlphaBox.Top, W - OutAlphaBox.Right,
                     H - OutAlphaBox.Bottom};
-  surface_.SetSize(W, H);
+  SizeSurface();
   if (!useSkin_ || (imgForm_.Empty() && skinPic_.Empty())) {
     const std::uint32_t fill = Color == clNone ? 0xFF000000u
                                                : 0xFF000000u | (ColorRed(Color) << 16) |
@@ -354,22 +385,27 @@ void TDDUIForm::BuildSkin() {
     FadeRect(surface_, surface_.BoundsRect(), Alpha());
   } else {
     if (skin_.Empty() && !imgForm_.Empty())
-      skin_ = PngToSurface(imgForm_);
+      skin_ = PngToSurface(MatchScale(imgForm_, surface_.Scale));
+    // The split is in the skin's logical pixels; the skin surface is at the window's density.
+    const TDduiPadding split{surface_.ToDevice(FormSplit.Left), surface_.ToDevice(FormSplit.Top),
+                             surface_.ToDevice(FormSplit.Right),
+                             surface_.ToDevice(FormSplit.Bottom)};
+    const int DW = surface_.Width(), DH = surface_.Height();
     const bool underlay = !skinPic_.Empty() || OnAfterSkinDraw;
     TSurfaceCombine mode = skinMixMode_ == TSkinMixMode::SmmMerge ? TSurfaceCombine::scMerge
                                                                   : TSurfaceCombine::scBlend;
     // Merging onto a cleared surface gives the skin's own pixels, and the skin covers the
     // whole surface: copy it instead of clearing and merging.
-    const bool piecesApart = !FormSplit.HorValid() || !FormSplit.VerValid() ||
-                             (W + FormSplit.Right - skin_.Width() >= FormSplit.Left &&
-                              H + FormSplit.Bottom - skin_.Height() >= FormSplit.Top);
+    const bool piecesApart = !split.HorValid() || !split.VerValid() ||
+                             (DW + split.Right - skin_.Width() >= split.Left &&
+                              DH + split.Bottom - skin_.Height() >= split.Top);
     if (mode == TSurfaceCombine::scMerge && !underlay && !skin_.Empty() && piecesApart)
       mode = TSurfaceCombine::scOpaque;
     else
       surface_.Clear(0);
     DrawSkinPic();
     if (!skin_.Empty())
-      StretchDraw9(surface_, skin_, FormSplit, mode);
+      StretchDraw9(surface_, skin_, split, mode);
     if (Alpha() < 255)
       FadeRect(surface_, inner, Alpha());
   }
@@ -378,14 +414,15 @@ void TDDUIForm::BuildSkin() {
 
 void TDDUIForm::DrawSkinPic() {
   if (!skinPic_.Empty()) {
-    const int W = Width(), H = Height();
-    const TRect inner{OutAlphaBox.Left, OutAlphaBox.Top, W - OutAlphaBox.Right,
-                      H - OutAlphaBox.Bottom};
-    const TRect cropped{0, 0, std::min(skinPic_.Width(), W - OutAlphaBox.Right),
-                        std::min(skinPic_.Height(), H - OutAlphaBox.Bottom)};
-    const bool innerSmaller =
-        inner.width() < skinPic_.Width() && inner.height() < skinPic_.Height();
-    TDduiSurface pic = PngToSurface(skinPic_);
+    // In device pixels, with the picture brought to the window's density.
+    const TDduiSurface pic = PngToSurface(MatchScale(skinPic_, surface_.Scale));
+    const int W = surface_.Width(), H = surface_.Height();
+    const TRect inner =
+        surface_.ToDevice({OutAlphaBox.Left, OutAlphaBox.Top, Width() - OutAlphaBox.Right,
+                           Height() - OutAlphaBox.Bottom});
+    const TRect cropped{0, 0, std::min(pic.Width(), W - surface_.ToDevice(OutAlphaBox.Right)),
+                        std::min(pic.Height(), H - surface_.ToDevice(OutAlphaBox.Bottom))};
+    const bool innerSmaller = inner.width() < pic.Width() && inner.height() < pic.Height();
     switch (skinDrawMode_) {
     case TSkinDrawMode::SmAuto:
       pic.StretchTo(surface_, inner, innerSmaller ? cropped : pic.BoundsRect());
@@ -412,29 +449,39 @@ void TDDUIForm::DrawSkinPic() {
 void TDDUIForm::CutCorners() {
   if (CutPoint == TCutPoint::TcNone || surface_.Empty())
     return;
-  const int W = surface_.Width(), H = surface_.Height();
+  // Corner pixels are logical pixels: on a dense screen each is a block of device pixels.
+  const int W = Width(), H = Height();
+  auto clear = [this](int x, int y) { FillSurfaceRect(surface_, {x, y, x + 1, y + 1}, 0); };
+  auto copyFromSkin = [this](int x, int y, int sx, int sy) {
+    const TRect to = surface_.ToDevice({x, y, x + 1, y + 1});
+    const TRect from = surface_.ToDevice({sx, sy, sx + 1, sy + 1});
+    for (int j = 0; j < to.height(); ++j)
+      for (int i = 0; i < to.width(); ++i)
+        surface_.SetPixel(to.left + i, to.top + j, skin_.Pixel(from.left + i, from.top + j));
+  };
   const TPoint corners[4] = {{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}};
   for (const TPoint c : corners) {
     const int dx = c.x == 0 ? 1 : -1, dy = c.y == 0 ? 1 : -1;
     if (UseAlphaCut) {
-      surface_.SetPixel(c.x, c.y, 0);
+      clear(c.x, c.y);
       if (CutPoint != TCutPoint::TcOne) {
-        surface_.SetPixel(c.x + dx, c.y, 0);
-        surface_.SetPixel(c.x, c.y + dy, 0);
+        clear(c.x + dx, c.y);
+        clear(c.x, c.y + dy);
       }
       continue;
     }
     if (skin_.Empty())
       continue;
     // Without the alpha cut the inner box's corners are taken from the skin itself.
+    const TSize skinSize = LogicalSize(MatchScale(imgForm_, surface_.Scale));
     const int ix = c.x == 0 ? OutAlphaBox.Left : W - 1 - OutAlphaBox.Right;
     const int iy = c.y == 0 ? OutAlphaBox.Top : H - 1 - OutAlphaBox.Bottom;
-    const int sx = c.x == 0 ? OutAlphaBox.Left : skin_.Width() - 1 - OutAlphaBox.Right;
-    const int sy = c.y == 0 ? OutAlphaBox.Top : skin_.Height() - 1 - OutAlphaBox.Bottom;
+    const int sx = c.x == 0 ? OutAlphaBox.Left : skinSize.width - 1 - OutAlphaBox.Right;
+    const int sy = c.y == 0 ? OutAlphaBox.Top : skinSize.height - 1 - OutAlphaBox.Bottom;
     const int reach = CutPoint == TCutPoint::TcOne ? 0 : CutPoint == TCutPoint::TcThree ? 1 : 3;
     for (int i = 0; i <= reach; ++i)
       for (int j = 0; j <= reach - i; ++j)
-        surface_.SetPixel(ix + dx * i, iy + dy * j, skin_.Pixel(sx + dx * i, sy + dy * j));
+        copyFromSkin(ix + dx * i, iy + dy * j, sx + dx * i, sy + dy * j);
   }
 }
 
@@ -517,16 +564,17 @@ void TDDUIForm::ComputeRects() {
   const int top = OutAlphaBox.Top;
   captionRect_ = {OutAlphaBox.Left, top, W - OutAlphaBox.Right, top + kCaptionHeight};
   logoRect_ = {};
+  const TSize logo = LogicalSize(ImgLogo), picture = LogicalSize(ImgCaption);
   if (!ImgLogo.Empty())
     logoRect_ = TRect::fromSize(OutAlphaBox.Left + LogoLeftFix + 4,
-                                top + LogoTopFix + (kCaptionHeight - ImgLogo.Height()) / 2,
-                                ImgLogo.Width(), ImgLogo.Height());
+                                top + LogoTopFix + (kCaptionHeight - logo.height) / 2, logo.width,
+                                logo.height);
   const int titleLeft =
       ImgLogo.Empty() ? OutAlphaBox.Left + TitleLeftFix + 4 : logoRect_.right + TitleLeftFix + 4;
   if (!ImgCaption.Empty()) {
     titleRect_ =
-        TRect::fromSize(titleLeft, top + TitleTopFix + (kCaptionHeight - ImgCaption.Height()) / 2,
-                        ImgCaption.Width(), ImgCaption.Height());
+        TRect::fromSize(titleLeft, top + TitleTopFix + (kCaptionHeight - picture.height) / 2,
+                        picture.width, picture.height);
     return;
   }
   const TDFButton *leftmost = LeftmostButton();
@@ -668,7 +716,7 @@ void TDDUIForm::PushSurface() {
     return;
   if (OnDduiFormPaint)
     OnDduiFormPaint(this, surface_);
-  window_->push(surface_.Bits(), surface_.Width(), surface_.Height());
+  window_->push(surface_.Bits(), surface_.Width(), surface_.Height(), surface_.Scale);
 }
 
 void TDDUIForm::PushRect(TDduiControl *control, const TRect &rect) {
@@ -677,7 +725,8 @@ void TDDUIForm::PushRect(TDduiControl *control, const TRect &rect) {
   PaintTopLayer(control, rect);
   if (OnDduiFormPaint)
     OnDduiFormPaint(this, surface_);
-  window_->pushRect(surface_.Bits(), surface_.Width(), surface_.Height(), rect);
+  window_->pushRect(surface_.Bits(), surface_.Width(), surface_.Height(), surface_.ToDevice(rect),
+                    surface_.Scale);
 }
 
 void TDDUIForm::PaintTopLayer(TDduiControl *control, const TRect &rect) {
@@ -818,18 +867,40 @@ void TDDUIForm::SetCaptureControl(TDduiControl *control) {
 }
 
 namespace {
-void CollectFocusable(TDduiControl *control, std::vector<TDduiControl *> &out) {
-  for (TDduiControl *child : control->Children()) {
+
+// Siblings in focus order: those with a TabOrder first, by it; the rest in reading order.
+std::vector<TDduiControl *> FocusOrder(const TDduiControl *parent) {
+  std::vector<TDduiControl *> children = parent->Children();
+  std::stable_sort(children.begin(), children.end(),
+                   [](const TDduiControl *a, const TDduiControl *b) {
+                     const bool ordered = a->TabOrder >= 0;
+                     if (ordered != (b->TabOrder >= 0))
+                       return ordered;
+                     if (ordered)
+                       return a->TabOrder < b->TabOrder;
+                     return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+                   });
+  return children;
+}
+
+void CollectFocusable(const TDduiControl *control, std::vector<TDduiControl *> &out) {
+  for (TDduiControl *child : FocusOrder(control)) {
     if (child->CanFocus())
       out.push_back(child);
     CollectFocusable(child, out);
   }
 }
+
 } // namespace
 
+std::vector<TDduiControl *> TDDUIForm::FocusChain() const {
+  std::vector<TDduiControl *> chain;
+  CollectFocusable(this, chain);
+  return chain;
+}
+
 void TDDUIForm::FocusNext(bool backwards) {
-  std::vector<TDduiControl *> order;
-  CollectFocusable(this, order);
+  const std::vector<TDduiControl *> order = FocusChain();
   if (order.empty())
     return;
   auto it = std::find(order.begin(), order.end(), focused_);

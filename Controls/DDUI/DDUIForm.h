@@ -157,6 +157,8 @@ public:
   void Restore();
   void Minimize();
 
+  // Device pixels per logical pixel of the window; the surface has this density.
+  double DeviceScale() const;
   // Surface protocol (top-layer side).
   TDduiSurface &Surface() { return surface_; }
   const TDduiSurface &Surface() const { return surface_; }
@@ -178,7 +180,9 @@ public:
   // Focus, capture, hover.
   TDduiControl *FocusedControl() const { return focused_; }
   void SetFocusedControl(TDduiControl *control);
-  // Moves the focus to the next (or previous) control that can take it, in tree order.
+  // The controls that can take the focus now, in the order Tab visits them.
+  std::vector<TDduiControl *> FocusChain() const;
+  // Moves the focus to the next (or previous) control of the chain, wrapping around.
   void FocusNext(bool backwards = false);
   TDduiControl *CaptureControl() const { return capture_; }
   void SetCaptureControl(TDduiControl *control);
@@ -211,6 +215,8 @@ protected:
   explicit TDDUIForm(platform::WindowKind kind);
   void Resized() override;
   // The steps of a rebuild, for frames that lay out differently.
+  // Sizes the surface to the window in device pixels at the window's density.
+  void SizeSurface();
   virtual void BuildSkin();
   virtual void CreateCaptionButtons();
   virtual void PlaceCaptionButtons();
@@ -246,6 +252,7 @@ private:
   void minimizedChanged(bool) override;
   void moved(platform::Point) override;
   void systemMoveFinished() override;
+  void scaleChanged(double) override;
   platform::DropEffect dragOver(const platform::DragData &) override;
   void dragLeave() override;
   platform::DropEffect drop(const platform::DragData &) override;

@@ -20,6 +20,7 @@ int Clamp255(int v) {
 // Copies a rectangle of the image, recoloured when a colour is given and with alpha scaled.
 TPngImage CopyRegion(const TPngImage &png, const TRect &r, int alpha, TColor color) {
   TPngImage out(r.width(), r.height());
+  out.SetScale(png.Scale());
   if (r.width() <= 0 || r.height() <= 0)
     return out; // an empty image has no rows to copy into
   for (int y = 0; y < r.height(); ++y) {
@@ -195,6 +196,7 @@ TPngImage TilePng9(int width, int height, const TPng9 &p) {
       height < p.TopLeft.Height() + p.BottomLeft.Height() + 1)
     return {};
   TPngImage out(width, height);
+  out.SetScale(p.TopLeft.Scale());
   const int left = p.TopLeft.Width(), top = p.TopLeft.Height();
   const int right = width - p.TopRight.Width(), bottom = height - p.BottomLeft.Height();
   const int leftB = p.BottomLeft.Width(), rightB = width - p.BottomRight.Width();
@@ -222,6 +224,7 @@ static TPngImage Tile3(const TPngImage &png, int c1, int c2, int alpha, TColor c
     return {};
   const int across = vertical ? png.Width() : png.Height();
   TPngImage out = vertical ? TPngImage(across, length) : TPngImage(length, across);
+  out.SetScale(png.Scale());
   auto span = [&](int from, int to) {
     return vertical ? TRect{0, from, across, to} : TRect{from, 0, to, across};
   };
@@ -319,7 +322,8 @@ TPngImage SolidPng(int width, int height, TColor color) {
   return out;
 }
 
-void RestoreRect(TDduiSurface &surface, const TDduiSurface &snapshot, const TRect &rect) {
+void RestoreRect(TDduiSurface &surface, const TDduiSurface &snapshot, const TRect &logical) {
+  const TRect rect = surface.ToDevice(logical);
   const TRect r = rect.intersected(surface.BoundsRect());
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t *dst = surface.Row(y);
@@ -328,8 +332,10 @@ void RestoreRect(TDduiSurface &surface, const TDduiSurface &snapshot, const TRec
   }
 }
 
-void CopySurfaceRect(TDduiSurface &target, const TDduiSurface &surface, const TRect &rect) {
+void CopySurfaceRect(TDduiSurface &target, const TDduiSurface &surface, const TRect &logical) {
+  const TRect rect = surface.ToDevice(logical);
   target.SetSize(rect.width(), rect.height());
+  target.Scale = surface.Scale;
   if (surface.ClippedRect().intersected(rect) == rect) {
     for (int y = 0; y < target.Height(); ++y)
       std::memcpy(target.Row(y), surface.Row(rect.top + y) + rect.left,
@@ -345,7 +351,7 @@ void CopySurfaceRect(TDduiSurface &target, const TDduiSurface &surface, const TR
 
 void FadeRect(TDduiSurface &surface, const TRect &rect, int alpha) {
   const unsigned a = unsigned(std::clamp(alpha, 0, 255));
-  const TRect r = rect.intersected(surface.BoundsRect());
+  const TRect r = surface.ToDevice(rect).intersected(surface.BoundsRect());
   auto scale = [a](unsigned c) { return (c * a + 127) / 255; };
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t *row = surface.Row(y);
@@ -357,9 +363,13 @@ void FadeRect(TDduiSurface &surface, const TRect &rect, int alpha) {
   }
 }
 
+void FillSurfaceRect(TDduiSurface &surface, const TRect &rect, std::uint32_t argb) {
+  surface.FillRect(surface.ToDevice(rect), argb);
+}
+
 void SetRectAlpha(TDduiSurface &surface, const TRect &rect, int alpha) {
   const std::uint32_t a = std::uint32_t(std::clamp(alpha, 0, 255)) << 24;
-  const TRect r = rect.intersected(surface.BoundsRect());
+  const TRect r = surface.ToDevice(rect).intersected(surface.BoundsRect());
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t *row = surface.Row(y);
     for (int x = r.left; x < r.right; ++x)
@@ -367,23 +377,52 @@ void SetRectAlpha(TDduiSurface &surface, const TRect &rect, int alpha) {
   }
 }
 
-void DrawPngStretched(const TPngImage &png, TDduiSurface &canvas, const TRect &rect) {
-  if (png.Empty() || rect.isEmpty())
+namespace {
+
+// The source rectangle of the image stretched (nearest neighbour) onto a device rectangle.
+void StretchRegion(const TPngImage &png, const TRect &source, TDduiSurface &canvas,
+                   const TRect &rect) {
+  if (source.isEmpty() || rect.isEmpty())
     return;
   const TRect clip = rect.intersected(canvas.ClippedRect());
   for (int y = clip.top; y < clip.bottom; ++y) {
-    const int sy = NearestIndex(y - rect.top, png.Height(), rect.height());
+    const int sy = source.top + NearestIndex(y - rect.top, source.height(), rect.height());
     std::uint32_t *row = canvas.Row(y);
     for (int x = clip.left; x < clip.right; ++x)
-      ComposePixel(png.Pixel(NearestIndex(x - rect.left, png.Width(), rect.width()), sy), row[x]);
+      ComposePixel(
+          png.Pixel(source.left + NearestIndex(x - rect.left, source.width(), rect.width()), sy),
+          row[x]);
   }
 }
 
-void DrawPngAt(const TPngImage &png, TDduiSurface &canvas, const TRect &rect) {
-  if (png.Empty() || rect.isEmpty())
+} // namespace
+
+void DrawPngStretched(const TPngImage &png, TDduiSurface &canvas, const TRect &logical) {
+  if (png.Empty() || logical.isEmpty())
     return;
-  if (rect.width() > png.Width() || rect.height() > png.Height()) {
-    DrawPngStretched(png, canvas, rect);
+  StretchRegion(png, {0, 0, png.Width(), png.Height()}, canvas, canvas.ToDevice(logical));
+}
+
+void DrawPngAt(const TPngImage &png, TDduiSurface &canvas, const TRect &logical) {
+  if (png.Empty() || logical.isEmpty())
+    return;
+  const TRect rect = canvas.ToDevice(logical);
+  if (png.Scale() != canvas.Scale) {
+    // A picture made for another density: the part a same-density picture would show,
+    // resampled to the device rectangle.
+    const double k = png.Scale();
+    const TRect part{0, 0, std::min(png.Width(), int(std::lround(logical.width() * k))),
+                     std::min(png.Height(), int(std::lround(logical.height() * k)))};
+    const bool fits = logical.width() * k <= png.Width() && logical.height() * k <= png.Height();
+    StretchRegion(png, fits ? part : TRect{0, 0, png.Width(), png.Height()}, canvas, rect);
+    return;
+  }
+  // At fractional densities a rectangle's rounded edges may miss the picture's size by a
+  // pixel; the picture is then fitted rather than cropped, so no border column is lost.
+  const bool roundingOnly = canvas.Scale != 1 && png.Width() - rect.width() <= 1 &&
+                            png.Height() - rect.height() <= 1;
+  if (rect.width() > png.Width() || rect.height() > png.Height() || roundingOnly) {
+    StretchRegion(png, {0, 0, png.Width(), png.Height()}, canvas, rect);
     return;
   }
   const TRect clip = rect.intersected(canvas.ClippedRect());
@@ -397,12 +436,15 @@ void DrawPngAt(const TPngImage &png, TDduiSurface &canvas, const TRect &rect) {
 TDduiSurface PngToSurface(const TPngImage &png) {
   TDduiSurface out(png.Width(), png.Height());
   out.Clear(0);
-  DrawPngAt(png, out, out.BoundsRect());
+  const TRect all = out.BoundsRect();
+  StretchRegion(png, all, out, all);
+  out.Scale = png.Scale();
   return out;
 }
 
 TPngImage SurfaceToPng(const TDduiSurface &surface) {
   TPngImage out(surface.Width(), surface.Height());
+  out.SetScale(surface.Scale);
   for (int y = 0; y < surface.Height(); ++y)
     for (int x = 0; x < surface.Width(); ++x) {
       const std::uint32_t p = surface.Row(y)[x];

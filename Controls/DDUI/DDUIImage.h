@@ -38,15 +38,22 @@ TPngImage RecolorPng(const TPngImage &png, TColor color, int alpha);
 void GrayPng(TPngImage &png, int amount);
 TPngImage SolidPng(int width, int height, TColor color);
 
+// The functions below that take a surface and a rectangle take the rectangle in logical pixels
+// and map it by the surface's Scale; at Scale 1 logical and device pixels are the same.
+
 void RestoreRect(TDduiSurface &surface, const TDduiSurface &snapshot, const TRect &rect);
+// The target takes the device pixels under rect and the surface's scale.
 void CopySurfaceRect(TDduiSurface &target, const TDduiSurface &surface, const TRect &rect);
 void FadeRect(TDduiSurface &surface, const TRect &rect, int alpha);
 void SetRectAlpha(TDduiSurface &surface, const TRect &rect, int alpha);
+// An opaque or translucent fill that replaces the pixels (no blending).
+void FillSurfaceRect(TDduiSurface &surface, const TRect &rect, std::uint32_t argb);
 
 // Unscaled (cropped to the rectangle) when the rectangle fits inside the image, else stretched.
+// A picture whose Scale differs from the surface's is resampled to the device rectangle.
 void DrawPngAt(const TPngImage &png, TDduiSurface &canvas, const TRect &rect);
 void DrawPngStretched(const TPngImage &png, TDduiSurface &canvas, const TRect &rect);
-// The PNG composed onto a cleared surface of its own size.
+// The PNG composed onto a cleared surface of its own size (and scale).
 TDduiSurface PngToSurface(const TPngImage &png);
 // The surface's pixels as an RGB+alpha image, for saving snapshots.
 TPngImage SurfaceToPng(const TDduiSurface &surface);

@@ -1,6 +1,7 @@
 #include "DDUISurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo::ddui {
 
@@ -28,6 +29,17 @@ void TDduiSurface::SetSize(int width, int height) {
   height_ = std::max(0, height);
   pixels_.resize(std::size_t(width_) * height_);
   ClipRect = BoundsRect();
+}
+
+int TDduiSurface::ToDevice(int logical) const {
+  return Scale == 1 ? logical : int(std::lround(logical * Scale));
+}
+
+TRect TDduiSurface::ToDevice(const TRect &logical) const {
+  if (Scale == 1)
+    return logical;
+  return {ToDevice(logical.left), ToDevice(logical.top), ToDevice(logical.right),
+          ToDevice(logical.bottom)};
 }
 
 void TDduiSurface::Clear(std::uint32_t value) {

@@ -12,6 +12,10 @@ enum class TSurfaceCombine { scOpaque, scBlend, scMerge };
 
 // A 32-bit non-premultiplied ARGB bitmap (alpha in the top byte), the layout the platform
 // pushes to the screen. Reads outside the clip rectangle return the outer colour.
+//
+// The members below work in the surface's own (device) pixels. A window's surface on a dense
+// screen has Scale device pixels per logical pixel; the toolkit's drawing functions that take a
+// control's rectangle map it with ToDevice, so controls lay out in logical pixels only.
 class TDduiSurface {
 public:
   TDduiSurface() = default;
@@ -33,6 +37,12 @@ public:
   const std::uint32_t *Row(int y) const { return pixels_.data() + std::size_t(y) * width_; }
   std::uint32_t *Bits() { return pixels_.data(); }
   const std::uint32_t *Bits() const { return pixels_.data(); }
+
+  double Scale = 1;
+  // A logical rectangle in device pixels; each edge is rounded on its own, so rectangles that
+  // touch in logical pixels touch on the device too.
+  TRect ToDevice(const TRect &logical) const;
+  int ToDevice(int logical) const;
 
   TRect ClipRect;
   // The clip kept inside the surface: where reads find pixels and writes land.

@@ -9,7 +9,7 @@ namespace {
 // The text is drawn on a copy of the region; text drawing ruins alpha, so every pixel it
 // changed gets back the alpha it had before.
 void FixAlphaAndCopyBack(TDduiSurface &surface, TDduiSurface &drawn, const TDduiSurface &before,
-                         const TRect &rect) {
+                         const TRect &deviceRect) {
   for (int y = 0; y < drawn.Height(); ++y) {
     std::uint32_t *d = drawn.Row(y);
     const std::uint32_t *b = before.Row(y);
@@ -17,13 +17,16 @@ void FixAlphaAndCopyBack(TDduiSurface &surface, TDduiSurface &drawn, const TDdui
       if (d[x] != b[x])
         d[x] = (d[x] & 0x00FFFFFF) | (b[x] & 0xFF000000);
   }
-  drawn.DrawTo(surface, rect.left, rect.top, drawn.BoundsRect(), TSurfaceCombine::scOpaque);
+  drawn.DrawTo(surface, deviceRect.left, deviceRect.top, drawn.BoundsRect(),
+               TSurfaceCombine::scOpaque);
 }
 
+// The region copy is in device pixels; the text is laid out in the logical rectangle and
+// rendered at the copy's density.
 void DrawInto(TDduiSurface &target, const TDduiFont &font, const TRect &rect, unsigned format,
               const std::string &text) {
   platform::drawText(target.Bits(), target.Width(), target.Height(),
-                     {0, 0, rect.width(), rect.height()}, text, font, format);
+                     {0, 0, rect.width(), rect.height()}, text, font, format, target.Scale);
 }
 
 } // namespace
@@ -36,7 +39,7 @@ void DrawSurfaceText(TDduiSurface &surface, const TDduiFont &font, const TRect &
   CopySurfaceRect(drawn, surface, rect);
   CopySurfaceRect(before, surface, rect);
   DrawInto(drawn, font, rect, format, text);
-  FixAlphaAndCopyBack(surface, drawn, before, rect);
+  FixAlphaAndCopyBack(surface, drawn, before, surface.ToDevice(rect));
 }
 
 void DrawGlowText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect, float radius,
@@ -49,11 +52,11 @@ void DrawGlowText(TDduiSurface &surface, const TDduiFont &font, const TRect &rec
   TDduiFont glowFont = font;
   glowFont.color = glowColor;
   DrawInto(drawn, glowFont, rect, format, text);
-  TDDUIGaussianFilter blur(radius);
+  TDDUIGaussianFilter blur(float(radius * surface.Scale));
   blur.EdgeMode = TEdgeMode::emClamp;
   blur.Apply(drawn);
   DrawInto(drawn, font, rect, format, text);
-  FixAlphaAndCopyBack(surface, drawn, before, rect);
+  FixAlphaAndCopyBack(surface, drawn, before, surface.ToDevice(rect));
 }
 
 TSize MeasureSurfaceText(const TDduiFont &font, const std::string &text, unsigned format) {

@@ -1,5 +1,6 @@
 #include "TarvoForm.h"
 #include "DDUIImage.h"
+#include "DDUISkin.h"
 
 #include "platform/Application.h"
 
@@ -28,11 +29,17 @@ public:
       return;
     }
     window_.setGeometry(r);
-    if (face_.Width() != r.width() || face_.Height() != r.height()) {
-      face_.SetSize(r.width(), r.height());
+    const double scale = window_.devicePixelRatio();
+    if (face_.Scale != scale || face_.Width() != face_.ToDevice(r.width()) ||
+        face_.Height() != face_.ToDevice(r.height())) {
+      face_.Scale = scale;
+      face_.SetSize(face_.ToDevice(r.width()), face_.ToDevice(r.height()));
       face_.Clear(0);
-      StretchDraw9(face_, PngToSurface(border), split, TSurfaceCombine::scOpaque);
-      window_.push(face_.Bits(), face_.Width(), face_.Height());
+      const TDduiPadding deviceSplit{face_.ToDevice(split.Left), face_.ToDevice(split.Top),
+                                     face_.ToDevice(split.Right), face_.ToDevice(split.Bottom)};
+      StretchDraw9(face_, PngToSurface(MatchScale(border, scale)), deviceSplit,
+                   TSurfaceCombine::scOpaque);
+      window_.push(face_.Bits(), face_.Width(), face_.Height(), scale);
     }
     window_.show();
   }
@@ -64,8 +71,10 @@ void TTarvoForm::SetParent(TDduiControl *parent) {
 
 void TTarvoForm::Show() {
   // An unsplit skin on a fixed-size window gives the window its size.
-  if (FormSplit == TDduiPadding{} && !SupportReSize && !ImgForm().Empty())
-    SetBounds(Left(), Top(), ImgForm().Width(), ImgForm().Height());
+  if (FormSplit == TDduiPadding{} && !SupportReSize && !ImgForm().Empty()) {
+    const TSize size = LogicalSize(ImgForm());
+    SetBounds(Left(), Top(), size.width, size.height);
+  }
   if (AlphaAnimationEffect) {
     fadeAlpha_ = 0;
     Window().setOpacity(0);
@@ -92,19 +101,23 @@ void TTarvoForm::FadeStep() {
 
 void TTarvoForm::BuildSkin() {
   const int W = Width(), H = Height();
-  Surface().SetSize(W, H);
+  SizeSurface();
   if (ImgForm().Empty()) {
     TDDUIForm::BuildSkin();
     return;
   }
-  const TPngImage skin = SkinColor == clNone ? ImgForm() : RecolorPng(ImgForm(), SkinColor, 255);
-  Surface().Clear(0xFF000000u);
+  TDduiSurface &surface = Surface();
+  const TPngImage dense = MatchScale(ImgForm(), surface.Scale);
+  const TPngImage skin = SkinColor == clNone ? dense : RecolorPng(dense, SkinColor, 255);
+  surface.Clear(0xFF000000u);
   // Corners at the corners, every other piece stretched between them.
-  StretchDraw9(Surface(), PngToSurface(skin), FormSplit, TSurfaceCombine::scOpaque);
+  const TDduiPadding split{surface.ToDevice(FormSplit.Left), surface.ToDevice(FormSplit.Top),
+                           surface.ToDevice(FormSplit.Right), surface.ToDevice(FormSplit.Bottom)};
+  StretchDraw9(surface, PngToSurface(skin), split, TSurfaceCombine::scOpaque);
+  const TSize grip = LogicalSize(ImgGrip);
   if (SupportReSize && !ImgGrip.Empty())
-    DrawPngAt(ImgGrip, Surface(),
-              TRect::fromSize(W - 2 - ImgGrip.Width(), H - 2 - ImgGrip.Height(), ImgGrip.Width(),
-                              ImgGrip.Height()));
+    DrawPngAt(ImgGrip, surface,
+              TRect::fromSize(W - 2 - grip.width, H - 2 - grip.height, grip.width, grip.height));
 }
 
 void TTarvoForm::PlaceCaptionButtons() {
@@ -117,14 +130,15 @@ void TTarvoForm::PlaceCaptionButtons() {
 void TTarvoForm::ComputeRects() {
   const TRect caption{0, 0, Width(), CaptionHeight};
   TRect logo;
+  const TSize logoSize = LogicalSize(ImgLogo), picture = LogicalSize(ImgCaption);
   if (!ImgLogo.Empty())
-    logo = TRect::fromSize(LogoLeftFix + 4, (CaptionHeight - ImgLogo.Height()) / 2 + LogoTopFix,
-                           ImgLogo.Width(), ImgLogo.Height());
+    logo = TRect::fromSize(LogoLeftFix + 4, (CaptionHeight - logoSize.height) / 2 + LogoTopFix,
+                           logoSize.width, logoSize.height);
   const int left = ImgLogo.Empty() ? TitleLeftFix + 4 : logo.right + TitleLeftFix + 4;
   TRect title;
   if (!ImgCaption.Empty()) {
-    title = TRect::fromSize(left, TitleTopFix + (CaptionHeight - ImgCaption.Height()) / 2,
-                            ImgCaption.Width(), ImgCaption.Height());
+    title = TRect::fromSize(left, TitleTopFix + (CaptionHeight - picture.height) / 2, picture.width,
+                            picture.height);
   } else {
     const TDFButton *leftmost = LeftmostButton();
     const int right = leftmost ? leftmost->Left() - 4 : Width() - 4;
@@ -151,13 +165,16 @@ void TTarvoForm::MakeRegion() {
     return;
   }
   if (FormKillColor != clNone && !ImgForm().Empty()) {
-    // Runs of pixels that differ from the kill colour, one row at a time.
+    // Runs of logical pixels that differ from the kill colour, one row at a time.
     const TPngImage &skin = ImgForm();
-    for (int y = 0; y < std::min(H, skin.Height()); ++y) {
+    const TSize size = LogicalSize(skin);
+    const double k = skin.Scale();
+    for (int y = 0; y < std::min(H, size.height); ++y) {
       int start = -1;
-      for (int x = 0; x <= std::min(W, skin.Width()); ++x) {
-        const bool keep = x < std::min(W, skin.Width()) && [&] {
-          const std::uint8_t *p = skin.Pixel(x, y);
+      for (int x = 0; x <= std::min(W, size.width); ++x) {
+        const bool keep = x < std::min(W, size.width) && [&] {
+          const std::uint8_t *p = skin.Pixel(std::min(skin.Width() - 1, int(x * k)),
+                                             std::min(skin.Height() - 1, int(y * k)));
           return RGBColor(p[0], p[1], p[2]) != FormKillColor;
         }();
         if (keep && start < 0)

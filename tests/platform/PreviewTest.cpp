@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 
 using tarvo::ddui::TPngImage;
@@ -46,8 +47,12 @@ bool IsBlue(const Rgb &c) {
   return c[2] > c[0] + 60;
 }
 
-TPngImage Snapshot(const TempDir &dir, const std::vector<std::string> &args) {
+// The preview's snapshot, taken at a screen density (QT_SCALE_FACTOR) when one is given.
+TPngImage Snapshot(const TempDir &dir, const std::vector<std::string> &args,
+                   const std::string &scale = "") {
   std::vector<std::string> argv{TARVO_PREVIEW};
+  if (!scale.empty())
+    argv.insert(argv.begin(), {"/usr/bin/env", "QT_SCALE_FACTOR=" + scale});
   argv.insert(argv.end(), args.begin(), args.end());
   argv.insert(argv.end(), {"--snapshot", dir.file("shot.png")});
   const auto result = tarvo::test::runProcess(argv);
@@ -73,6 +78,38 @@ TEST(PreviewSnapshot, MainWindowFaceWithoutADisplay) {
   const TPngImage hovered = Snapshot(dir, {"--hover", "BtnClose"});
   EXPECT_TRUE(IsRed(At(hovered, 837, 9))); // close button, over frame
   EXPECT_EQ(At(hovered, 400, 300), At(normal, 400, 300));
+}
+
+// A snapshot at density 2 against the density-1 one doubled pixel for pixel: the same picture,
+// but with edges (text, glyphs, curves) that a doubled copy cannot have.
+void ExpectSharperThanUpscaled(const TPngImage &plain, const TPngImage &dense) {
+  ASSERT_EQ(dense.Width(), 2 * plain.Width());
+  ASSERT_EQ(dense.Height(), 2 * plain.Height());
+  long differing = 0, blocks = 0, mixedBlocks = 0;
+  for (int y = 0; y + 1 < dense.Height(); y += 2)
+    for (int x = 0; x + 1 < dense.Width(); x += 2) {
+      ++blocks;
+      const Rgb p = At(dense, x, y);
+      mixedBlocks +=
+          p != At(dense, x + 1, y) || p != At(dense, x, y + 1) || p != At(dense, x + 1, y + 1);
+      const Rgb q = At(plain, x / 2, y / 2);
+      differing += std::abs(Brightness(p) - Brightness(q)) > 3 * 40;
+    }
+  // Doubling the plain snapshot gives no mixed block at all.
+  EXPECT_GT(mixedBlocks, 2000);
+  // Same layout: only edge pixels differ much from the plain picture.
+  EXPECT_LT(differing, blocks / 20);
+}
+
+TEST(PreviewSnapshot, DenseScreenDrawsAtDeviceResolution) {
+  TempDir dir;
+  const TPngImage plain = Snapshot(dir, {});
+  const TPngImage dense = Snapshot(dir, {}, "2");
+  ExpectSharperThanUpscaled(plain, dense);
+  const TPngImage fractional = Snapshot(dir, {}, "1.25");
+  EXPECT_EQ(fractional.Width(), 1100);
+  EXPECT_EQ(fractional.Height(), 701);
+  EXPECT_TRUE(IsBlue(At(fractional, 837 * 5 / 4, 9 * 5 / 4))); // close button where it belongs
 }
 
 TEST(PreviewSnapshot, DialogHasOnlyTheCloseButton) {

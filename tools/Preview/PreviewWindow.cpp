@@ -2,7 +2,9 @@
 #include "InputDemo.h"
 
 #include "Controls/DDUI/DDUIImage.h"
+#include "Controls/DDUI/DDUISkin.h"
 #include "app/MainFrame.h"
+#include "platform/Application.h"
 
 namespace tarvo::preview {
 
@@ -46,10 +48,7 @@ private:
 };
 
 bool Load(TPngImage &png, const std::string &dir, const std::string &name, std::string &error) {
-  if (png.LoadFromFile(dir + "/" + name + ".png"))
-    return true;
-  error = "cannot read skin " + dir + "/" + name + ".png";
-  return false;
+  return LoadSkin(png, dir, name, platform::deviceScale(), &error);
 }
 
 std::unique_ptr<TDDUIForm> MakeDialogFrame(const std::string &skinDir, std::string &error) {

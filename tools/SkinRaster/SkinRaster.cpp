@@ -1,22 +1,26 @@
-// Build tool: turns a skin's SVG source into the PNG the application loads, or the icon's source
-// into one of its square sizes.
-//   tarvo_skinraster SOURCE.svg OUTPUT.png [SIZE]
+// Build tool: turns a skin's SVG source into the PNGs the application loads, one per screen
+// density: OUTDIR/NAME.png, OUTDIR/NAME@1.25x.png, ... OUTDIR/NAME@3x.png.
+//   tarvo_skinraster SOURCE.svg OUTDIR NAME
+#include "Controls/DDUI/DDUISkin.h"
 #include "platform/SvgRaster.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 int main(int argc, char **argv) {
-  const int size = argc == 4 ? std::atoi(argv[3]) : 0;
-  if (argc < 3 || argc > 4 || (argc == 4 && size <= 0)) {
-    std::fprintf(stderr, "usage: %s SOURCE.svg OUTPUT.png [SIZE]\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s SOURCE.svg OUTDIR NAME\n", argv[0]);
     return 2;
   }
-  std::string error;
-  if (!tarvo::platform::rasterizeSvg(argv[1], argv[2], error, size, size)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+  const std::string source = argv[1], dir = argv[2], name = argv[3];
+  const tarvo::platform::SvgStrip strip = tarvo::platform::svgStripOf(source);
+  for (double scale : tarvo::ddui::kSkinScales) {
+    std::string error;
+    const std::string png = dir + "/" + tarvo::ddui::SkinFileName(name, scale);
+    if (!tarvo::platform::rasterizeSvg(source, png, error, scale, strip)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
   }
   return 0;
 }
