@@ -77,7 +77,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s\n", i18n::kLanguageMissingMessage);
     return 0;
   }
-  window = std::make_unique<app::TFrmMain>(state, state.ExeDir + "skins");
+  window = std::make_unique<app::TFrmMain>(state, state.ResourceDir + "skins");
   if (!window->Made()) {
     std::fprintf(stderr, "tarvo: %s\n", window->Error().c_str());
     return 1;

@@ -77,7 +77,8 @@ app::Settings settingsFor(const TCommandLine &options, const TRunEnvironment &en
 }
 
 TTaskSettings taskSettingsFor(const TCommandLine &options, const TRunEnvironment &env) {
-  TTaskSettings result{options, tasks::SizeConfig::load(env.ExeDir + "sizeconfig.txt"), {}, {}};
+  TTaskSettings result{
+      options, tasks::SizeConfig::load(env.ResourceDir + "sizeconfig.txt"), {}, {}};
   std::int32_t lines = std::int32_t(result.Sizes.lines().size());
   if (options.Profile.FrameSize && *options.Profile.FrameSize >= lines)
     throw TBadArgument{"invalid value '" + std::to_string(*options.Profile.FrameSize) +

@@ -14,8 +14,9 @@ enum TExitStatus { exitAllConverted = 0, exitSomeFailed = 1, exitBadArgument = 2
 class TStopSignals;
 
 struct TRunEnvironment {
-  std::string ExeDir;  // application folder, with trailing "/"
-  std::string DataDir; // data folder of config.ini and output.txt, with trailing "/"
+  std::string ExeDir;      // application folder, with trailing "/"
+  std::string ResourceDir; // folder of Languages/ and sizeconfig.txt, with trailing "/"
+  std::string DataDir;     // data folder of config.ini and output.txt, with trailing "/"
   std::ostream &Out;
   std::ostream &Err;
   bool Terminal = false;        // Out is a terminal: progress bars redrawn in place

@@ -37,8 +37,13 @@ int main(int argc, char **argv) {
     return 0;
   }
   std::string exeDir = app::ExeDir();
-  cli::TRunEnvironment environment{exeDir,      app::ResolveDataFolder(exeDir), std::cout,
-                                   std::cerr,   isatty(STDOUT_FILENO) == 1,     terminalColumns,
+  cli::TRunEnvironment environment{exeDir,
+                                   app::ResourceDir(exeDir),
+                                   app::ResolveDataFolder(exeDir),
+                                   std::cout,
+                                   std::cerr,
+                                   isatty(STDOUT_FILENO) == 1,
+                                   terminalColumns,
                                    &stopSignals};
   return cli::RunConvert(parsed.Options, environment);
 }

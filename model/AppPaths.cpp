@@ -15,6 +15,11 @@ namespace {
 constexpr const char *kDataFolderName = "Tarvo Video Converter";
 constexpr const char *kConfigName = "config.ini";
 
+bool holdsResources(const std::string &folder) {
+  std::error_code ec;
+  return fs::is_directory(folder + "Languages", ec);
+}
+
 bool isWritableFolder(const std::string &path) {
   std::error_code ec;
   return fs::is_directory(path, ec) && ::access(path.c_str(), W_OK | X_OK) == 0;
@@ -31,6 +36,14 @@ std::string ExeDir() {
   const fs::path exe = ExePath();
   std::error_code ec;
   return AddBackslash(exe.empty() ? fs::current_path(ec).string() : exe.parent_path().string());
+}
+
+std::string ResourceDir(const std::string &exeDir) {
+  if (holdsResources(exeDir))
+    return exeDir;
+  const std::string installed =
+      AddBackslash((fs::path(exeDir) / TARVO_DATA_FROM_BIN).lexically_normal().string());
+  return holdsResources(installed) ? installed : exeDir;
 }
 
 std::string ResolveDataFolder(const std::string &exeDir) {

@@ -28,7 +28,7 @@ std::string safeForFileName(std::string text) {
 
 void chooseFirstRunLanguage(AppState &state, const LanguageChooser &chooseLanguage) {
   const std::string detected =
-      i18n::DetectLanguage(state.ExeDir, state.Languages, i18n::UserLanguageId().value_or(""));
+      i18n::DetectLanguage(state.ResourceDir, state.Languages, i18n::UserLanguageId().value_or(""));
   if (!detected.empty()) {
     state.Config.Lang = detected;
     return;
@@ -47,13 +47,15 @@ StartResult PrepareApplication(AppState &state, const std::string &executable,
   state.VersionText = VersionText(state.Version);
   state.Build = state.Version.build;
   state.ExeDir = exeDir;
+  state.ResourceDir = ResourceDir(exeDir);
   state.DataDir = ResolveDataFolder(exeDir);
   state.ConfigFile = ConfigFilePath(state.DataDir);
-  state.Languages = i18n::FindLanguages(exeDir);
+  state.Languages = i18n::FindLanguages(state.ResourceDir);
   state.Config = ReadConfig(state.ConfigFile);
   if (IsFirstRun(state.ConfigFile))
     chooseFirstRunLanguage(state, chooseLanguage);
-  if (i18n::LoadLanguage(exeDir, state.Config.Lang, state.Config.Lang) == i18n::LoadResult::Missing)
+  if (i18n::LoadLanguage(state.ResourceDir, state.Config.Lang, state.Config.Lang) ==
+      i18n::LoadResult::Missing)
     return StartResult::LanguageMissing;
   const std::string outputFile = OutputListFile(state.DataDir);
   if (FileExistsEx(outputFile))

@@ -17,6 +17,7 @@ inline constexpr const char *kInstanceGuid = "{80168C8D-960F-48E4-87DD-29649D997
 // The application state the main window holds and every part reads.
 struct AppState {
   std::string ExeDir;
+  std::string ResourceDir; // Languages/, sizeconfig.txt and the skins (see AppPaths.h)
   std::string DataDir;
   std::string ConfigFile;
   FileVersion Version;

@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   python3
+  desktop-file-utils appstream dpkg-dev bash-completion man-db
 )
 
 missing=()

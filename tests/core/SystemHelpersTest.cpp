@@ -143,6 +143,28 @@ TEST_F(DataFolderTest, UncreatableUserFolderFallsBackToTheApplicationFolder) {
   EXPECT_EQ(app::ResolveDataFolder(exeDir), exeDir);
 }
 
+// Data files beside the executable win, so that an unpacked application folder keeps working even
+// when it sits in a bin/ of its own; an installed tree finds share/tarvo/ from bin/.
+TEST(ResourceDir, BesideTheExecutableElseTheInstalledDataFolder) {
+  TempDir root;
+  root.write("relocatable/Languages/English.ini", "");
+  root.write("usr/share/tarvo/Languages/English.ini", "");
+  fs::create_directories(root.file("usr/bin"));
+  root.write("both/share/tarvo/Languages/English.ini", "");
+  root.write("both/bin/Languages/English.ini", "");
+  fs::create_directories(root.file("bare/bin"));
+  struct Case {
+    const char *exeDir, *expected;
+  } cases[] = {
+      {"relocatable/", "relocatable/"},
+      {"usr/bin/", "usr/share/tarvo/"},
+      {"both/bin/", "both/bin/"},
+      {"bare/bin/", "bare/bin/"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(app::ResourceDir(root.file(c.exeDir)), root.file(c.expected)) << c.exeDir;
+}
+
 TEST(InstanceMarker, IsHeldWhileTheMarkerLives) {
   TempDir dir;
   EXPECT_FALSE(app::InstanceMarker::isHeld(dir.path().string()));
