@@ -1,6 +1,10 @@
-# The skin preview: a skinned window with caption buttons and a few controls; --snapshot FILE
-# renders it to a PNG without a display.
+# The skin preview: a skinned window with caption buttons and a few controls, or the gallery of
+# every control (--gallery); --snapshot FILE renders it to a PNG without a display.
+# Gallery sections: one file per section in Preview/gallery/, each engineer owning theirs.
+file(GLOB gallery_sections CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/Preview/gallery/*.cpp)
 add_executable(tarvo_preview
+  ${CMAKE_CURRENT_LIST_DIR}/Preview/Gallery.cpp
+  ${gallery_sections}
   ${CMAKE_CURRENT_LIST_DIR}/Preview/InputDemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preview/PreviewWindow.cpp)

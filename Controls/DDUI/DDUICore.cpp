@@ -116,7 +116,14 @@ double TDduiControl::DeviceScale() const {
 }
 
 bool TDduiControl::Focused() const {
-  return topLayer_ && topLayer_->FocusedControl() == this;
+  return focusLook_ || (topLayer_ && topLayer_->FocusedControl() == this);
+}
+
+void TDduiControl::PinState(bool hovered, bool pressed, bool focusLook) {
+  hovered_ = hovered;
+  pressed_ = pressed;
+  focusLook_ = focusLook;
+  NotifyChanged();
 }
 
 TRect TDduiControl::ComputeRect() {

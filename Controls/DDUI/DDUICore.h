@@ -95,6 +95,9 @@ public:
   bool ShowingOnTop() const;
   bool EnabledOnTop() const;
 
+  // Sets the marks a pointer and the keyboard would set, so that a gallery can show states side
+  // by side; the pointer changes hovered and pressed again as usual, a pinned focus look stays.
+  void PinState(bool hovered, bool pressed, bool focusLook = false);
   bool Hovered() const { return hovered_; }
   bool Pressed() const { return pressed_; }
   bool Focused() const;
@@ -166,6 +169,7 @@ private:
   int alpha_ = 255;
   bool hovered_ = false;
   bool pressed_ = false;
+  bool focusLook_ = false;
   TRect cachedRect_{-1, -1, -1, -1};
   TDduiSurface snapshot_;
   TDropSink *dropSink_ = nullptr;

@@ -662,6 +662,9 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
 }
 
 void TDDUIForm::ControlChanged(TDduiControl *control) {
+  // A control that was hidden or disabled (or sits in one) gives up the keyboard.
+  if (focused_ && IsAncestorOrSelf(control, focused_) && !focused_->CanFocus())
+    SetFocusedControl(nullptr);
   if (resizing_ || globalLock_ || minimized_ || loading_ || surface_.Empty())
     return;
   if (control == hover_ && !control->ShowingOnTop())

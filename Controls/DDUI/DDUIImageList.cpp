@@ -1,5 +1,6 @@
 #include "DDUIImageList.h"
 #include "DDUIImage.h"
+#include "DDUISkin.h"
 
 namespace tarvo::ddui {
 
@@ -16,14 +17,16 @@ int TDDUIImageList::Add(const TPngImage &source) {
     return -1;
   TPngImage png = source;
   png.AddAlpha();
-  if (png.Width() == ImgWidth && png.Height() == ImgHeight) {
+  // The list's glyph size is logical; a picture for a dense screen holds more pixels per glyph.
+  const TSize size = LogicalSize(png);
+  if (size.width == ImgWidth && size.height == ImgHeight) {
     AddItem(png);
-  } else if (png.Width() % ImgWidth == 0 && png.Height() == ImgHeight) {
-    const int n = png.Width() / ImgWidth;
+  } else if (size.width % ImgWidth == 0 && size.height == ImgHeight) {
+    const int n = size.width / ImgWidth;
     for (int i = 0; i < n; ++i)
       AddItem(CutStateFrame(png, n, i));
-  } else if (png.Width() == ImgWidth && png.Height() % ImgHeight == 0) {
-    const int n = png.Height() / ImgHeight;
+  } else if (size.width == ImgWidth && size.height % ImgHeight == 0) {
+    const int n = size.height / ImgHeight;
     for (int i = 0; i < n; ++i)
       AddItem(CutStateFrameVert(png, n, i));
   } else {
@@ -36,7 +39,8 @@ void TDDUIImageList::Draw(TDduiSurface &canvas, int x, int y, int index, bool en
   if (index < 0 || index > Count() - 1)
     return;
   const TPngImage &png = Items[index].Png;
-  const TRect r = TRect::fromSize(x, y, png.Width(), png.Height());
+  const TSize size = LogicalSize(png);
+  const TRect r = TRect::fromSize(x, y, size.width, size.height);
   if (enabled) {
     DrawPngAt(png, canvas, r);
     return;

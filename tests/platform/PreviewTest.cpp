@@ -112,6 +112,14 @@ TEST(PreviewSnapshot, DenseScreenDrawsAtDeviceResolution) {
   EXPECT_TRUE(IsBlue(At(fractional, 837 * 5 / 4, 9 * 5 / 4))); // close button where it belongs
 }
 
+TEST(PreviewGallery, DenseSnapshotIsTwiceTheSizeWithDetailAnUpscaledCopyLacks) {
+  TempDir dir;
+  const TPngImage plain = Snapshot(dir, {"--gallery"});
+  const TPngImage dense = Snapshot(dir, {"--gallery"}, "2");
+  ASSERT_GE(plain.Width(), 1000);
+  ExpectSharperThanUpscaled(plain, dense);
+}
+
 TEST(PreviewSnapshot, DialogHasOnlyTheCloseButton) {
   TempDir dir;
   const TPngImage dialog = Snapshot(dir, {"--window", "dialog", "--hover", "BtnClose"});

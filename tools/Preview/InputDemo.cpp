@@ -38,7 +38,8 @@ bool AddInputDemo(TDDUIForm &form, const std::string &skinDir, std::string &erro
   folder->Font.color = kText;
   folder->SetSelColor(RGBColor(0xcf, 0xe2, 0xfb));
   folder->SetImgEdit(edit);
-  folder->SetText("/home/ana/V\xC3\xAD" "deos/\xE6\x98\xA0\xE7\x94\xBB \xF0\x9F\x8E\xAC/");
+  folder->SetText("/home/ana/V\xC3\xAD"
+                  "deos/\xE6\x98\xA0\xE7\x94\xBB \xF0\x9F\x8E\xAC/");
 
   auto *combo = new TDDUICombobox(&form);
   combo->Name = "DemoCombo";

@@ -1,10 +1,11 @@
 // Opens a skinned window with its caption buttons and a few controls, or renders it to a PNG.
 //
-//   tarvo_preview [--window main|dialog] [--skins DIR] [--snapshot FILE]
+//   tarvo_preview [--window main|dialog | --gallery] [--skins DIR] [--snapshot FILE]
 //                 [--hover BUTTON] [--focus CONTROL] [--pointer X,Y] [--backdrop RRGGBB]
 //                 [--quit-after MS]
 //                 [--ready FILE]
 //
+// --gallery shows every control of the toolkit in its states instead of a window design.
 // --snapshot renders the window's face to FILE and exits; it needs no display.
 // --hover BUTTON (BtnClose, BtnMax, BtnMin, BtnMenu, DemoButton) shows that control hovered.
 // --focus CONTROL (DemoEdit, DemoCombo) focuses it: the edit shows a selection, the combo box
@@ -13,6 +14,7 @@
 // --backdrop RRGGBB fills the screen behind the window with a colour, to judge the shadow.
 // --ready FILE is created once the window has been shown (and the pointer moved) for a while,
 // so that a script knows when to take a screenshot.
+#include "Gallery.h"
 #include "PreviewWindow.h"
 
 #include "Controls/DDUI/DDUICombobox.h"
@@ -33,6 +35,7 @@ namespace {
 
 struct Options {
   preview::WindowKind kind = preview::WindowKind::Main;
+  bool gallery = false;
   std::string skins = TARVO_SKIN_DIR;
   std::string snapshot;
   std::string hover;
@@ -52,6 +55,8 @@ bool Parse(int argc, char **argv, Options &o) {
       if (v != "main" && v != "dialog")
         return false;
       o.kind = v == "main" ? preview::WindowKind::Main : preview::WindowKind::Dialog;
+    } else if (a == "--gallery") {
+      o.gallery = true;
     } else if (a == "--skins" && hasValue) {
       o.skins = argv[++i];
     } else if (a == "--snapshot" && hasValue) {
@@ -113,7 +118,7 @@ int main(int argc, char **argv) {
   if (!Parse(argc, argv, options)) {
     std::fprintf(
         stderr,
-        "usage: %s [--window main|dialog] [--skins DIR] [--snapshot FILE] "
+        "usage: %s [--window main|dialog | --gallery] [--skins DIR] [--snapshot FILE] "
         "[--hover BUTTON] [--focus CONTROL] [--pointer X,Y] [--backdrop RRGGBB] [--quit-after MS] "
         "[--ready FILE]\n",
         argv[0]);
@@ -123,7 +128,13 @@ int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   platform::Application app(argc, argv);
   std::string error;
-  auto form = preview::MakePreviewWindow(options.kind, options.skins, error);
+  preview::Gallery gallery;
+  std::unique_ptr<ddui::TDDUIForm> window;
+  if (options.gallery)
+    gallery = preview::MakeGallery(options.skins, error);
+  else
+    window = preview::MakePreviewWindow(options.kind, options.skins, error);
+  ddui::TDDUIForm *form = options.gallery ? gallery.Form.get() : window.get();
   if (!form) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
@@ -132,10 +143,16 @@ int main(int argc, char **argv) {
   std::unique_ptr<Backdrop> backdrop;
   if (options.backdrop)
     backdrop = std::make_unique<Backdrop>(*options.backdrop);
-  form->Show();
+  if (options.gallery) {
+    preview::ShowGallery(gallery);
+    for (const std::string &name : gallery.Context->Missing())
+      std::fprintf(stderr, "missing skin %s\n", name.c_str());
+  } else {
+    form->Show();
+  }
   form->Window().raise();
   if (!options.hover.empty()) {
-    ddui::TDduiControl *target = FindByName(form.get(), options.hover);
+    ddui::TDduiControl *target = FindByName(form, options.hover);
     if (!target) {
       std::fprintf(stderr, "no control named %s\n", options.hover.c_str());
       return 1;
@@ -144,7 +161,7 @@ int main(int argc, char **argv) {
     platform::sendMouseMove(form->Window(), {p.x, p.y});
   }
   if (!options.focus.empty()) {
-    ddui::TDduiControl *target = FindByName(form.get(), options.focus);
+    ddui::TDduiControl *target = FindByName(form, options.focus);
     if (!target) {
       std::fprintf(stderr, "no control named %s\n", options.focus.c_str());
       return 1;
