@@ -89,8 +89,9 @@ TEST_F(PipelineTest, ProgressNeverGoesBackAndEndsAtExactlyAHundredPercent) {
       EXPECT_GE(info.CurrentDuration, last);
       last = info.CurrentDuration;
       ASSERT_GT(info.TotalDuration, 0);
-      if (info.FileIndex >= 0)
+      if (info.FileIndex >= 0) {
         EXPECT_LT(info.CurrentDuration, info.TotalDuration);
+      }
     }
     EXPECT_EQ(log.progress.back().FileIndex, -1);
     EXPECT_EQ(log.progress.back().CurrentDuration, log.progress.back().TotalDuration);
