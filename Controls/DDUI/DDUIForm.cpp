@@ -663,7 +663,8 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
 
 void TDDUIForm::ControlChanged(TDduiControl *control) {
   // A control that was hidden or disabled (or sits in one) gives up the keyboard.
-  if (focused_ && IsAncestorOrSelf(control, focused_) && !focused_->CanFocus())
+  if (focused_ && IsAncestorOrSelf(control, focused_) &&
+      !(focused_->ShowingOnTop() && focused_->EnabledOnTop()))
     SetFocusedControl(nullptr);
   if (resizing_ || globalLock_ || minimized_ || loading_ || surface_.Empty())
     return;
