@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-#include <cmath>
-
 namespace tarvo::platform {
 
 namespace {
@@ -28,12 +26,37 @@ int qtFlags(unsigned flags) {
   return f;
 }
 
-// Shortens the text to fit the width, ending in an ellipsis, when it is too long.
-QString elide(const QString &text, const QFont &font, int width, unsigned flags) {
+// Wrapped text cut to the lines that fit the height, the last one ending in an ellipsis when
+// text remains; each line fits the width, so drawing it wraps nothing again.
+QString elideWrapped(const QString &text, const QFont &font, const Rect &rect) {
+  const QFontMetrics metrics(font);
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QStringList lines;
+  double y = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(rect.width());
+    const bool lastThatFits = y + 2 * metrics.lineSpacing() > rect.height();
+    if (lastThatFits) {
+      lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
+                                  rect.width());
+      break;
+    }
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    y += metrics.lineSpacing();
+  }
+  layout.endLayout();
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Shortens the text to fit the rectangle, ending in an ellipsis, when it is too long.
+QString elide(const QString &text, const QFont &font, const Rect &rect, unsigned flags) {
   if (!(flags & tfEndEllipsis))
     return text;
+  if ((flags & tfWordBreak) && !(flags & tfSingleLine))
+    return elideWrapped(text, font, rect);
   const QFontMetrics metrics(font);
-  return metrics.elidedText(text, Qt::ElideRight, width,
+  return metrics.elidedText(text, Qt::ElideRight, rect.width(),
                             (flags & tfNoPrefix) ? 0 : Qt::TextShowMnemonic);
 }
 
@@ -52,7 +75,7 @@ void drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
   painter.setFont(qfont);
   painter.setPen(toQColor(font.color));
   painter.setClipRect(toQRect(clip));
-  const QString shown = elide(toQString(text), qfont, rect.width(), flags);
+  const QString shown = elide(toQString(text), qfont, rect, flags);
   painter.drawText(toQRect(rect), qtFlags(flags), shown);
 }
 

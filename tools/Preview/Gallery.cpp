@@ -128,7 +128,8 @@ Gallery MakeGallery(const std::string &skinDir, std::string &error) {
     x += w + kMargin;
     rowHeight = std::max(rowHeight, h);
   }
-  const int height = std::max(561, y + rowHeight + kMargin + 6);
+  // The skin's footer band (the bottom 111 pixels) stays below the last row.
+  const int height = std::max(561, y + rowHeight + kMargin + 111);
   form.Constraints = {kWidth, height, 0, 0};
   form.SetBounds(20, 20, kWidth, height);
   return gallery;
