@@ -59,8 +59,9 @@ void DrawGlowText(TDduiSurface &surface, const TDduiFont &font, const TRect &rec
   FixAlphaAndCopyBack(surface, drawn, before, surface.ToDevice(rect));
 }
 
-TSize MeasureSurfaceText(const TDduiFont &font, const std::string &text, unsigned format) {
-  return platform::measureText(text, font, format);
+TSize MeasureSurfaceText(const TDduiFont &font, const std::string &text, unsigned format,
+                         int maxWidth) {
+  return platform::measureText(text, font, format, maxWidth);
 }
 
 } // namespace tarvo::ddui

@@ -19,7 +19,8 @@ void DrawSurfaceText(TDduiSurface &surface, const TDduiFont &font, const TRect &
 void DrawGlowText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect, float radius,
                   TColor glowColor, unsigned format, const std::string &text);
 
+// The size of the text on one line, or wrapped to maxWidth with tfWordBreak.
 TSize MeasureSurfaceText(const TDduiFont &font, const std::string &text,
-                         unsigned format = platform::tfSingleLine);
+                         unsigned format = platform::tfSingleLine, int maxWidth = 0);
 
 } // namespace tarvo::ddui
