@@ -325,6 +325,14 @@ TPngImage SolidPng(int width, int height, TColor color) {
 void RestoreRect(TDduiSurface &surface, const TDduiSurface &snapshot, const TRect &logical) {
   const TRect rect = surface.ToDevice(logical);
   const TRect r = rect.intersected(surface.BoundsRect());
+  // The usual case, a snapshot that covers the rectangle: whole rows at a time.
+  if (snapshot.ClippedRect().intersected(r.translated(-rect.left, -rect.top)) ==
+      r.translated(-rect.left, -rect.top)) {
+    for (int y = r.top; y < r.bottom; ++y)
+      std::memcpy(surface.Row(y) + r.left, snapshot.Row(y - rect.top) + (r.left - rect.left),
+                  std::size_t(r.width()) * 4);
+    return;
+  }
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t *dst = surface.Row(y);
     for (int x = r.left; x < r.right; ++x)

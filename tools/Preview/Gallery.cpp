@@ -34,8 +34,12 @@ public:
   std::string Title;
   void DrawTo(TDduiSurface &surface) override {
     const TRect r = CachedRect();
-    FillSurfaceRect(surface, r, kCardEdge);
     FillSurfaceRect(surface, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kCard);
+    for (const TRect &edge : {TRect{r.left, r.top, r.right, r.top + 1},
+                              TRect{r.left, r.bottom - 1, r.right, r.bottom},
+                              TRect{r.left, r.top, r.left + 1, r.bottom},
+                              TRect{r.right - 1, r.top, r.right, r.bottom}})
+      FillSurfaceRect(surface, edge, kCardEdge);
     TDduiFont font;
     font.bold = true;
     font.pointSize = 9;
