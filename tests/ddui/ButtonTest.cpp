@@ -3,6 +3,9 @@
 #include "ControlFixtures.h"
 #include "Controls/DDUI/DDUIButton.h"
 #include "Controls/DDUI/DDUICheckBox.h"
+#include "Controls/DDUI/DDUIImageControl.h"
+#include "Controls/DDUI/DDUILabel.h"
+#include "Controls/DDUI/DDUIPanel.h"
 #include "Controls/DDUI/DDUIStdButton.h"
 
 #include <gtest/gtest.h>
@@ -307,4 +310,52 @@ TEST(FocusChain, ReadingOrderThenTabOrderHiddenAndDisabledSkipped) {
   below->TabOrder = 0;
   right->TabOrder = 1;
   EXPECT_EQ(f.form.FocusChain(), (std::vector<TDduiControl *>{below, right, left, inner1, inner2}));
+}
+
+// Hovering, pressing and leaving each kind of control pushes exactly its own rectangle, and
+// controls that look the same in every state push nothing.
+TEST(StatePushes, EveryControlPushesOnlyItsOwnRectangle) {
+  ShownForm f;
+  auto *button = new TDDUIButton(&f.form);
+  button->SetImgBtn(StripOf(4, 60, 20));
+  auto *standard = new TDDUIStdButton(&f.form);
+  standard->SetImgBtn(StripOf(4, 60, 20));
+  TDDUICheckBox *check = AddCheck(&f.form, 0, 0, false);
+  auto *label = new TDDUILabel(&f.form);
+  label->SetCaption("link");
+  auto *still = new TDDUILabel(&f.form);
+  still->SetCaption("plain");
+  still->SetSupportMouseOverDown(false);
+  auto *image = new TDDUIImage(&f.form);
+  image->SetPicture(SolidRgba(10, 10, {1, 2, 3, 255}));
+  auto *panel = new TDDUIPanel(&f.form);
+  struct Case {
+    TDduiControl *control;
+    bool repaints;
+  };
+  const Case cases[] = {{button, true}, {standard, true}, {check, true}, {label, true},
+                        {still, false}, {image, false},   {panel, false}};
+  int y = 10;
+  for (const Case &c : cases) {
+    c.control->SetBounds(10, y, 60, 20);
+    y += 30;
+  }
+  f.move(300, 280);
+  for (const Case &c : cases) {
+    const TRect r = c.control->CachedRect();
+    f.form.SetFocusedControl(nullptr); // a press moves the focus: the last owner repaints too
+    f.takePushes();
+    f.move(r.left + 5, r.top + 5);
+    f.press(r.left + 5, r.top + 5);
+    f.release(r.left + 5, r.top + 5);
+    f.move(300, 280);
+    const std::vector<TRect> pushes = f.takePushes();
+    if (!c.repaints) {
+      EXPECT_TRUE(pushes.empty()) << c.control->CachedRect().top;
+      continue;
+    }
+    EXPECT_GE(pushes.size(), 3u) << "enter, press, release, leave";
+    for (const TRect &p : pushes)
+      EXPECT_EQ(p, r) << "control at y " << r.top;
+  }
 }
