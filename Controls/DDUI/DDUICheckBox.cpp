@@ -106,9 +106,11 @@ void TDDUICheckBox::DrawTo(TDduiSurface &surface) {
     DrawSurfaceText(surface, font,
                     {r.left + left, r.top + top, r.left + right, r.top + top + text.height},
                     tfLeft | tfSingleLine | tfEndEllipsis | tfNoPrefix, caption_);
+    // Around the caption, kept inside the control: nothing is drawn outside its rectangle.
     if (Focused())
-      DrawFocusRing(surface, {r.left + left - 4, r.top + top - 4, r.left + right + 4,
-                              r.top + top + text.height + 4});
+      DrawFocusRing(surface, TRect{r.left + left - 4, r.top + top - 4, r.left + right + 4,
+                                   r.top + top + text.height + 4}
+                                 .intersected(r));
   } else if (Focused()) {
     DrawFocusRing(surface, r);
   }

@@ -51,6 +51,22 @@ CursorShape ZoneCursor(TResizeZone zone) {
   return CursorShape::Arrow;
 }
 
+// Keeps what a control draws inside its own rectangle for as long as it lives.
+class TClipToControl {
+public:
+  TClipToControl(TDduiSurface &surface, const TRect &logical)
+      : surface_(surface), saved_(surface.ClipRect) {
+    surface.ClipRect = surface.ToDevice(logical).intersected(saved_);
+  }
+  ~TClipToControl() { surface_.ClipRect = saved_; }
+  TClipToControl(const TClipToControl &) = delete;
+  TClipToControl &operator=(const TClipToControl &) = delete;
+
+private:
+  TDduiSurface &surface_;
+  TRect saved_;
+};
+
 } // namespace
 
 // --- caption button --------------------------------------------------------------------------
@@ -626,6 +642,7 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
     if (showing) {
       if (AncestorsCover(control))
         RestoreRect(surface_, control->Snapshot(), rect);
+      const TClipToControl clip(surface_, rect);
       control->DrawTo(surface_);
     } else if (control->EraseWhenHidden) {
       RestoreRect(surface_, control->Snapshot(), rect);
@@ -638,8 +655,10 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
     RestoreRect(surface_, control->Snapshot(), rect);
     auto *windowed = dynamic_cast<TDduiParentControl *>(control);
     if (showing && !(windowed && windowed->SuppressDrawing)) {
-      if (windowed)
+      if (windowed) {
+        const TClipToControl clip(surface_, rect);
         windowed->DrawTo(surface_);
+      }
       const bool batch = batch_;
       batch_ = true;
       for (TDduiControl *child : control->Children()) {
@@ -686,7 +705,10 @@ void TDDUIForm::ControlStateChanged(TDduiControl *control) {
       RestoreRect(surface_, control->Snapshot(), rect);
     else
       control->RebuildBack(true);
-    control->DrawState(surface_);
+    {
+      const TClipToControl clip(surface_, rect);
+      control->DrawState(surface_);
+    }
     PushRect(control, rect);
     return;
   }

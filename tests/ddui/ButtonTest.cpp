@@ -3,6 +3,7 @@
 #include "ControlFixtures.h"
 #include "Controls/DDUI/DDUIButton.h"
 #include "Controls/DDUI/DDUICheckBox.h"
+#include "Controls/DDUI/DDUIImage.h"
 #include "Controls/DDUI/DDUIImageControl.h"
 #include "Controls/DDUI/DDUILabel.h"
 #include "Controls/DDUI/DDUIPanel.h"
@@ -358,4 +359,26 @@ TEST(StatePushes, EveryControlPushesOnlyItsOwnRectangle) {
     for (const TRect &p : pushes)
       EXPECT_EQ(p, r) << "control at y " << r.top;
   }
+}
+
+namespace {
+
+// Tries to paint the whole window.
+class Spill : public TDduiGraphicControl {
+public:
+  using TDduiGraphicControl::TDduiGraphicControl;
+  void DrawTo(TDduiSurface &s) override { FillSurfaceRect(s, {0, 0, 400, 300}, 0xFF123456); }
+};
+
+} // namespace
+
+TEST(FormClip, ControlsCannotDrawOutsideTheirRectangle) {
+  ShownForm f;
+  auto *spill = new Spill(&f.form);
+  spill->SetBounds(100, 100, 20, 20);
+  EXPECT_EQ(f.form.Surface().Pixel(110, 110), 0xFF123456u);
+  EXPECT_EQ(f.form.Surface().Pixel(99, 110), ShownForm::kFace);
+  EXPECT_EQ(f.form.Surface().Pixel(120, 119), ShownForm::kFace);
+  f.move(110, 110); // a state change draws through the same clip
+  EXPECT_EQ(f.form.Surface().Pixel(5, 5), ShownForm::kFace);
 }
