@@ -376,6 +376,7 @@ TEST(FormClip, ControlsCannotDrawOutsideTheirRectangle) {
   ShownForm f;
   auto *spill = new Spill(&f.form);
   spill->SetBounds(100, 100, 20, 20);
+  spill->Invalidate();
   EXPECT_EQ(f.form.Surface().Pixel(110, 110), 0xFF123456u);
   EXPECT_EQ(f.form.Surface().Pixel(99, 110), ShownForm::kFace);
   EXPECT_EQ(f.form.Surface().Pixel(120, 119), ShownForm::kFace);
