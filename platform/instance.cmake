@@ -1,6 +1,7 @@
 # Single instance and the desktop shell services of the application shell.
 add_library(tarvo_platform_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HandOverMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shell.cpp)
 target_include_directories(tarvo_platform_shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarvo_platform_shell PUBLIC tarvo_platform

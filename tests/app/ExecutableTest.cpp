@@ -151,6 +151,50 @@ TEST_F(ExecutableTest, StaleSocketOfAKilledInstanceDoesNotBlockTheNextStart) {
   EXPECT_EQ(next.stop(SIGTERM), 0);
 }
 
+// Short clips with a name of plain letters and one of any bytes (a newline, a byte that is not
+// UTF-8, a leading "-").
+class AddFilesTest : public ExecutableTest {
+protected:
+  void SetUp() override {
+    for (const std::string &name : {std::string("a.mp4"), std::string("-b\n\xff.mkv")})
+      ASSERT_EQ(test::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=10:duration=0.5",
+                                 "-c:v", "mpeg4", clips.file(name)})
+                    .exitCode,
+                0);
+  }
+
+  // Runs a start of tarvo from the clips folder, so that relative names are taken from there.
+  test::ProcessResult runInClips(std::vector<std::string> argv) {
+    const fs::path before = fs::current_path();
+    fs::current_path(clips.path());
+    test::ProcessResult result = test::runProcess(argv);
+    fs::current_path(before);
+    return result;
+  }
+
+  TempDir clips;
+};
+
+TEST_F(AddFilesTest, ALaterStartHandsItsVideosToTheRunningInstanceAndEnds) {
+  RunningProcess first({kTarvo});
+  ASSERT_TRUE(first.waitFor("tarvo: running")) << first.output();
+
+  const auto second = runInClips({kTarvo, "--add", "a.mp4", "./-b\n\xff.mkv"});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.output.find("tarvo: running"), std::string::npos) << second.output;
+  EXPECT_TRUE(first.waitFor("adding 2 handed-over file(s)")) << first.output();
+  EXPECT_TRUE(first.waitFor("2 task(s) in the list")) << first.output();
+  EXPECT_EQ(first.stop(SIGTERM), 0);
+}
+
+TEST_F(AddFilesTest, AFirstStartAddsItsVideosItself) {
+  RunningProcess app({kTarvo, "--add", clips.file("-b\n\xff.mkv"), clips.file("missing.mp4")});
+  EXPECT_TRUE(app.waitFor("tarvo: running")) << app.output();
+  EXPECT_TRUE(app.waitFor("adding 2 handed-over file(s)")) << app.output();
+  EXPECT_TRUE(app.waitFor("1 task(s) in the list")) << app.output();
+  EXPECT_EQ(app.stop(SIGTERM), 0);
+}
+
 TEST_F(ExecutableTest, CommandLineListFileIsRead) {
   const std::string list = home.write("list.txt", "/v/a.mp4\n/v/b.mkv\n\n/v/c.avi\n");
   RunningProcess app({kTarvo, list});

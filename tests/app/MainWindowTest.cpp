@@ -3,6 +3,7 @@
 #include "app/FrmLoad.h"
 #include "app/FrmMain.h"
 #include "app/FrmTask.h"
+#include "app/HandOver.h"
 #include "core/MainThreadQueue.h"
 #include "platform/EngineQueue.h"
 #include "platform/SyntheticInput.h"
@@ -216,6 +217,25 @@ TEST_F(MainWindowTest, ClosingDuringAConversionAsksAndYesStopsItCleanly) {
   EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "nothing half-written is left";
   EXPECT_EQ(test::readFile(source), before);
   EXPECT_EQ(state.Outputs.count(), 0u);
+}
+
+TEST_F(MainWindowTest, HandedOverFilesWaitUntilTheConversionEnds) {
+  const std::string first = clip("first.mp4", 3, "320x240"), later = clip("later.mp4", 1);
+  window->AddFiles({first}, 2);
+  ASSERT_EQ(taskPage().Tasks.Count(), 1);
+  taskPage().Control->Action();
+  ASSERT_TRUE(taskPage().Busy());
+
+  THandedOverFiles handedOver(*window);
+  handedOver.Add({later});
+  ASSERT_EQ(taskPage().Tasks.Count(), 1) << "nothing is added while converting";
+  EXPECT_EQ(taskPage().Tasks.Task(0).Source.FileName, first);
+  ASSERT_TRUE(serveUntil([&] {
+    return taskPage().Tasks.Count() == 1 && taskPage().Tasks.Task(0).Source.FileName == later &&
+           !taskPage().Busy();
+  }));
+  EXPECT_EQ(taskPage().Tasks.Task(0).Device, tasks::DeviceMobile);
+  EXPECT_EQ(state.Outputs.count(), 1u) << "the first task was converted meanwhile";
 }
 
 // The longest gap between two turns of the window's event loop while 20 files are imported and
