@@ -9,6 +9,7 @@
 #include "app/HandOver.h"
 #include "app/MainFrame.h"
 #include "app/StartArguments.h"
+#include "app/TaskRestore.h"
 #include "core/InstanceMarker.h"
 #include "i18n/Language.h"
 #include "model/AppPaths.h"
@@ -98,10 +99,13 @@ int main(int argc, char **argv) {
   window->Show();
   say("tarvo: running, version %s\n", state.VersionText);
   handedOver = std::make_unique<app::THandedOverFiles>(*window);
-  if (!arguments.Add && toolkitArgc >= 2)
-    window->ScheduleCommandFile(argv[1]);
-  if (!arguments.Files.empty())
-    platform::postCall([&] { handedOver->Add(arguments.Files); });
+  // The restored tasks come first; files named at this start are added after them.
+  platform::postCall([&] {
+    app::RestoreWaitingTasks(*window);
+    if (!arguments.Add && toolkitArgc >= 2)
+      window->ScheduleCommandFile(argv[1]);
+    handedOver->Add(arguments.Files);
+  });
   application.exec();
   handedOver.reset();
   window.reset();
