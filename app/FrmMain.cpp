@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 
+#include "app/FrmFile.h"
 #include "app/FrmHome.h"
 #include "app/FrmLoad.h"
 #include "app/FrmTask.h"
@@ -87,14 +88,20 @@ TFrmTask *TFrmMain::makeTaskPage() {
   return new TFrmTask(Pnlwork, state_, std::move(host));
 }
 
+TFrmFile *TFrmMain::makeFilePage() {
+  return new TFrmFile(Pnlwork, state_, skinDir_, [this](int kind) { UpdateTabCaption(kind); });
+}
+
 void TFrmMain::ShowPage(int page) {
   if (page == pgHome && !home_)
     home_ = makeHome();
   if (page == pgConverting && !task_)
     task_ = makeTaskPage();
+  if (page == pgFile && !file_)
+    file_ = makeFilePage();
   TDduiControl *wanted = page == pgHome         ? static_cast<TDduiControl *>(home_)
                          : page == pgConverting ? static_cast<TDduiControl *>(task_)
-                                                : nullptr;
+                                                : static_cast<TDduiControl *>(file_);
   for (TDduiControl *other : Pnlwork->Children())
     if (other != wanted)
       other->SetVisible(false);
@@ -103,7 +110,7 @@ void TFrmMain::ShowPage(int page) {
     wanted->SetVisible(true);
   }
   if (page == pgFile)
-    UpdateTabCaption(2);
+    file_->Refresh();
   Pnlwork->Invalidate();
 }
 

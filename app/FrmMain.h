@@ -16,6 +16,7 @@ namespace tarvo::app {
 
 class Tfrmhome;
 class TFrmTask;
+class TFrmFile;
 
 enum TPage { pgHome = 0, pgConverting = 1, pgFile = 2 };
 
@@ -50,6 +51,7 @@ public:
   ddui::TDduiFrameControl *Pnlwork = nullptr;
   Tfrmhome *Home() const { return home_; }
   TFrmTask *TaskPage() const { return task_; }
+  TFrmFile *FilePage() const { return file_; }
 
   void Show();
   // Selects a tab: its icons, and its page shown (created on first use).
@@ -87,6 +89,7 @@ private:
   void addCommandFiles();
   Tfrmhome *makeHome();
   TFrmTask *makeTaskPage();
+  TFrmFile *makeFilePage();
 
   AppState &state_;
   std::string skinDir_;
@@ -94,6 +97,7 @@ private:
   std::unique_ptr<ddui::TDDUIForm> form_;
   Tfrmhome *home_ = nullptr;
   TFrmTask *task_ = nullptr;
+  TFrmFile *file_ = nullptr;
   class TFrmLoad *loadDialog_ = nullptr;
   int selected_ = -1;
   std::string tabCaptions_[3];
