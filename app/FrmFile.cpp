@@ -4,6 +4,7 @@
 #include "Controls/DDUI/DDUISkin.h"
 #include "app/Dialog.h"
 #include "app/FrmAsk.h"
+#include "app/MenuLook.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Language.h"
 #include "platform/Application.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr TColor kOddRow = RGBColor(0xF4, 0xF7, 0xFC);
 constexpr TColor kEmptyText = RGBColor(0x38, 0x38, 0x38);
 constexpr int kEmptyPicture = 120;
+constexpr TColor kMenuText = RGBColor(0x38, 0x38, 0x38);
 
 struct TColumnDesign {
   const char *key, *fallback;
@@ -51,7 +53,28 @@ TFrmFile::TFrmFile(TDduiControl *parent, AppState &state, std::string skinDir,
   LoadSkin(imgEmpty_, skinDir_, "list_empty", scale);
   LoadSkin(imgSelected_, skinDir_, "list_selected", scale);
   buildList();
+  buildMenu();
   translate();
+}
+
+void TFrmFile::buildMenu() {
+  pmlist = std::make_unique<TDDUIPopupMenu>();
+  DressPopupMenu(*pmlist, skinDir_, kMenuText);
+  pmOpen = pmlist->AddItem("Open", [this](TDDUIMenuItem *) { Open(); });
+  pmDeleteFile = pmlist->AddItem("Delete File", [this](TDDUIMenuItem *) { Delete(); });
+  pmSelectAll = pmlist->AddItem("Select All", [this](TDDUIMenuItem *) { SelectAll(); });
+  pmlist->AddItem("-");
+  pmOpenFilePath = pmlist->AddItem("Open File Path", [this](TDDUIMenuItem *) { OpenFolder(); });
+  pmlist->OnBeforPopup = [this](TTarvoPopupMenu *, bool &) { menuPopup(); };
+  listfile->PopupMenu = pmlist.get();
+}
+
+void TFrmFile::menuPopup() {
+  const TFileMenuState state = MenuState();
+  pmOpen->Enabled = state.Open;
+  pmDeleteFile->Enabled = state.DeleteFile;
+  pmSelectAll->Enabled = state.SelectAll;
+  pmOpenFilePath->Enabled = state.OpenFilePath;
 }
 
 void TFrmFile::buildList() {
@@ -92,6 +115,12 @@ void TFrmFile::translate() {
   for (int i = 0; i < listfile->ColumnCount(); ++i)
     listfile->Columns(i)->Caption =
         i18n::Translate("Header", kColumns[i].key, kColumns[i].fallback);
+  const std::pair<TDDUIMenuItem *, const char *> items[] = {{pmOpen, "pmOpen"},
+                                                            {pmDeleteFile, "pmDeleteFile"},
+                                                            {pmSelectAll, "pmSelectAll"},
+                                                            {pmOpenFilePath, "pmOpenFilePath"}};
+  for (const auto &[item, name] : items)
+    item->SetCaption(i18n::Translate("Translation", name, item->Caption()));
   listfile->Invalidate();
 }
 

@@ -4,9 +4,11 @@
 // files from the disk too.
 
 #include "Controls/DDUI/DDUIListView.h"
+#include "Controls/DDUI/DDUIPopupMenu.h"
 #include "model/Startup.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tarvo::app {
@@ -25,6 +27,9 @@ public:
            std::function<void(int kind)> updateTabCaption);
 
   ddui::TDDUIListView *listfile;
+  // Open, Delete File, Select All, a separator, Open File Path.
+  std::unique_ptr<ddui::TDDUIPopupMenu> pmlist;
+  ddui::TDDUIMenuItem *pmOpen, *pmDeleteFile, *pmSelectAll, *pmOpenFilePath;
   // The answers of the last delete question: Ok, and the files to be deleted too.
   bool Confirmed = false;
   bool DeleteFiles = false;
@@ -51,6 +56,8 @@ protected:
 
 private:
   void buildList();
+  void buildMenu();
+  void menuPopup();
   void translate();
   void addEntry(const std::string &line);
   void openEntry(const ddui::TDDUILvItem *entry);

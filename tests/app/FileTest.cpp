@@ -1,5 +1,6 @@
 // The File page of the main window and its delete question, on real offscreen windows, over a
 // converted-file list read from the data folder.
+#include "Controls/DDUI/DDUIMenuForm.h"
 #include "app/FrmAsk.h"
 #include "app/FrmFile.h"
 #include "app/FrmMain.h"
@@ -70,8 +71,21 @@ struct FilePageTest : ::testing::Test {
     const TRect r = list().Items(i)->ItemRect;
     return list().ToTopLayer({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   }
+  void RightClick(platform::Point p) {
+    platform::sendMouseMove(window->Form().Window(), p);
+    platform::sendMousePress(window->Form().Window(), p, platform::MouseButton::Right);
+    platform::sendMouseRelease(window->Form().Window(), p, platform::MouseButton::Right);
+  }
+  void ClickMenuItem(const TDDUIMenuItem *item) {
+    platform::Window &menu = page().pmlist->LevelForm(0)->Window();
+    const TRect r = item->ItemRect;
+    const platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    platform::sendMouseMove(menu, p);
+    platform::sendMousePress(menu, p);
+    platform::sendMouseRelease(menu, p);
+  }
   // Deletes the selection, answering the question with the check box as given (or Cancel).
-  void DeleteAnswering(bool ok, bool deleteFiles) {
+  void DeleteAnswering(bool ok, bool deleteFiles, const std::function<void()> &remove = {}) {
     bool asked = false;
     platform::postCall([&] {
       TFrmAsk *ask = page().AskDialog();
@@ -83,7 +97,10 @@ struct FilePageTest : ::testing::Test {
         user.Click(ask->chkdel);
       user.Click(ok ? static_cast<TDduiControl *>(ask->Btnok) : ask->BtnCancel);
     });
-    page().Delete();
+    if (remove)
+      remove();
+    else
+      page().Delete();
     EXPECT_TRUE(asked);
   }
 };
@@ -144,8 +161,8 @@ TEST_F(FilePageTest, TwoLinesOfOnePathAreBothShownAndDeletingOneRemovesTheFirstL
                                           files[0] + "=00:00:09|9 KB"};
   Open(lines);
   ASSERT_EQ(list().Count(), 3);
-  list().Items(2)->SetSelected(true);
-  DeleteAnswering(true, false);
+  RightClick(RowPoint(2));
+  DeleteAnswering(true, false, [this] { ClickMenuItem(page().pmDeleteFile); });
   ASSERT_EQ(list().Count(), 2);
   EXPECT_EQ(Row(0)[1], "00:00:01") << "the entry selected went";
   EXPECT_EQ(state.Outputs.lines(), (std::vector<std::string>{lines[1], lines[2]}))
@@ -155,25 +172,28 @@ TEST_F(FilePageTest, TwoLinesOfOnePathAreBothShownAndDeletingOneRemovesTheFirstL
 
 TEST_F(FilePageTest, MenuEntriesFollowTheListAndTheCurrentEntry) {
   Open({});
-  EXPECT_FALSE(page().MenuState().SelectAll) << "empty list";
-  EXPECT_FALSE(page().MenuState().Open);
+  RightClick(list().ToTopLayer({list().Width() / 2, list().Height() / 2}));
+  ASSERT_TRUE(page().pmlist->Showing());
+  EXPECT_FALSE(page().pmSelectAll->Enabled) << "empty list";
+  EXPECT_FALSE(page().pmOpen->Enabled);
+  page().pmlist->CloseMenu(false);
   window.reset();
   state = AppState{};
+
   files = Files();
   Open({files[0] + "=00:00:01|1 KB", files[1] + "=00:00:02|2 KB"});
   TFileMenuState none = page().MenuState();
   EXPECT_TRUE(none.SelectAll);
   EXPECT_FALSE(none.Open || none.DeleteFile || none.OpenFilePath) << "no entry current";
-  test::DialogDriver user(window->Form());
-  const platform::Point second = RowPoint(1);
-  platform::sendMouseMove(window->Form().Window(), second);
-  platform::sendMousePress(window->Form().Window(), second, platform::MouseButton::Right);
-  platform::sendMouseRelease(window->Form().Window(), second, platform::MouseButton::Right);
+  RightClick(RowPoint(1));
   EXPECT_TRUE(list().Items(1)->Selected()) << "a right click selects";
   EXPECT_EQ(page().CurrentEntry(), list().Items(1));
-  TFileMenuState current = page().MenuState();
-  EXPECT_TRUE(current.Open && current.DeleteFile && current.OpenFilePath && current.SelectAll);
-  page().SelectAll();
+  ASSERT_TRUE(page().pmlist->Showing());
+  for (const TDDUIMenuItem *item :
+       {page().pmOpen, page().pmDeleteFile, page().pmSelectAll, page().pmOpenFilePath})
+    EXPECT_TRUE(item->Enabled) << item->Caption();
+  ClickMenuItem(page().pmSelectAll);
+  EXPECT_FALSE(page().pmlist->Showing());
   EXPECT_EQ(list().SelectedCount(), 2);
 }
 
