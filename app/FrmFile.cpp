@@ -54,7 +54,7 @@ TFrmFile::TFrmFile(TDduiControl *parent, AppState &state, std::string skinDir,
   LoadSkin(imgSelected_, skinDir_, "list_selected", scale);
   buildList();
   buildMenu();
-  translate();
+  TranslateFilePage();
 }
 
 void TFrmFile::buildMenu() {
@@ -106,7 +106,7 @@ void TFrmFile::buildList() {
   listfile->OnItemDbClick = [this](TDDUIListView *, TDDUILvItem *item) { openEntry(item); };
 }
 
-void TFrmFile::translate() {
+void TFrmFile::TranslateFilePage() {
   const TDduiFont font = DialogFont();
   listfile->Font = font;
   listfile->HeaderFont = font;

@@ -34,6 +34,8 @@ public:
   bool Confirmed = false;
   bool DeleteFiles = false;
 
+  // Fonts, column and menu captions in the current language.
+  void TranslateFilePage();
   // Rebuilds the list from the converted-file list when their counts differ.
   void Refresh();
 
@@ -58,7 +60,7 @@ private:
   void buildList();
   void buildMenu();
   void menuPopup();
-  void translate();
+
   void addEntry(const std::string &line);
   void openEntry(const ddui::TDDUILvItem *entry);
   void drawRow(ddui::TDduiSurface &canvas, int index, ddui::TDDUILvItem *item);
