@@ -1,10 +1,12 @@
 #include "app/FrmMain.h"
 
 #include "app/AppMessageBox.h"
+#include "app/FrmFile.h"
 #include "app/FrmHome.h"
 #include "app/FrmLoad.h"
 #include "app/FrmTask.h"
 #include "app/MainFrame.h"
+#include "app/QueueNotice.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
@@ -127,7 +129,12 @@ TFrmTask *TFrmMain::makeTaskPage() {
                                int icon) { return ShowMessageBox(text, caption, kind, icon); };
   host.UpdateTabCaption = [this](int kind) { UpdateTabCaption(kind); };
   host.PostNotice = [this](int message) { platform::postMessage(*this, message); };
+  host.QueueFinished = [this] { NotifyQueueFinished(*form_, task_->Tasks); };
   return new TFrmTask(Pnlwork, state_, std::move(host));
+}
+
+TFrmFile *TFrmMain::makeFilePage() {
+  return new TFrmFile(Pnlwork, state_, skinDir_, [this](int kind) { UpdateTabCaption(kind); });
 }
 
 void TFrmMain::ShowPage(int page) {
@@ -135,9 +142,11 @@ void TFrmMain::ShowPage(int page) {
     home_ = makeHome();
   if (page == pgConverting && !task_)
     task_ = makeTaskPage();
+  if (page == pgFile && !file_)
+    file_ = makeFilePage();
   TDduiControl *wanted = page == pgHome         ? static_cast<TDduiControl *>(home_)
                          : page == pgConverting ? static_cast<TDduiControl *>(task_)
-                                                : nullptr;
+                                                : static_cast<TDduiControl *>(file_);
   for (TDduiControl *other : Pnlwork->Children())
     if (other != wanted)
       other->SetVisible(false);
@@ -148,8 +157,10 @@ void TFrmMain::ShowPage(int page) {
   // A page shown takes the language's texts, which may have changed while it was hidden.
   if (page == pgHome)
     home_->TranslateHomePage();
-  if (page == pgFile)
-    UpdateTabCaption(2);
+  if (page == pgFile) {
+    file_->TranslateFilePage();
+    file_->Refresh();
+  }
   Pnlwork->Invalidate();
 }
 
@@ -258,6 +269,8 @@ void TFrmMain::TranslateMainWindow() {
     UpdateTabCaption(page);
   if (home_ && home_->Visible())
     home_->TranslateHomePage();
+  if (file_ && file_->Visible())
+    file_->TranslateFilePage();
 }
 
 } // namespace tarvo::app
