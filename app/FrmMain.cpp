@@ -84,7 +84,10 @@ TFrmTask *TFrmMain::makeTaskPage() {
                                int icon) { return ShowMessageBox(text, caption, kind, icon); };
   host.UpdateTabCaption = [this](int kind) { UpdateTabCaption(kind); };
   host.PostNotice = [this](int message) { platform::postMessage(*this, message); };
-  return new TFrmTask(Pnlwork, state_, std::move(host));
+  host.AddFiles = [this](const std::vector<std::string> &files) {
+    AddFiles(files, home_ ? home_->LastDevice : 0);
+  };
+  return new TFrmTask(Pnlwork, state_, skinDir_, std::move(host));
 }
 
 void TFrmMain::ShowPage(int page) {
