@@ -63,6 +63,7 @@ TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, const std::string &ski
   ChooseFiles = [] { return platform::openFileDialog("", "", "", true); };
   ChooseFolder = [] { return platform::BrowseForFolder("", "desktop"); };
   OpenWithDesktop = [](const std::string &target) { return platform::ShellOpen(target); };
+  ConfigSetDialog = [this](TTaskItem &task) { return OpenSettings(task); };
   Tasks.AddObserver(this);
   for (int i = 0; i < Tasks.Count(); ++i)
     EntryAdded(i);
@@ -358,7 +359,8 @@ void TFrmTask::OpenConfigSet(int index) {
   TTaskItem &task = Tasks.Task(index);
   if (task.Status != tsWaiting || !ConfigSetDialog)
     return;
-  ConfigSetDialog(task);
+  if (!ConfigSetDialog(task))
+    return;
   if (const int now = Tasks.IndexOf(&task); now >= 0)
     Tasks.Changed(now);
 }
@@ -367,7 +369,8 @@ void TFrmTask::OpenWatermark(int index) {
   TTaskItem &task = Tasks.Task(index);
   if (task.Status != tsWaiting || !WatermarkDialog)
     return;
-  WatermarkDialog(task);
+  if (!WatermarkDialog(task))
+    return;
   if (const int now = Tasks.IndexOf(&task); now >= 0)
     Tasks.Changed(now);
 }

@@ -57,9 +57,9 @@ public:
   std::function<std::vector<std::string>()> ChooseFiles;
   std::function<std::optional<std::string>()> ChooseFolder;
   std::function<bool(const std::string &target)> OpenWithDesktop;
-  // The output settings and watermark windows of a waiting task; the page redraws the entry
-  // afterwards. Unset until those windows exist.
-  std::function<void(TTaskItem &task)> ConfigSetDialog, WatermarkDialog;
+  // The output settings and watermark windows of a waiting task, true when the task changed;
+  // the settings are OpenSettings. The watermark window is unset until it exists.
+  std::function<bool(TTaskItem &task)> ConfigSetDialog, WatermarkDialog;
 
   bool Busy() const { return Control->Busy; }
   // Starts importing files for a device, reporting each step to the dialog; false while busy.
@@ -86,6 +86,10 @@ public:
   TRowPart PressedPart() const { return pressedPart_; }
   TTaskRowLook RowLook(int index) const;
   const TTaskRowArt &Art() const { return art_; }
+
+  // The dialogs over one task, from its row or the task menu (FrmTaskDialogs.cpp). They open
+  // only for a waiting task; true when the task was changed.
+  bool OpenSettings(TTaskItem &task);
 
 protected:
   void Resized() override;

@@ -177,8 +177,12 @@ TEST_F(TaskPageTest, EntryButtonsHighlightExplainThemselvesAndRunOnRelease) {
   page().ConfigSetDialog = [&](TTaskItem &task) {
     EXPECT_EQ(&task, &page().Tasks.Task(0));
     ++settings;
+    return false;
   };
-  page().WatermarkDialog = [&](TTaskItem &) { ++watermark; };
+  page().WatermarkDialog = [&](TTaskItem &) {
+    ++watermark;
+    return false;
+  };
 
   const int R = entryRight(0);
   struct Case {
@@ -227,7 +231,10 @@ TEST_F(TaskPageTest, EntryButtonsHighlightExplainThemselvesAndRunOnRelease) {
 TEST_F(TaskPageTest, ConvertingEntriesOfferOnlyWhatIsSafe) {
   addFiles({clip("long.mp4", 6, "640x480")});
   int settings = 0;
-  page().ConfigSetDialog = [&](TTaskItem &) { ++settings; };
+  page().ConfigSetDialog = [&](TTaskItem &) {
+    ++settings;
+    return false;
+  };
   page().Converter.Encoder->SetProgressInterval(100);
   click(bar().BtnAction);
   ASSERT_TRUE(waitConverting(0));
