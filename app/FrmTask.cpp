@@ -3,6 +3,7 @@
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIImage.h"
 #include "app/FrmLoad.h"
+#include "app/MenuSkin.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
@@ -34,6 +35,16 @@ constexpr TPartHint kPartHints[] = {{TRowPart::Play, "Play", "Play Video"},
                                     {TRowPart::Watermark, "Watermark", "WaterMark"},
                                     {TRowPart::Close, "CloseItem", "Close Task"}};
 
+// pmtask's items in order; captions under section "Translation" by the item's name.
+struct TMenuEntry {
+  const char *name, *fallback;
+};
+constexpr TMenuEntry kMenuEntries[] = {{"pmAdd", "Add a video.."},
+                                       {"N1", "-"},
+                                       {"pmWaterMark", "WaterMark"},
+                                       {"pmSettings", "Convert Settings"}};
+enum TMenuIndex { miAdd = 0, miWatermark = 2, miSettings = 3 };
+
 std::string PartHint(TRowPart part) {
   for (const TPartHint &hint : kPartHints)
     if (hint.part == part)
@@ -56,6 +67,7 @@ TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, const std::string &ski
     std::fprintf(stderr, "tarvo: %s\n", error.c_str());
   makeList();
   makeBar();
+  makeMenu(skinDir);
   if (!DDUIPanel1->LoadSkins(skinDir, platform::deviceScale(), error))
     std::fprintf(stderr, "tarvo: %s\n", error.c_str());
   wireControl();
@@ -121,6 +133,37 @@ void TFrmTask::makeList() {
     else
       dropFiles(dft.Files);
   };
+}
+
+void TFrmTask::makeMenu(const std::string &skinDir) {
+  std::string error;
+  if (!SkinPopupMenu(pmtask, skinDir, error))
+    std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+  for (const TMenuEntry &entry : kMenuEntries)
+    pmtask.AddItem(entry.fallback);
+  pmtask.Items(miAdd)->OnClick = [this](TDDUIMenuItem *) { AddClick(); };
+  pmtask.Items(miWatermark)->OnClick = [this](TDDUIMenuItem *) {
+    if (const int index = Tasks.IndexOf(menuTask_); index >= 0)
+      OpenWatermark(index);
+  };
+  pmtask.Items(miSettings)->OnClick = [this](TDDUIMenuItem *) {
+    if (const int index = Tasks.IndexOf(menuTask_); index >= 0)
+      OpenConfigSet(index);
+  };
+  lvtask->PopupMenu = &pmtask;
+  // The list opens the menu on a right release, after this has seen it.
+  lvtask->OnMouseUp = [this](TDduiControl *, TMouseButton button, TShiftState, int x, int y) {
+    if (button == TMouseButton::Right)
+      menuOpening(x, y);
+  };
+}
+
+void TFrmTask::menuOpening(int x, int y) {
+  const TDDUILvItem *item = lvtask->ItemAt(x, y);
+  menuTask_ = item ? &taskOf(item) : nullptr;
+  pmtask.Items(miWatermark)->Enabled = menuTask_ != nullptr;
+  pmtask.Items(miSettings)->Enabled = menuTask_ != nullptr;
+  pmtask.Items(miAdd)->Enabled = !Busy();
 }
 
 void TFrmTask::makeBar() {
@@ -197,6 +240,10 @@ void TFrmTask::Translate() {
   font.color = kGrey;
   lvtask->Font = font;
   DDUIPanel1->Translate();
+  for (int i = 0; i < pmtask.Count(); ++i)
+    if (!pmtask.Items(i)->IsSeparator())
+      pmtask.Items(i)->SetCaption(
+          i18n::Translate("Translation", kMenuEntries[i].name, kMenuEntries[i].fallback));
   lvtask->Invalidate();
 }
 
@@ -224,6 +271,8 @@ void TFrmTask::EntryRemoved(int index) {
     clearHot();
   if (pendingTask_ == item->Data)
     pendingTask_ = nullptr;
+  if (menuTask_ == item->Data)
+    menuTask_ = nullptr;
   lvtask->DeleteItem(item);
   lvtask->Invalidate();
 }

@@ -5,6 +5,7 @@
 
 #include "Controls/DDUI/DDUICore.h"
 #include "Controls/DDUI/DDUIListView.h"
+#include "Controls/DDUI/DDUIPopupMenu.h"
 #include "Controls/DragDrop/Source/DragDropFile.h"
 #include "app/TaskBar.h"
 #include "app/TaskRow.h"
@@ -52,6 +53,8 @@ public:
   TTaskBar *DDUIPanel1 = nullptr;
   // Takes files dragged onto the list.
   ddui::TDropFileTarget dft;
+  // The list's menu: add files, and the watermark and settings of the entry it was opened on.
+  ddui::TDDUIPopupMenu pmtask;
 
   // What the user is asked and what the desktop opens; tests answer them themselves.
   std::function<std::vector<std::string>()> ChooseFiles;
@@ -101,6 +104,8 @@ private:
 
   void makeList();
   void makeBar();
+  void makeMenu(const std::string &skinDir);
+  void menuOpening(int x, int y);
   void wireControl();
   void drawEntry(ddui::TDduiSurface &canvas, ddui::TDDUILvItem *item);
   void drawEmptyList(ddui::TDduiSurface &canvas);
@@ -125,6 +130,8 @@ private:
   const TTaskItem *pendingTask_ = nullptr;
   TRowPart pendingPart_ = TRowPart::None;
   platform::Timer pendingTimer_;
+  // The task of the entry the menu was last opened on.
+  const TTaskItem *menuTask_ = nullptr;
 };
 
 } // namespace tarvo::app

@@ -1,12 +1,14 @@
 #pragma once
-// A main window over an empty data folder on Qt's offscreen platform, its message boxes recorded
-// and answered by the test, over the real engine and media made at test time.
+// A main window over an empty data folder on Qt's offscreen platform, its message boxes answered
+// by real clicks, with the real engine and media made at test time.
 
 #include "app/FrmHome.h"
+#include "app/FrmLoad.h"
 #include "app/FrmMain.h"
 #include "app/FrmTask.h"
 #include "core/MainThreadQueue.h"
 #include "platform/EngineQueue.h"
+#include "platform/SyntheticInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnv.h"
 #include "tests/tasks/EngineFixture.h"
@@ -15,11 +17,22 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tarvo::app {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
+
+// A press and release in the middle of a control.
+inline void click(ddui::TDDUIForm &form, const ddui::TDduiControl *control) {
+  const ddui::TRect r = control->CachedRect();
+  const platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  platform::sendMouseMove(form.Window(), p);
+  platform::sendMousePress(form.Window(), p);
+  platform::sendMouseRelease(form.Window(), p);
+}
 
 struct Box {
   std::string text, caption;
@@ -38,22 +51,25 @@ protected:
 
   void SetUp() override {
     platform::attachEngineQueue();
-    fs::create_directories(dir.file("out"));
+    std::filesystem::create_directories(dir.file("out"));
     ASSERT_EQ(PrepareApplication(state, TARVO_APP_DIR "/tarvo", TARVO_APP_DIR "/", {}),
               StartResult::Ready);
     state.Config.OutPath = dir.file("out") + "/";
     window = std::make_unique<TFrmMain>(state, TARVO_APP_DIR "/skins");
     ASSERT_TRUE(window->Made()) << window->Error();
-    window->MessageBox = [this](const std::string &text, const std::string &caption, int kind,
-                                int icon) {
-      boxes.push_back({text, caption, kind, icon});
-      return kind == kMbYesNo ? answer : kIdOk;
+    // Every box is answered with a real click on its own button.
+    window->OnMessageBoxShown = [this](const TShownBox &box) {
+      boxes.push_back({box.Text, box.Caption, box.Kind, box.Icon});
+      ddui::TDDUIMessageForm &form = box.Form;
+      click(form, box.Kind == kMbOk  ? form.OkButton()
+                  : answer == kIdYes ? form.YesButton()
+                                     : form.NoButton());
     };
     window->Show();
   }
 
   // Serves the window and the engine until done() holds.
-  bool serveUntil(const std::function<bool()> &done, std::chrono::seconds limit = 120s) {
+  bool serveUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 120s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end)

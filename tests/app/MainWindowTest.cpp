@@ -1,10 +1,6 @@
 // The main window on Qt's offscreen platform, over the real engine and media made at test time.
 #include "tests/app/MainWindowFixture.h"
 
-#include "app/FrmLoad.h"
-#include "core/MainThreadQueue.h"
-#include "platform/SyntheticInput.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@ namespace tarvo::app {
 namespace {
 
 using ddui::TDduiControl;
+namespace fs = std::filesystem;
 
 class TaskPageTest : public MainWindowTest {
 protected:
@@ -226,6 +227,61 @@ TEST_F(TaskPageTest, EntryButtonsHighlightExplainThemselvesAndRunOnRelease) {
   click(cases[3].point);
   EXPECT_EQ(page().Tasks.Count(), 0);
   EXPECT_EQ(window->TabText(pgConverting), "Converting");
+}
+
+TEST_F(TaskPageTest, TheListMenuActsOnTheEntryItWasOpenedOn) {
+  addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
+  std::vector<const TTaskItem *> configured;
+  page().ConfigSetDialog = [&](TTaskItem &task) {
+    configured.push_back(&task);
+    return false;
+  };
+  ddui::TDDUIPopupMenu &menu = page().pmtask;
+  auto rightClick = [&](platform::Point p) {
+    platform::sendMouseMove(win(), p);
+    platform::sendMousePress(win(), p, platform::MouseButton::Right);
+    platform::sendMouseRelease(win(), p, platform::MouseButton::Right);
+  };
+  auto choose = [&](int index) {
+    platform::Window &level = menu.LevelForm(0)->Window();
+    const ddui::TRect r = menu.Items(index)->ItemRect;
+    const platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    platform::sendMouseMove(level, p);
+    platform::sendMousePress(level, p);
+    platform::sendMouseRelease(level, p);
+    settle(50ms);
+  };
+  const char *captions[] = {"Add a video..", "-", "WaterMark", "Convert Settings"};
+  ASSERT_EQ(menu.Count(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(menu.Items(i)->Caption(), captions[i]);
+
+  rightClick(entryPoint(1, 300, 50));
+  ASSERT_TRUE(menu.Showing());
+  EXPECT_TRUE(menu.Items(0)->Enabled);
+  EXPECT_TRUE(menu.Items(2)->Enabled);
+  EXPECT_TRUE(menu.Items(3)->Enabled);
+  choose(3);
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_EQ(configured, std::vector<const TTaskItem *>{&page().Tasks.Task(1)});
+
+  rightClick(at(page().lvtask, 300, page().lvtask->Height() - 20));
+  ASSERT_TRUE(menu.Showing());
+  EXPECT_TRUE(menu.Items(0)->Enabled);
+  EXPECT_FALSE(menu.Items(2)->Enabled) << "no entry under the pointer";
+  EXPECT_FALSE(menu.Items(3)->Enabled);
+  choose(3);
+  EXPECT_EQ(configured.size(), 1u);
+  menu.CloseMenu(true);
+
+  int asked = 0;
+  page().ChooseFiles = [&] {
+    ++asked;
+    return std::vector<std::string>{};
+  };
+  rightClick(entryPoint(0, 300, 50));
+  choose(0);
+  EXPECT_EQ(asked, 1) << "Add a video.. shows the file dialog";
 }
 
 TEST_F(TaskPageTest, ConvertingEntriesOfferOnlyWhatIsSafe) {
