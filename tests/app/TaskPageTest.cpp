@@ -1,6 +1,7 @@
 // The task page of the main window, driven with the pointer on Qt's offscreen platform.
 #include "tests/app/MainWindowFixture.h"
 
+#include "Controls/DDUI/DDUIMenuForm.h"
 #include "platform/SyntheticInput.h"
 
 namespace tarvo::app {
