@@ -8,6 +8,7 @@
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
+#include "platform/Shell.h"
 
 #include <cstdio>
 #include <utility>
@@ -27,6 +28,12 @@ const char *const kTabKeys[3] = {"FrmQMXMain.BtnTabHome.caption",
                                  "FrmQMXMain.Btntabfile.caption"};
 const char *const kTabDefaults[3] = {"Home", "Converting", "File"};
 
+// Windows built elsewhere may not exist yet: their entries then do nothing.
+void run(const std::function<void()> &action) {
+  if (action)
+    action();
+}
+
 } // namespace
 
 TFrmMain::TFrmMain(AppState &state, std::string skinDir)
@@ -42,14 +49,10 @@ TFrmMain::TFrmMain(AppState &state, std::string skinDir)
   tabs_ =
       std::make_unique<TMainTabs>(form_.get(), skinDir_, [this](int page) { tabSelected(page); });
   footer_ = std::make_unique<TMainFooter>(form_.get());
-  footer_->OnCheckVersionClick = [this] {
-    if (Actions.CheckNewVersion)
-      Actions.CheckNewVersion();
-  };
-  footer_->OnLikeClick = [this] {
-    if (Actions.LikeIt)
-      Actions.LikeIt();
-  };
+  footer_->OnCheckVersionClick = [this] { run(Actions.CheckNewVersion); };
+  footer_->OnLikeClick = [this] { run(Actions.LikeIt); };
+  Actions.OpenLink = [](const std::string &target) { platform::ShellOpen(target); };
+  makeMenu();
   form_->OnDduiCloseQuery = [this](TDDUIForm *, bool &canClose) { canClose = CloseQuery(); };
   // Pages that hold a list lay it out again from their new size.
   form_->OnUserChangeFormSize = [this](TDDUIForm *) { layout(); };
@@ -66,6 +69,36 @@ TFrmMain::~TFrmMain() {
     i18n::RemoveLanguageListener(languageListener_);
   if (form_ && TDDUIForm::MainForm() == form_.get())
     TDDUIForm::SetMainForm(nullptr);
+}
+
+void TFrmMain::makeMenu() {
+  TMainMenuActions actions;
+  actions.OpenLink = [this](const std::string &target) {
+    if (Actions.OpenLink)
+      Actions.OpenLink(target);
+  };
+  actions.Settings = [this] { run(Actions.Settings); };
+  actions.About = [this] { run(Actions.About); };
+  actions.ChooseLanguage = [this](const std::string &language) { chooseLanguage(language); };
+  menu_ = std::make_unique<TMainMenu>(skinDir_, state_.ResourceDir, state_.Languages,
+                                      std::move(actions));
+  menu_->pmsys.AssociateForm = form_.get();
+  form_->BtnPopuMenu = &menu_->pmsys;
+}
+
+void TFrmMain::chooseLanguage(const std::string &language) {
+  if (language == state_.Config.Lang)
+    return;
+  const std::string inUse = state_.Config.Lang;
+  if (i18n::LoadLanguage(state_.ResourceDir, language, state_.Config.Lang) ==
+      i18n::LoadResult::Loaded)
+    return;
+  // Stay with the language in use rather than fall back to English behind the user's back.
+  i18n::LoadLanguage(state_.ResourceDir, inUse, state_.Config.Lang);
+  menu_->CheckLanguage(state_.Config.Lang);
+  ShowMessageBox(std::string(i18n::kLanguageMissingMessage) + " (" +
+                     i18n::LanguageFilePath(state_.ResourceDir, language) + ")",
+                 i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
 }
 
 void TFrmMain::layout() {
@@ -221,6 +254,8 @@ void TFrmMain::TranslateMainWindow() {
   TranslateFrame(*form_, font);
   footer_->Translate(font, state_.VersionText);
   tabs_->Translate(font);
+  menu_->Translate(font);
+  menu_->CheckLanguage(state_.Config.Lang);
   // The counts stay: they come from the lists, not from the language.
   for (int page = pgHome; page <= pgFile; ++page)
     UpdateTabCaption(page);

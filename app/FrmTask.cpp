@@ -137,7 +137,7 @@ void TFrmTask::makeList() {
 
 void TFrmTask::makeMenu(const std::string &skinDir) {
   std::string error;
-  if (!SkinPopupMenu(pmtask, skinDir, error))
+  if (!LoadMenuSkins(pmtask, skinDir, error))
     std::fprintf(stderr, "tarvo: %s\n", error.c_str());
   for (const TMenuEntry &entry : kMenuEntries)
     pmtask.AddItem(entry.fallback);
@@ -240,6 +240,12 @@ void TFrmTask::Translate() {
   font.color = kGrey;
   lvtask->Font = font;
   DDUIPanel1->Translate();
+  for (TDduiFont *menuFont : {&pmtask.FontNormal, &pmtask.FontOver, &pmtask.FontDown,
+                              &pmtask.FontDisable, &pmtask.FontSelect}) {
+    i18n::CopyFont(*menuFont, font);
+    menuFont->color = kGrey;
+  }
+  pmtask.FontDisable.color = RGBColor(0xA0, 0xA8, 0xB4);
   for (int i = 0; i < pmtask.Count(); ++i)
     if (!pmtask.Items(i)->IsSeparator())
       pmtask.Items(i)->SetCaption(

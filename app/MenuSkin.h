@@ -7,8 +7,7 @@
 
 namespace tarvo::app {
 
-// Loads the menu pictures from the skin folder and the language's font; false with the missing
-// picture's name in error.
-bool SkinPopupMenu(ddui::TDDUIPopupMenu &menu, const std::string &skinDir, std::string &error);
+// Loads the menu pictures from the skin folder; false with the missing picture's name in error.
+bool LoadMenuSkins(ddui::TDDUIPopupMenu &menu, const std::string &skinDir, std::string &error);
 
 } // namespace tarvo::app
