@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "app/AppMessageBox.h"
+#include "app/FrmFile.h"
 #include "app/FrmHome.h"
 #include "app/FrmLoad.h"
 #include "app/FrmTask.h"
@@ -133,14 +134,20 @@ TFrmTask *TFrmMain::makeTaskPage() {
   return new TFrmTask(Pnlwork, state_, skinDir_, std::move(host));
 }
 
+TFrmFile *TFrmMain::makeFilePage() {
+  return new TFrmFile(Pnlwork, state_, skinDir_, [this](int kind) { UpdateTabCaption(kind); });
+}
+
 void TFrmMain::ShowPage(int page) {
   if (page == pgHome && !home_)
     home_ = makeHome();
   if (page == pgConverting && !task_)
     task_ = makeTaskPage();
+  if (page == pgFile && !file_)
+    file_ = makeFilePage();
   TDduiControl *wanted = page == pgHome         ? static_cast<TDduiControl *>(home_)
                          : page == pgConverting ? static_cast<TDduiControl *>(task_)
-                                                : nullptr;
+                                                : static_cast<TDduiControl *>(file_);
   for (TDduiControl *other : Pnlwork->Children())
     if (other != wanted)
       other->SetVisible(false);
@@ -151,8 +158,10 @@ void TFrmMain::ShowPage(int page) {
   // A page shown takes the language's texts, which may have changed while it was hidden.
   if (page == pgHome)
     home_->TranslateHomePage();
-  if (page == pgFile)
-    UpdateTabCaption(2);
+  if (page == pgFile) {
+    file_->TranslateFilePage();
+    file_->Refresh();
+  }
   Pnlwork->Invalidate();
 }
 
@@ -261,6 +270,8 @@ void TFrmMain::TranslateMainWindow() {
     UpdateTabCaption(page);
   if (home_ && home_->Visible())
     home_->TranslateHomePage();
+  if (file_ && file_->Visible())
+    file_->TranslateFilePage();
 }
 
 } // namespace tarvo::app

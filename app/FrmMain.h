@@ -22,6 +22,7 @@ namespace tarvo::app {
 
 class Tfrmhome;
 class TFrmTask;
+class TFrmFile;
 
 // Message box kinds, icons and answers.
 inline constexpr int kMbYesNo = 3, kMbOk = 4;
@@ -59,6 +60,7 @@ public:
   TMainMenu &Menu() { return *menu_; }
   Tfrmhome *Home() const { return home_; }
   TFrmTask *TaskPage() const { return task_; }
+  TFrmFile *FilePage() const { return file_; }
   TMainWindowActions Actions;
 
   void Show();
@@ -102,6 +104,7 @@ private:
   void chooseLanguage(const std::string &language);
   Tfrmhome *makeHome();
   TFrmTask *makeTaskPage();
+  TFrmFile *makeFilePage();
 
   AppState &state_;
   std::string skinDir_;
@@ -112,6 +115,7 @@ private:
   std::unique_ptr<TMainMenu> menu_;
   Tfrmhome *home_ = nullptr;
   TFrmTask *task_ = nullptr;
+  TFrmFile *file_ = nullptr;
   class TFrmLoad *loadDialog_ = nullptr;
   int selected_ = -1;
   // Notices that arrived while a box was up; posted again when it closes.

@@ -3,7 +3,7 @@
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIImage.h"
 #include "app/FrmLoad.h"
-#include "app/MenuSkin.h"
+#include "app/MenuLook.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
@@ -136,9 +136,7 @@ void TFrmTask::makeList() {
 }
 
 void TFrmTask::makeMenu(const std::string &skinDir) {
-  std::string error;
-  if (!LoadMenuSkins(pmtask, skinDir, error))
-    std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+  DressPopupMenu(pmtask, skinDir, kGrey);
   for (const TMenuEntry &entry : kMenuEntries)
     pmtask.AddItem(entry.fallback);
   pmtask.Items(miAdd)->OnClick = [this](TDDUIMenuItem *) { AddClick(); };

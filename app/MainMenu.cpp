@@ -1,13 +1,11 @@
 #include "app/MainMenu.h"
 
-#include "app/MenuSkin.h"
+#include "app/MenuLook.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
 #include "model/Endpoints.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
-
-#include <cstdio>
 
 namespace tarvo::app {
 
@@ -43,9 +41,7 @@ TMainMenu::TMainMenu(const std::string &skinDir, const std::string &resourceDir,
 }
 
 void TMainMenu::skin(const std::string &skinDir) {
-  std::string error;
-  if (!LoadMenuSkins(pmsys, skinDir, error))
-    std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+  DressPopupMenu(pmsys, skinDir, kMenuText);
 }
 
 TDDUIMenuItem *TMainMenu::add(const char *key, const char *caption, std::function<void()> action) {

@@ -43,7 +43,7 @@ struct TDduiPadding {
 };
 using TTarvoPadding = TDduiPadding;
 
-// State frames side by side (SmHor) or stacked (SmVer).
+// Frames of a strip side by side (SmHor) or stacked (SmVer).
 enum class TSplitMode { SmHor, SmVer };
 
 using TMouseButton = platform::MouseButton;

@@ -1,23 +1,24 @@
-#include "app/MenuSkin.h"
+#include "app/MenuLook.h"
 
 #include "Controls/DDUI/DDUISkin.h"
+#include "app/Dialog.h"
 #include "platform/Application.h"
 
 namespace tarvo::app {
 
 using namespace ddui;
 
-bool LoadMenuSkins(TDDUIPopupMenu &menu, const std::string &skinDir, std::string &error) {
+void DressPopupMenu(TDDUIPopupMenu &menu, const std::string &skinDir, TColor textColour) {
   const double scale = platform::deviceScale();
-  const std::pair<TPngImage *, const char *> pictures[] = {
+  const std::pair<TPngImage *, const char *> skins[] = {
       {&menu.ImgBack, "menu_back"},       {&menu.ImgItem, "menu_item"},
       {&menu.ImgLine, "menu_line"},       {&menu.ImgSubArrow, "menu_arrow"},
       {&menu.ImgCheck, "menu_check"},     {&menu.ImgRadio, "menu_radio"},
       {&menu.ImgBtnUpDown, "menu_updown"}};
-  for (auto [picture, name] : pictures)
-    if (!LoadSkin(*picture, skinDir, name, scale, &error))
-      return false;
-  return true;
+  for (const auto &[png, name] : skins)
+    LoadSkin(*png, skinDir, name, scale);
+  menu.FontNormal = menu.FontOver = menu.FontDown = menu.FontSelect = DialogFont(textColour);
+  menu.FontDisable = DialogFont(kDialogDisabledColour);
 }
 
 } // namespace tarvo::app
