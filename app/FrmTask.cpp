@@ -56,8 +56,8 @@ std::string PartHint(TRowPart part) {
 
 TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, const std::string &skinDir,
                    TTaskPageHost host)
-    : TDduiFrameControl(parent), state_(state), host_(std::move(host)),
-      pendingTimer_([this] { runPending(); }) {
+    : TDduiFrameControl(parent), Store(Tasks, SavedTasksPath(state.DataDir)), state_(state),
+      host_(std::move(host)), pendingTimer_([this] { runPending(); }) {
   Name = "frmtask";
   Converter.Overwrite = state_.Config.OverWrite ? 1 : 0;
   Converter.AppPath = state_.ExeDir;
@@ -193,6 +193,10 @@ void TFrmTask::wireControl() {
   control.Exiting = [this] { return state_.Exiting; };
   control.PostAddFailed = [this] { host_.PostNotice(kMsgAddFailed); };
   control.PostThumbFailed = [this] { host_.PostNotice(kMsgThumbFailed); };
+  control.QueueFinished = [this] {
+    if (host_.QueueFinished)
+      host_.QueueFinished();
+  };
   control.ImportEnded = [this] {
     if (dialog_)
       dialog_->Close();

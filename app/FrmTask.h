@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "tasks/TaskBarState.h"
 #include "tasks/TaskControl.h"
+#include "tasks/TaskStore.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,8 @@ struct TTaskPageHost {
   std::function<void(int message)> PostNotice;
   // The main window's AddFiles with the home page's last device.
   std::function<void(const std::vector<std::string> &files)> AddFiles;
+  // The last task of a batch has ended without the user stopping it.
+  std::function<void()> QueueFinished;
 };
 
 class TFrmTask : public ddui::TDduiFrameControl, private TTaskListObserver {
@@ -46,6 +49,8 @@ public:
   ~TFrmTask() override;
 
   TTaskList Tasks;
+  // Keeps the waiting tasks in the data folder for the next start.
+  TTaskStore Store;
   TConverter Converter;
   std::unique_ptr<TTaskControl> Control;
 
