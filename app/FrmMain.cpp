@@ -1,13 +1,19 @@
 #include "app/FrmMain.h"
 
+#include "app/AppMessageBox.h"
+#include "app/FrmFile.h"
 #include "app/FrmHome.h"
 #include "app/FrmLoad.h"
 #include "app/FrmTask.h"
 #include "app/MainFrame.h"
+#include "app/QueueNotice.h"
 #include "core/SystemHelpers.h"
+#include "i18n/Font.h"
 #include "i18n/Language.h"
+#include "platform/Shell.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tarvo::app {
 
@@ -24,26 +30,33 @@ const char *const kTabKeys[3] = {"FrmQMXMain.BtnTabHome.caption",
                                  "FrmQMXMain.Btntabfile.caption"};
 const char *const kTabDefaults[3] = {"Home", "Converting", "File"};
 
+// Windows built elsewhere may not exist yet: their entries then do nothing.
+void run(const std::function<void()> &action) {
+  if (action)
+    action();
+}
+
 } // namespace
-
-std::string TabCaption(const std::string &base, std::size_t count) {
-  return count > 0 ? base + " (" + std::to_string(count) + ")" : base;
-}
-
-TTabIcons TabIcons(int selectedPage) {
-  return {selectedPage == pgHome ? 1 : 0, selectedPage == pgConverting ? 3 : 2,
-          selectedPage == pgFile ? 5 : 4};
-}
 
 TFrmMain::TFrmMain(AppState &state, std::string skinDir)
     : state_(state), skinDir_(std::move(skinDir)), commandTimer_([this] { addCommandFiles(); }) {
   form_ = MakeMainFrame(skinDir_, error_);
-  if (!form_)
+  if (!form_ || !SkinMessageBox(msgbx1, skinDir_, error_)) {
+    form_.reset();
     return;
+  }
   TDDUIForm::SetMainForm(form_.get());
   Pnlwork = new TDduiFrameControl(form_.get());
   Pnlwork->Name = "Pnlwork";
+  tabs_ =
+      std::make_unique<TMainTabs>(form_.get(), skinDir_, [this](int page) { tabSelected(page); });
+  footer_ = std::make_unique<TMainFooter>(form_.get());
+  footer_->OnCheckVersionClick = [this] { run(Actions.CheckNewVersion); };
+  footer_->OnLikeClick = [this] { run(Actions.LikeIt); };
+  Actions.OpenLink = [](const std::string &target) { platform::ShellOpen(target); };
+  makeMenu();
   form_->OnDduiCloseQuery = [this](TDDUIForm *, bool &canClose) { canClose = CloseQuery(); };
+  // Pages that hold a list lay it out again from their new size.
   form_->OnUserChangeFormSize = [this](TDDUIForm *) { layout(); };
   form_->OnDduiFormMax = [this](TDDUIForm *) { layout(); };
   form_->OnDduiFormRestore = [this](TDDUIForm *) { layout(); };
@@ -60,15 +73,47 @@ TFrmMain::~TFrmMain() {
     TDDUIForm::SetMainForm(nullptr);
 }
 
+void TFrmMain::makeMenu() {
+  TMainMenuActions actions;
+  actions.OpenLink = [this](const std::string &target) {
+    if (Actions.OpenLink)
+      Actions.OpenLink(target);
+  };
+  actions.Settings = [this] { run(Actions.Settings); };
+  actions.About = [this] { run(Actions.About); };
+  actions.ChooseLanguage = [this](const std::string &language) { chooseLanguage(language); };
+  menu_ = std::make_unique<TMainMenu>(skinDir_, state_.ResourceDir, state_.Languages,
+                                      std::move(actions));
+  menu_->pmsys.AssociateForm = form_.get();
+  form_->BtnPopuMenu = &menu_->pmsys;
+}
+
+void TFrmMain::chooseLanguage(const std::string &language) {
+  if (language == state_.Config.Lang)
+    return;
+  const std::string inUse = state_.Config.Lang;
+  if (i18n::LoadLanguage(state_.ResourceDir, language, state_.Config.Lang) ==
+      i18n::LoadResult::Loaded)
+    return;
+  // Stay with the language in use rather than fall back to English behind the user's back.
+  i18n::LoadLanguage(state_.ResourceDir, inUse, state_.Config.Lang);
+  menu_->CheckLanguage(state_.Config.Lang);
+  ShowMessageBox(std::string(i18n::kLanguageMissingMessage) + " (" +
+                     i18n::LanguageFilePath(state_.ResourceDir, language) + ")",
+                 i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
+}
+
 void TFrmMain::layout() {
   Pnlwork->SetBounds(kWorkLeft, kWorkTop, form_->Width() - kWorkLeft - kWorkRight,
                      form_->Height() - kWorkTop - kWorkBottom);
   for (TDduiControl *page : Pnlwork->Children())
     page->SetBounds(0, 0, Pnlwork->Width(), Pnlwork->Height());
+  footer_->Layout(form_->Width(), form_->Height());
 }
 
 void TFrmMain::Show() {
   form_->Show();
+  form_->SetHints();
 }
 
 Tfrmhome *TFrmMain::makeHome() {
@@ -84,7 +129,12 @@ TFrmTask *TFrmMain::makeTaskPage() {
                                int icon) { return ShowMessageBox(text, caption, kind, icon); };
   host.UpdateTabCaption = [this](int kind) { UpdateTabCaption(kind); };
   host.PostNotice = [this](int message) { platform::postMessage(*this, message); };
+  host.QueueFinished = [this] { NotifyQueueFinished(*form_, task_->Tasks); };
   return new TFrmTask(Pnlwork, state_, std::move(host));
+}
+
+TFrmFile *TFrmMain::makeFilePage() {
+  return new TFrmFile(Pnlwork, state_, skinDir_, [this](int kind) { UpdateTabCaption(kind); });
 }
 
 void TFrmMain::ShowPage(int page) {
@@ -92,9 +142,11 @@ void TFrmMain::ShowPage(int page) {
     home_ = makeHome();
   if (page == pgConverting && !task_)
     task_ = makeTaskPage();
+  if (page == pgFile && !file_)
+    file_ = makeFilePage();
   TDduiControl *wanted = page == pgHome         ? static_cast<TDduiControl *>(home_)
                          : page == pgConverting ? static_cast<TDduiControl *>(task_)
-                                                : nullptr;
+                                                : static_cast<TDduiControl *>(file_);
   for (TDduiControl *other : Pnlwork->Children())
     if (other != wanted)
       other->SetVisible(false);
@@ -102,12 +154,22 @@ void TFrmMain::ShowPage(int page) {
     wanted->SetBounds(0, 0, Pnlwork->Width(), Pnlwork->Height());
     wanted->SetVisible(true);
   }
-  if (page == pgFile)
-    UpdateTabCaption(2);
+  // A page shown takes the language's texts, which may have changed while it was hidden.
+  if (page == pgHome)
+    home_->TranslateHomePage();
+  if (page == pgFile) {
+    file_->TranslateFilePage();
+    file_->Refresh();
+  }
   Pnlwork->Invalidate();
 }
 
 void TFrmMain::SelectTab(int page) {
+  tabs_->ShowSelected(page);
+  tabSelected(page);
+}
+
+void TFrmMain::tabSelected(int page) {
   selected_ = page;
   ShowPage(page);
 }
@@ -119,7 +181,7 @@ void TFrmMain::UpdateTabCaption(int kind) {
     count = std::size_t(task_->Tasks.Count());
   else if (kind == pgFile)
     count = state_.Outputs.count();
-  tabCaptions_[kind] = TabCaption(base, count);
+  tabs_->Button(kind)->SetCaption(TabCaption(base, count));
 }
 
 void TFrmMain::AddFiles(const std::vector<std::string> &files, std::uint8_t device) {
@@ -138,27 +200,34 @@ void TFrmMain::AddFiles(const std::vector<std::string> &files, std::uint8_t devi
 
 int TFrmMain::ShowMessageBox(const std::string &text, const std::string &caption, int kind,
                              int icon) {
-  if (MessageBox)
-    return MessageBox(text, caption, kind, icon);
-  std::fprintf(stderr, "tarvo: %s: %s\n", caption.c_str(), text.c_str());
-  return kind == kMbYesNo ? kIdNo : kIdOk;
+  const int answer = ShowAppBox(msgbx1, text, caption, kind, icon, form_.get(), OnMessageBoxShown);
+  if (!msgbx1.Showing())
+    for (int notice : std::exchange(deferredNotices_, {}))
+      platform::postMessage(*this, notice);
+  return answer;
 }
 
 void TFrmMain::messageReceived(int number, std::intptr_t, std::intptr_t) {
-  if (number == kMsgAddFailed)
-    showNotice("addfileError", "Can't add File:");
-  else if (number == kMsgThumbFailed)
-    showNotice("ScreenShotError", "Can't Get ScreenShot:");
+  if (number != kMsgAddFailed && number != kMsgThumbFailed)
+    return;
+  // One box at a time: a second one would be refused and its file never named.
+  if (msgbx1.Showing())
+    deferredNotices_.push_back(number);
+  else
+    showNotice(number);
 }
 
-void TFrmMain::showNotice(const char *key, const char *fallback) {
+void TFrmMain::showNotice(int message) {
   if (!task_)
     return;
   std::optional<std::string> file = task_->FailedFile();
   if (!file)
     return;
-  ShowMessageBox(i18n::Translate("Message", key, fallback) + *file,
-                 i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
+  const std::string text =
+      message == kMsgAddFailed
+          ? i18n::Translate("Message", "addfileError", "Can't add File:")
+          : i18n::Translate("Message", "ScreenShotError", "Can't Get ScreenShot:");
+  ShowMessageBox(text + *file, i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
 }
 
 void TFrmMain::ScheduleCommandFile(const std::string &path) {
@@ -188,8 +257,20 @@ bool TFrmMain::CloseQuery() {
 }
 
 void TFrmMain::TranslateMainWindow() {
-  for (int page = 0; page < 3; ++page)
+  const TDduiFont font = i18n::LanguageFont();
+  TranslateMessageBox(msgbx1, font);
+  TranslateFrame(*form_, font);
+  footer_->Translate(font, state_.VersionText);
+  tabs_->Translate(font);
+  menu_->Translate(font);
+  menu_->CheckLanguage(state_.Config.Lang);
+  // The counts stay: they come from the lists, not from the language.
+  for (int page = pgHome; page <= pgFile; ++page)
     UpdateTabCaption(page);
+  if (home_ && home_->Visible())
+    home_->TranslateHomePage();
+  if (file_ && file_->Visible())
+    file_->TranslateFilePage();
 }
 
 } // namespace tarvo::app

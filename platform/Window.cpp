@@ -300,6 +300,9 @@ void Window::raise() {
 void Window::activate() {
   impl_->activateWindow();
 }
+bool Window::isActive() const {
+  return impl_->isActiveWindow();
+}
 void Window::setTitle(const std::string &title) {
   impl_->setWindowTitle(toQString(title));
 }

@@ -1,14 +1,8 @@
 // The main window on Qt's offscreen platform, over the real engine and media made at test time.
-#include "app/FrmHome.h"
-#include "app/FrmLoad.h"
-#include "app/FrmMain.h"
-#include "app/FrmTask.h"
-#include "core/MainThreadQueue.h"
-#include "platform/EngineQueue.h"
-#include "platform/SyntheticInput.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TestEnv.h"
-#include "tests/tasks/EngineFixture.h"
+#include "app/HandOver.h"
+#include "app/TaskRestore.h"
+#include "media/PictureFile.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -54,64 +48,6 @@ TEST(MainWindowTabs, CaptionsAndIcons) {
     EXPECT_EQ(icons.File, c.icons.File) << c.page;
   }
 }
-
-struct Box {
-  std::string text, caption;
-  int kind, icon;
-};
-
-// A main window over an empty data folder, its message boxes recorded and answered by the test.
-class MainWindowTest : public ::testing::Test {
-protected:
-  test::TempDir dir;
-  test::ScopedEnv config{"XDG_CONFIG_HOME", dir.file("config")};
-  AppState state;
-  std::unique_ptr<TFrmMain> window;
-  std::vector<Box> boxes;
-  int answer = kIdYes;
-
-  void SetUp() override {
-    platform::attachEngineQueue();
-    fs::create_directories(dir.file("out"));
-    ASSERT_EQ(PrepareApplication(state, TARVO_APP_DIR "/tarvo", TARVO_APP_DIR "/", {}),
-              StartResult::Ready);
-    state.Config.OutPath = dir.file("out") + "/";
-    window = std::make_unique<TFrmMain>(state, TARVO_APP_DIR "/skins");
-    ASSERT_TRUE(window->Made()) << window->Error();
-    window->MessageBox = [this](const std::string &text, const std::string &caption, int kind,
-                                int icon) {
-      boxes.push_back({text, caption, kind, icon});
-      return kind == kMbYesNo ? answer : kIdOk;
-    };
-    window->Show();
-  }
-
-  // Serves the window and the engine until done() holds.
-  bool serveUntil(const std::function<bool()> &done, std::chrono::seconds limit = 120s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end)
-        return false;
-      platform::Application::processEvents();
-      TMainThreadQueue::instance().serveUntil([] { return false; }, 10ms);
-    }
-    return true;
-  }
-
-  std::string clip(const std::string &name, double seconds, const std::string &size = "160x120") {
-    std::string path = dir.file(name);
-    EXPECT_TRUE(test::makeClip(path, seconds, size, 25)) << name;
-    return path;
-  }
-
-  // The point of a device picture in window coordinates.
-  platform::Point devicePoint(int device) {
-    ddui::TPoint p = window->Home()->pnlimg->ToTopLayer({kDeviceStep * device + 100, 75});
-    return {p.x, p.y};
-  }
-
-  TFrmTask &taskPage() { return *window->TaskPage(); }
-};
 
 TEST_F(MainWindowTest, DropOnMobileImportsConvertsWithPauseAndRecordsBoth) {
   const std::string first = clip("first clip.mp4", 4, "640x480");
@@ -216,6 +152,63 @@ TEST_F(MainWindowTest, ClosingDuringAConversionAsksAndYesStopsItCleanly) {
   EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "nothing half-written is left";
   EXPECT_EQ(test::readFile(source), before);
   EXPECT_EQ(state.Outputs.count(), 0u);
+}
+
+TEST_F(MainWindowTest, HandedOverFilesWaitUntilTheConversionEnds) {
+  const std::string first = clip("first.mp4", 3, "320x240"), later = clip("later.mp4", 1);
+  window->AddFiles({first}, 2);
+  ASSERT_EQ(taskPage().Tasks.Count(), 1);
+  taskPage().Control->Action();
+  ASSERT_TRUE(taskPage().Busy());
+
+  THandedOverFiles handedOver(*window);
+  handedOver.Add({later});
+  ASSERT_EQ(taskPage().Tasks.Count(), 1) << "nothing is added while converting";
+  EXPECT_EQ(taskPage().Tasks.Task(0).Source.FileName, first);
+  ASSERT_TRUE(serveUntil([&] {
+    return taskPage().Tasks.Count() == 1 && taskPage().Tasks.Task(0).Source.FileName == later &&
+           !taskPage().Busy();
+  }));
+  EXPECT_EQ(taskPage().Tasks.Task(0).Device, tasks::DeviceMobile);
+  EXPECT_EQ(state.Outputs.count(), 1u) << "the first task was converted meanwhile";
+}
+
+TEST_F(MainWindowTest, WaitingTasksComeBackWithTheirSettingsAndWatermarkAfterARestart) {
+  const std::vector<std::string> files = {clip("a.mp4", 1), clip("b.mp4", 1), clip("c.mp4", 1)};
+  media::RgbaPicture logo;
+  logo.width = 6;
+  logo.height = 4;
+  logo.pixels.assign(6 * 4 * 4, 0xc0);
+  std::string error;
+  ASSERT_TRUE(media::SavePng(logo, dir.file("logo.png"), error)) << error;
+  window->AddFiles(files, tasks::DeviceMobile);
+  ASSERT_EQ(taskPage().Tasks.Count(), 3);
+  TTaskItem &changed = taskPage().Tasks.Task(1);
+  changed.Format = tasks::FormatAVI;
+  changed.AudioBitRate = 4;
+  changed.Watermark = 1;
+  changed.WatermarkFile = dir.file("logo.png");
+  changed.WatermarkPicture = logo;
+  changed.WatermarkPos = {8, 9};
+  taskPage().Tasks.Changed(1);
+
+  window.reset();
+  window = std::make_unique<TFrmMain>(state, TARVO_APP_DIR "/skins");
+  window->Show();
+  RestoreWaitingTasks(*window);
+  ASSERT_TRUE(window->TaskPage());
+  ASSERT_EQ(taskPage().Tasks.Count(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(taskPage().Tasks.Task(i).Source.FileName, files[std::size_t(i)]);
+  const TTaskItem &back = taskPage().Tasks.Task(1);
+  EXPECT_EQ(back.Format, tasks::FormatAVI);
+  EXPECT_EQ(back.AudioBitRate, 4);
+  EXPECT_EQ(back.Watermark, 1);
+  EXPECT_EQ(back.WatermarkPicture.pixels, logo.pixels);
+  EXPECT_EQ(back.WatermarkPos.Y, 9);
+  EXPECT_EQ(taskPage().Tasks.Task(2).Format, tasks::FormatMP4);
+  EXPECT_EQ(taskPage().Tasks.Task(2).Watermark, 0);
+  EXPECT_FALSE(back.Thumbnail.empty()) << "the import made the task again";
 }
 
 // The longest gap between two turns of the window's event loop while 20 files are imported and

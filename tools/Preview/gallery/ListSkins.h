@@ -29,6 +29,7 @@ inline void SkinList(GalleryContext &ctx, ddui::TDDUIListView &list) {
   list.itemsplit = {5, 0, 15, 0};
   list.ImgHeader = ctx.Skin("listview_header");
   list.HeaderStateCount = 4;
+  list.HeaderHeight = 19;
   list.HeaderFont = ctx.TextFont();
   list.HeaderFont.bold = true;
   list.Font = ctx.TextFont();
