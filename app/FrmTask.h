@@ -47,6 +47,10 @@ public:
   // The bottom bar as the model's state says.
   TTaskBarState BarState() const;
 
+  // The dialogs over one task, from its row or the task menu (FrmTaskDialogs.cpp). They open
+  // only for a waiting task; true when the task was changed.
+  bool OpenSettings(TTaskItem &task);
+
 private:
   AppState &state_;
   TTaskPageHost host_;

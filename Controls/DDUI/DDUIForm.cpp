@@ -1,5 +1,6 @@
 #include "DDUIForm.h"
 #include "DDUIImage.h"
+#include "DDUIPopupMenu.h"
 #include "DDUISkin.h"
 
 #include "platform/Application.h"
@@ -857,9 +858,8 @@ void TDDUIForm::CaptionButtonClick(TDFButton *button) {
   } else if (button == btnMenu_) {
     if (OnBtnMenuClick)
       OnBtnMenuClick(button);
-    if (BtnPopuMenu && OpenPopupMenu)
-      OpenPopupMenu(BtnPopuMenu,
-                    window_->mapToGlobal({button->Left(), button->Top() + button->Height()}));
+    if (BtnPopuMenu)
+      BtnPopuMenu->PopupUnder(*button);
   } else if (button == btnSkin_) {
     if (OnBtnSkinClick)
       OnBtnSkinClick(button);
@@ -1037,10 +1037,12 @@ void TDDUIForm::mouseMove(platform::Point p, unsigned modifiers) {
   UpdateHover(p, modifiers);
 }
 
-void TDDUIForm::SetPopupOwner(TDduiControl *owner, std::function<void()> close) {
+void TDDUIForm::SetPopupOwner(TDduiControl *owner, std::function<void()> close,
+                              std::function<bool(int, TShiftState)> keys) {
   ClosePopupUnlessWithin(owner);
   popupOwner_ = owner;
   closePopup_ = std::move(close);
+  popupKeys_ = std::move(keys);
 }
 
 void TDDUIForm::ClearPopupOwner(const TDduiControl *owner) {
@@ -1048,16 +1050,17 @@ void TDDUIForm::ClearPopupOwner(const TDduiControl *owner) {
     return;
   popupOwner_ = nullptr;
   closePopup_ = nullptr;
+  popupKeys_ = nullptr;
 }
 
 void TDDUIForm::ClosePopupUnlessWithin(const TDduiControl *target) {
-  if (!popupOwner_ || (target && IsAncestorOrSelf(popupOwner_, target)))
+  if (!closePopup_ || (target && popupOwner_ && IsAncestorOrSelf(popupOwner_, target)))
     return;
   const std::function<void()> close = std::move(closePopup_);
   popupOwner_ = nullptr;
   closePopup_ = nullptr;
-  if (close)
-    close();
+  popupKeys_ = nullptr;
+  close();
 }
 
 void TDDUIForm::mousePress(platform::MouseButton button, platform::Point p, unsigned modifiers) {
@@ -1133,9 +1136,14 @@ void TDDUIForm::mouseLeave() {
 }
 
 bool TDDUIForm::keyPress(int key, unsigned modifiers, const std::string &text) {
+  // The handler may close the popup and drop itself.
+  if (const auto keys = popupKeys_; keys && keys(key, modifiers))
+    return true;
   bool handled = focused_ && focused_->KeyDown(key, modifiers);
   if (!handled && OnKeyDown)
     OnKeyDown(this, key, modifiers, handled);
+  if (!handled && BtnPopuMenu)
+    handled = BtnPopuMenu->HandleShortCut(modifiers, key);
   if (!handled && key == platform::keyTab) {
     FocusNext(modifiers & platform::modShift);
     return true;

@@ -93,6 +93,7 @@ public:
   bool LogoActive = true;
   TCutPoint CutPoint = TCutPoint::TcThree;
   bool UseAlphaCut = true;
+  // Opened under the menu button; its top-level shortcuts work while the form has the keys.
   TDDUIPopupMenu *BtnPopuMenu = nullptr;
   TSizeConstraints Constraints;
   bool ResizeEnabled = true;
@@ -140,8 +141,6 @@ public:
   // Controls that draw on the top layer: asked whether to repaint, then painted.
   std::function<void(TDduiControl *control, bool &allow)> OnAllowUpdateTopLayer;
   std::function<void(TDduiControl *control, TDduiSurface &surface)> OnTopLayerControlPaint;
-  // Asked before a menu button opens BtnPopuMenu (filled in by the popup menu).
-  std::function<void(TDDUIPopupMenu *menu, TPoint screenPoint)> OpenPopupMenu;
 
   // Lifecycle: Loaded ends loading (window style, skin, buttons, first push); Show loads first.
   void Loaded();
@@ -187,9 +186,11 @@ public:
   TDduiControl *CaptureControl() const { return capture_; }
   void SetCaptureControl(TDduiControl *control);
   TDduiControl *HoverControl() const { return hover_; }
-  // A control with an open drop-down: a press elsewhere in the window, or the window losing the
-  // focus, runs close (once).
-  void SetPopupOwner(TDduiControl *owner, std::function<void()> close);
+  // A control with an open drop-down, or an open menu (no owner control): a press elsewhere in
+  // the window, or the window losing the focus, runs close (once). Keys, when given, see the
+  // window's keys before the focused control does.
+  void SetPopupOwner(TDduiControl *owner, std::function<void()> close,
+                     std::function<bool(int key, TShiftState shift)> keys = {});
   void ClearPopupOwner(const TDduiControl *owner);
   void SetCursorShape(platform::CursorShape shape);
   platform::CursorShape CurrentCursor() const { return cursor_; }
@@ -312,6 +313,7 @@ private:
   TDduiControl *dragTarget_ = nullptr; // the registered control a drag is over
   TDduiControl *popupOwner_ = nullptr;
   std::function<void()> closePopup_;
+  std::function<bool(int, TShiftState)> popupKeys_;
   void ClosePopupUnlessWithin(const TDduiControl *target);
 };
 

@@ -1,6 +1,7 @@
 #include "DDUIListView.h"
 #include "DDUIForm.h"
 #include "DDUIImage.h"
+#include "DDUIPopupMenu.h"
 #include "DDUIScrollBar.h"
 
 #include <algorithm>
@@ -638,10 +639,8 @@ void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y
     pressed_ = nullptr;
     RedrawItem(item, true);
   }
-  if (button == TMouseButton::Right && PopupMenu && OpenPopupMenu && TopLayer()) {
-    const TPoint p = ToTopLayer({x, y});
-    OpenPopupMenu(PopupMenu, TopLayer()->Window().mapToGlobal(p));
-  }
+  if (button == TMouseButton::Right && PopupMenu)
+    PopupMenu->PopupAt(*this, {x, y});
 }
 
 void TDDUIListView::DblClick(int x, int y) {

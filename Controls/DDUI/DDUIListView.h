@@ -61,9 +61,8 @@ public:
   // Behaviour.
   bool MultiSelect = false;
   bool SupportRightSelect = false;
+  // Opened at the pointer by a right click.
   TDDUIPopupMenu *PopupMenu = nullptr;
-  // Opens PopupMenu at a screen point; set by the menu unit so the list needs no window of its own.
-  std::function<void(TDDUIPopupMenu *menu, TPoint screenPoint)> OpenPopupMenu;
 
   // Events.
   std::function<void(TDDUIListView *sender, int &left, int &top)> OnItemsDrawOffSet;

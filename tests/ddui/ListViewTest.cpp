@@ -1,4 +1,6 @@
 #include "Controls/DDUI/DDUIListView.h"
+#include "Controls/DDUI/DDUIMenuForm.h"
+#include "Controls/DDUI/DDUIPopupMenu.h"
 #include "Controls/DDUI/DDUIScrollBar.h"
 #include "PlainForm.h"
 #include "PngFixtures.h"
@@ -11,6 +13,7 @@ using namespace tarvo::ddui;
 using namespace tarvo::ddui::test;
 using tarvo::platform::modCtrl;
 using tarvo::platform::modShift;
+using tarvo::platform::Point;
 using tarvo::platform::Window;
 
 namespace {
@@ -33,7 +36,6 @@ TPngImage RowStrip() {
 struct ListOnForm : PlainForm {
   TDDUIListView *list;
   std::vector<std::string> events;
-  TDDUIPopupMenu *openedMenu = nullptr;
   explicit ListOnForm(int rows, TViewStyle style = TViewStyle::TvsList, int itemHeight = 20)
       : PlainForm(400, 500) {
     list = new TDDUIListView(&form);
@@ -74,7 +76,6 @@ struct ListOnForm : PlainForm {
     list->OnItemDataDelete = [this](TDDUIListView *, TDDUILvItem *item) {
       events.push_back("delete " + item->Caption());
     };
-    list->OpenPopupMenu = [this](TDDUIPopupMenu *menu, TPoint) { openedMenu = menu; };
     form.RedrawAll();
   }
   // The form, and so the list, outlives the event log.
@@ -217,16 +218,23 @@ TEST(ListViewSelection, ClicksWithModifiers) {
   }
 }
 
-TEST(ListViewSelection, RightClickWithoutRightSelectOnlyOpensTheMenu) {
+TEST(ListViewSelection, RightClickWithoutRightSelectOnlyOpensTheMenuAtThePointer) {
   ListOnForm f(5);
-  auto *menu = reinterpret_cast<TDDUIPopupMenu *>(&f); // any address will do: only passed on
-  f.list->PopupMenu = menu;
+  TDDUIPopupMenu menu;
+  menu.ImgBack = SolidRgba(24, 33, {255, 255, 255, 255});
+  menu.AddItem("Open");
+  f.list->PopupMenu = &menu;
   f.click(f.row(1), TMouseButton::Right);
   EXPECT_TRUE(f.selected().empty());
-  EXPECT_EQ(f.openedMenu, menu);
+  ASSERT_TRUE(menu.Showing());
+  const Point pointer = f.form.Window().mapToGlobal(f.row(1));
+  EXPECT_EQ(menu.LevelForm(0)->Window().geometry().left, pointer.x);
+  EXPECT_EQ(menu.LevelForm(0)->Window().geometry().top, pointer.y);
+  menu.CloseMenu(true);
   f.list->SupportRightSelect = true;
   f.click(f.row(3), TMouseButton::Right);
   EXPECT_EQ(f.selected(), (std::vector<int>{3}));
+  f.list->PopupMenu = nullptr;
 }
 
 TEST(ListViewDelete, TheSelectionMovesToANeighbour) {
