@@ -73,7 +73,7 @@ std::string errorText(zip_t *archive) {
 bool addEntry(zip_t *archive, const PackEntry &entry) {
   if (!entry.Name.empty() && entry.Name.back() == '/')
     return zip_dir_add(archive, entry.Name.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
-  zip_source_t *source = zip_source_file(archive, entry.Path.c_str(), 0, ZIP_LENGTH_TO_END);
+  zip_source_t *source = zip_source_file(archive, entry.Path.c_str(), 0, -1);
   if (!source)
     return false;
   const zip_int64_t index = zip_file_add(archive, entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -117,8 +117,11 @@ PackStatus WritePortablePackage(const std::vector<PackEntry> &entries, const std
   Progress state{progress, cancelled};
   zip_register_progress_callback_with_state(zip, 0.01, onProgress, nullptr, &state);
   zip_register_cancel_callback_with_state(zip, onCancel, nullptr, &state);
-  if (zip_close(zip) == 0)
+  if (zip_close(zip) == 0) {
+    if (progress)
+      progress(1.0);
     return {PackResult::Done, {}};
+  }
   const bool wasCancelled = zip_error_code_zip(zip_get_error(zip)) == ZIP_ER_CANCELLED;
   PackStatus status{wasCancelled ? PackResult::Cancelled : PackResult::Failed, errorText(zip)};
   zip_discard(zip);

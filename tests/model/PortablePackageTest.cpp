@@ -63,19 +63,19 @@ protected:
 TEST_F(PortablePackageTest, HoldsTheFolderUnderItsOwnNameWithoutConfigOrUninstaller) {
   const std::string zip = dir.file("out/QVXPortable.zip");
   std::vector<double> steps;
-  const PackStatus status = WritePortablePackage(
-      PortableEntries(app + "/", zip), zip, [&](double d) { steps.push_back(d); }, {});
+  const PackStatus status = WritePortablePackage(PortableEntries(app + "/", zip), zip,
+                                                 [&](double d) { steps.push_back(d); }, {});
   ASSERT_EQ(status.Result, PackResult::Done) << status.Error;
 
   const test::ProcessResult tested = test::runProcess({"unzip", "-t", zip});
   EXPECT_EQ(tested.exitCode, 0) << tested.output;
   EXPECT_NE(tested.output.find("No errors detected"), std::string::npos) << tested.output;
-  EXPECT_EQ(Listing(zip), (std::vector<std::string>{
-                              "Converter/", "Converter/LibAV/", "Converter/Languages/",
-                              "Converter/Languages/Config.ini",
-                              "Converter/Languages/English.ini", "Converter/skins/",
-                              "Converter/skins/dense/", "Converter/skins/dense/button@2x.png",
-                              "Converter/sizeconfig.txt", "Converter/tarvo"}));
+  EXPECT_EQ(Listing(zip),
+            (std::vector<std::string>{
+                "Converter/", "Converter/Languages/", "Converter/Languages/Config.ini",
+                "Converter/Languages/English.ini", "Converter/LibAV/", "Converter/skins/",
+                "Converter/skins/dense/", "Converter/skins/dense/button@2x.png",
+                "Converter/sizeconfig.txt", "Converter/tarvo"}));
   // Deflated, and unpacked byte for byte.
   const test::ProcessResult verbose = test::runProcess({"unzip", "-v", zip});
   EXPECT_NE(verbose.output.find("Defl:"), std::string::npos) << verbose.output;
