@@ -1,6 +1,7 @@
 #include "app/FrmHome.h"
 
 #include "Controls/DDUI/DDUIForm.h"
+#include "i18n/Font.h"
 #include "i18n/Language.h"
 #include "platform/Application.h"
 
@@ -8,9 +9,17 @@ namespace tarvo::app {
 
 using namespace ddui;
 
+namespace {
+
+constexpr int kHintWidth = 660; // also the picture panel's width
+constexpr int kLabelHeight = 25;
+const TColor kLabelColour = RGBColor(0x1d, 0x3b, 0x5e);
+
+} // namespace
+
 THomeLayout HomeLayout(int width, int height) {
   THomeLayout layout;
-  layout.Pictures = {(width - 660) / 2, (height - kDeviceHeight) / 2 - 70};
+  layout.Pictures = {(width - kHintWidth) / 2, (height - kDeviceHeight) / 2 - 70};
   layout.Hint = {layout.Pictures.x, (layout.Pictures.y - 32) / 2};
   for (int i = 0; i < 3; ++i)
     layout.Names[i] = {layout.Pictures.x + kDeviceStep * i, layout.Pictures.y + kDeviceHeight + 6};
@@ -102,13 +111,49 @@ Tfrmhome::Tfrmhome(TDduiControl *parent, const std::string &skinDir, TAddFiles a
     DropFiles(dft.Files, point.x, point.y);
   };
   ChooseFiles = [] { return platform::openFileDialog("", "", VideoFileFilter(), true); };
+  LblHint = makeLabel("LblHint", kHintWidth);
+  lblmobile = makeLabel("lblmobile", kDeviceWidth);
+  lblpad = makeLabel("lblpad", kDeviceWidth);
+  lblpc = makeLabel("lblpc", kDeviceWidth);
+  TranslateHomePage();
+}
+
+TDDUILabel *Tfrmhome::makeLabel(const char *name, int width) {
+  auto *label = new TDDUILabel(this);
+  label->Name = name;
+  label->Alignment = TAlignment::taCenter;
+  label->Font.color = kLabelColour;
+  label->SetBounds(0, 0, width, kLabelHeight);
+  return label;
+}
+
+void Tfrmhome::TranslateHomePage() {
+  const TDduiFont font = i18n::LanguageFont();
+  for (TDDUILabel *label : {LblHint, lblmobile, lblpad, lblpc})
+    i18n::CopyFont(label->Font, font);
+  LblHint->Font.pointSize += 1;
+  const auto text = [](const char *key, const char *fallback) {
+    return i18n::Translate("Translation", key, fallback);
+  };
+  lblmobile->SetCaption(text("frmhome.lblmobile.caption", "Mobile Device"));
+  lblpad->SetCaption(text("frmhome.lblpad.caption", "Pad Device"));
+  lblpc->SetCaption(text("frmhome.lblpc.caption", "PC Device"));
+  LblHint->SetCaption(
+      text("frmhome.lblhint.caption",
+           "Please click your play device icon below or drag your video(s) to it."));
+  for (TDDUILabel *label : {LblHint, lblmobile, lblpad, lblpc})
+    label->Invalidate();
 }
 
 Tfrmhome::~Tfrmhome() = default;
 
 void Tfrmhome::FormResize() {
   const THomeLayout layout = HomeLayout(Width(), Height());
-  pnlimg->SetBounds(layout.Pictures.x, layout.Pictures.y, 660, kDeviceHeight);
+  pnlimg->SetBounds(layout.Pictures.x, layout.Pictures.y, kHintWidth, kDeviceHeight);
+  LblHint->SetBounds(layout.Hint.x, layout.Hint.y, kHintWidth, kLabelHeight);
+  TDDUILabel *names[3] = {lblmobile, lblpad, lblpc};
+  for (int i = 0; i < 3; ++i)
+    names[i]->SetBounds(layout.Names[i].x, layout.Names[i].y, kDeviceWidth, kLabelHeight);
 }
 
 void Tfrmhome::deviceClicked(std::uint8_t device) {

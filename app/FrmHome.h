@@ -4,6 +4,7 @@
 
 #include "Controls/DDUI/DDUICore.h"
 #include "Controls/DDUI/DDUIImageList.h"
+#include "Controls/DDUI/DDUILabel.h"
 #include "Controls/DragDrop/Source/DragDropFile.h"
 
 #include <cstdint>
@@ -64,6 +65,8 @@ public:
   std::function<std::vector<std::string>()> ChooseFiles;
 
   TDevicePictures *pnlimg = nullptr;
+  ddui::TDDUILabel *LblHint = nullptr;
+  ddui::TDDUILabel *lblmobile = nullptr, *lblpad = nullptr, *lblpc = nullptr;
   // Takes files dragged from the file manager onto pnlimg.
   ddui::TDropFileTarget dft;
 
@@ -71,12 +74,15 @@ public:
   void DropFiles(const std::vector<std::string> &files, int x, int y);
   // Lays the parts out for the page's size.
   void FormResize();
+  // The labels' font and texts from the current language.
+  void TranslateHomePage();
 
 protected:
   void Resized() override { FormResize(); }
 
 private:
   void deviceClicked(std::uint8_t device);
+  ddui::TDDUILabel *makeLabel(const char *name, int width);
   TAddFiles addFiles_;
 };
 

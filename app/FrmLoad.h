@@ -2,9 +2,13 @@
 // The import dialog: which file is being read and how far the batch has come. The import worker
 // posts one step (message 2029) before each file; the dialog closes when the import ends.
 
+#include "Controls/DDUI/DDUIAnimator.h"
 #include "Controls/DDUI/DDUIForm.h"
+#include "Controls/DDUI/DDUILabel.h"
+#include "Controls/DDUI/DDUIStdButton.h"
 #include "platform/Application.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +30,13 @@ public:
   // Pressed Cancel: the batch stops before its next file.
   std::function<void()> OnCancel;
 
+  ddui::TDDUILabel *lblhint = nullptr; // "Load Video Files (Done/Total)"
+  ddui::TDDUILabel *lblname = nullptr; // the file being read; its full path as the hint
+  ddui::TDDUIAnimator *DDUIAnimator1 = nullptr;
+  ddui::TDDUIStdButton *BtnCancel = nullptr;
+
   // "Load Video Files (Done/Total)" in the language.
   std::string HintText() const;
-  // The file being read now; empty before the first step.
-  std::string CurrentName() const { return currentName_; }
 
   // Runs until Close; returns at once when the import already ended.
   void ShowModal();
@@ -39,11 +46,11 @@ public:
 
 private:
   void messageReceived(int number, std::intptr_t, std::intptr_t) override;
+  void makeControls(const std::string &skinDir);
+  void translate();
   void step();
-  void showProgress();
 
   std::unique_ptr<ddui::TDDUIForm> form_;
-  std::string currentName_;
   bool closed_ = false;
 };
 

@@ -1,13 +1,16 @@
 #include "app/FrmMain.h"
 
+#include "app/AppMessageBox.h"
 #include "app/FrmHome.h"
 #include "app/FrmLoad.h"
 #include "app/FrmTask.h"
 #include "app/MainFrame.h"
 #include "core/SystemHelpers.h"
+#include "i18n/Font.h"
 #include "i18n/Language.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tarvo::app {
 
@@ -26,24 +29,29 @@ const char *const kTabDefaults[3] = {"Home", "Converting", "File"};
 
 } // namespace
 
-std::string TabCaption(const std::string &base, std::size_t count) {
-  return count > 0 ? base + " (" + std::to_string(count) + ")" : base;
-}
-
-TTabIcons TabIcons(int selectedPage) {
-  return {selectedPage == pgHome ? 1 : 0, selectedPage == pgConverting ? 3 : 2,
-          selectedPage == pgFile ? 5 : 4};
-}
-
 TFrmMain::TFrmMain(AppState &state, std::string skinDir)
     : state_(state), skinDir_(std::move(skinDir)), commandTimer_([this] { addCommandFiles(); }) {
   form_ = MakeMainFrame(skinDir_, error_);
-  if (!form_)
+  if (!form_ || !SkinMessageBox(msgbx1, skinDir_, error_)) {
+    form_.reset();
     return;
+  }
   TDDUIForm::SetMainForm(form_.get());
   Pnlwork = new TDduiFrameControl(form_.get());
   Pnlwork->Name = "Pnlwork";
+  tabs_ =
+      std::make_unique<TMainTabs>(form_.get(), skinDir_, [this](int page) { tabSelected(page); });
+  footer_ = std::make_unique<TMainFooter>(form_.get());
+  footer_->OnCheckVersionClick = [this] {
+    if (Actions.CheckNewVersion)
+      Actions.CheckNewVersion();
+  };
+  footer_->OnLikeClick = [this] {
+    if (Actions.LikeIt)
+      Actions.LikeIt();
+  };
   form_->OnDduiCloseQuery = [this](TDDUIForm *, bool &canClose) { canClose = CloseQuery(); };
+  // Pages that hold a list lay it out again from their new size.
   form_->OnUserChangeFormSize = [this](TDDUIForm *) { layout(); };
   form_->OnDduiFormMax = [this](TDDUIForm *) { layout(); };
   form_->OnDduiFormRestore = [this](TDDUIForm *) { layout(); };
@@ -65,10 +73,12 @@ void TFrmMain::layout() {
                      form_->Height() - kWorkTop - kWorkBottom);
   for (TDduiControl *page : Pnlwork->Children())
     page->SetBounds(0, 0, Pnlwork->Width(), Pnlwork->Height());
+  footer_->Layout(form_->Width(), form_->Height());
 }
 
 void TFrmMain::Show() {
   form_->Show();
+  form_->SetHints();
 }
 
 Tfrmhome *TFrmMain::makeHome() {
@@ -102,12 +112,20 @@ void TFrmMain::ShowPage(int page) {
     wanted->SetBounds(0, 0, Pnlwork->Width(), Pnlwork->Height());
     wanted->SetVisible(true);
   }
+  // A page shown takes the language's texts, which may have changed while it was hidden.
+  if (page == pgHome)
+    home_->TranslateHomePage();
   if (page == pgFile)
     UpdateTabCaption(2);
   Pnlwork->Invalidate();
 }
 
 void TFrmMain::SelectTab(int page) {
+  tabs_->ShowSelected(page);
+  tabSelected(page);
+}
+
+void TFrmMain::tabSelected(int page) {
   selected_ = page;
   ShowPage(page);
 }
@@ -119,7 +137,7 @@ void TFrmMain::UpdateTabCaption(int kind) {
     count = std::size_t(task_->Tasks.Count());
   else if (kind == pgFile)
     count = state_.Outputs.count();
-  tabCaptions_[kind] = TabCaption(base, count);
+  tabs_->Button(kind)->SetCaption(TabCaption(base, count));
 }
 
 void TFrmMain::AddFiles(const std::vector<std::string> &files, std::uint8_t device) {
@@ -138,27 +156,34 @@ void TFrmMain::AddFiles(const std::vector<std::string> &files, std::uint8_t devi
 
 int TFrmMain::ShowMessageBox(const std::string &text, const std::string &caption, int kind,
                              int icon) {
-  if (MessageBox)
-    return MessageBox(text, caption, kind, icon);
-  std::fprintf(stderr, "tarvo: %s: %s\n", caption.c_str(), text.c_str());
-  return kind == kMbYesNo ? kIdNo : kIdOk;
+  const int answer = ShowAppBox(msgbx1, text, caption, kind, icon, form_.get(), OnMessageBoxShown);
+  if (!msgbx1.Showing())
+    for (int notice : std::exchange(deferredNotices_, {}))
+      platform::postMessage(*this, notice);
+  return answer;
 }
 
 void TFrmMain::messageReceived(int number, std::intptr_t, std::intptr_t) {
-  if (number == kMsgAddFailed)
-    showNotice("addfileError", "Can't add File:");
-  else if (number == kMsgThumbFailed)
-    showNotice("ScreenShotError", "Can't Get ScreenShot:");
+  if (number != kMsgAddFailed && number != kMsgThumbFailed)
+    return;
+  // One box at a time: a second one would be refused and its file never named.
+  if (msgbx1.Showing())
+    deferredNotices_.push_back(number);
+  else
+    showNotice(number);
 }
 
-void TFrmMain::showNotice(const char *key, const char *fallback) {
+void TFrmMain::showNotice(int message) {
   if (!task_)
     return;
   std::optional<std::string> file = task_->FailedFile();
   if (!file)
     return;
-  ShowMessageBox(i18n::Translate("Message", key, fallback) + *file,
-                 i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
+  const std::string text =
+      message == kMsgAddFailed
+          ? i18n::Translate("Message", "addfileError", "Can't add File:")
+          : i18n::Translate("Message", "ScreenShotError", "Can't Get ScreenShot:");
+  ShowMessageBox(text + *file, i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
 }
 
 void TFrmMain::ScheduleCommandFile(const std::string &path) {
@@ -188,8 +213,16 @@ bool TFrmMain::CloseQuery() {
 }
 
 void TFrmMain::TranslateMainWindow() {
-  for (int page = 0; page < 3; ++page)
+  const TDduiFont font = i18n::LanguageFont();
+  TranslateMessageBox(msgbx1, font);
+  TranslateFrame(*form_, font);
+  footer_->Translate(font, state_.VersionText);
+  tabs_->Translate(font);
+  // The counts stay: they come from the lists, not from the language.
+  for (int page = pgHome; page <= pgFile; ++page)
     UpdateTabCaption(page);
+  if (home_ && home_->Visible())
+    home_->TranslateHomePage();
 }
 
 } // namespace tarvo::app

@@ -1,8 +1,13 @@
 #pragma once
-// The main window: three pages (Home, Converting, File) in its work panel, the one entry for
-// adding files, the application's message box, and the notices the task page posts.
+// The main window: three pages (Home, Converting, File) in its work panel behind three tabs, the
+// footer, the one entry for adding files, the application's message box, and the notices the
+// task page posts.
 
 #include "Controls/DDUI/DDUIForm.h"
+#include "Controls/DDUI/DDUIMessageBox.h"
+#include "app/AppMessageBox.h"
+#include "app/MainFooter.h"
+#include "app/MainTabs.h"
 #include "model/Startup.h"
 #include "platform/Application.h"
 
@@ -17,21 +22,17 @@ namespace tarvo::app {
 class Tfrmhome;
 class TFrmTask;
 
-enum TPage { pgHome = 0, pgConverting = 1, pgFile = 2 };
-
 // Message box kinds, icons and answers.
 inline constexpr int kMbYesNo = 3, kMbOk = 4;
 inline constexpr int kIconWarning = 0, kIconError = 1, kIconInformation = 2, kIconQuestion = 3;
 inline constexpr int kIdOk = 1, kIdYes = 6, kIdNo = 7;
 
-// A tab caption: the base, then " (count)" when the count is above 0.
-std::string TabCaption(const std::string &base, std::size_t count);
-
-// The icon of each tab (0 Home ... 5 File selected) when a page is selected.
-struct TTabIcons {
-  int Home, Converting, File;
+// Windows that other parts of the program open from the main window; an action that is not set
+// does nothing.
+struct TMainWindowActions {
+  std::function<void()> CheckNewVersion; // the footer link: a manual update check
+  std::function<void()> LikeIt;          // the footer link: the share dialog
 };
-TTabIcons TabIcons(int selectedPage);
 
 class TFrmMain : private platform::MessageReceiver {
 public:
@@ -48,8 +49,11 @@ public:
   AppState &State() { return state_; }
 
   ddui::TDduiFrameControl *Pnlwork = nullptr;
+  TMainTabs &Tabs() { return *tabs_; }
+  TMainFooter &Footer() { return *footer_; }
   Tfrmhome *Home() const { return home_; }
   TFrmTask *TaskPage() const { return task_; }
+  TMainWindowActions Actions;
 
   void Show();
   // Selects a tab: its icons, and its page shown (created on first use).
@@ -58,16 +62,17 @@ public:
   void ShowPage(int page);
   // 1 the Converting tab, 2 the File tab.
   void UpdateTabCaption(int kind);
-  std::string TabText(int page) const { return tabCaptions_[page]; }
+  std::string TabText(int page) const { return tabs_->Button(page)->Caption(); }
 
   // The one entry for adding files: shows the Converting page and imports them with the import
   // dialog; does nothing while files are being imported.
   void AddFiles(const std::vector<std::string> &files, std::uint8_t device);
-  // kind kMbYesNo or kMbOk, icon 0..3; answers kIdYes, kIdNo or kIdOk.
+  // The modal box: kind kMbYesNo or kMbOk, icon 0..3; answers kIdYes, kIdNo or kIdOk (0 when
+  // another box is up).
   int ShowMessageBox(const std::string &text, const std::string &caption, int kind, int icon);
-  // Draws the box. Until the toolkit's box is on the window, a test or the start-up supplies it.
-  std::function<int(const std::string &text, const std::string &caption, int kind, int icon)>
-      MessageBox;
+  ddui::TDDUIMessageBox msgbx1;
+  // Runs inside the box's modal loop once it is up: tests read and answer the box there.
+  TBoxShown OnMessageBoxShown;
 
   // The list file of the command line, read 100 ms after the first show.
   void ScheduleCommandFile(const std::string &path);
@@ -78,13 +83,15 @@ public:
     return loadDialog_;
   }
 
+  // Every text and font of the window from the current language.
   void TranslateMainWindow();
 
 private:
   void messageReceived(int number, std::intptr_t, std::intptr_t) override;
-  void showNotice(const char *key, const char *fallback);
+  void showNotice(int message);
   void layout();
   void addCommandFiles();
+  void tabSelected(int page);
   Tfrmhome *makeHome();
   TFrmTask *makeTaskPage();
 
@@ -92,11 +99,14 @@ private:
   std::string skinDir_;
   std::string error_;
   std::unique_ptr<ddui::TDDUIForm> form_;
+  std::unique_ptr<TMainTabs> tabs_;
+  std::unique_ptr<TMainFooter> footer_;
   Tfrmhome *home_ = nullptr;
   TFrmTask *task_ = nullptr;
   class TFrmLoad *loadDialog_ = nullptr;
   int selected_ = -1;
-  std::string tabCaptions_[3];
+  // Notices that arrived while a box was up; posted again when it closes.
+  std::vector<int> deferredNotices_;
   platform::Timer commandTimer_;
   int languageListener_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "Controls/DDUI/DDUISkin.h"
+#include "i18n/Font.h"
 #include "i18n/Language.h"
 #include "model/Startup.h"
 #include "platform/Application.h"
@@ -16,6 +17,8 @@ namespace {
 // The skin's face is 763 wide; the window opens wider so that the stretched middle shows.
 constexpr int kWidth = 880;
 constexpr int kHeight = 561;
+// The bold title is a little larger than the language's size.
+constexpr int kTitleGrowth = 2;
 
 bool LoadSkin(TPngImage &png, const std::string &dir, const std::string &name, std::string &error) {
   return ddui::LoadSkin(png, dir, name, platform::deviceScale(), &error);
@@ -44,6 +47,15 @@ void TranslateHints(TDDUIForm &form) {
 
 } // namespace
 
+void TranslateFrame(TDDUIForm &frame, const TDduiFont &windowFont) {
+  TranslateHints(frame);
+  frame.SetHints();
+  TDduiFont title = CaptionFont();
+  i18n::CopyFont(title, windowFont);
+  title.pointSize += kTitleGrowth;
+  frame.SetCaptionFont(title);
+}
+
 std::unique_ptr<TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string &error) {
   auto form = std::make_unique<TDDUIForm>();
   if (!LoadSkins(*form, skinDir, error))
@@ -52,7 +64,7 @@ std::unique_ptr<TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string
   form->SetBounds(area.left + std::max(0, (area.width() - kWidth) / 2),
                   area.top + std::max(0, (area.height() - kHeight) / 2), kWidth, kHeight);
   form->OutAlphaBox = {6, 6, 6, 6};
-  form->FormSplit = {345, 80, 370, 450};
+  form->FormSplit = {345, 70, 370, 528};
   form->SupportReSize = true;
   form->CanMoveAny = true;
   form->Constraints = {763, 561, 0, 0};

@@ -14,6 +14,9 @@ namespace tarvo::app {
 // The caption-button hints are looked up in the current language.
 std::unique_ptr<ddui::TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string &error);
 
+// The frame's button hints and title font from the current language and its window font.
+void TranslateFrame(ddui::TDDUIForm &frame, const ddui::TDduiFont &windowFont);
+
 // The bold white title font of the skinned frames.
 ddui::TDduiFont CaptionFont();
 

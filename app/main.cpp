@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AppMessageBox.h"
 #include "app/FrmMain.h"
 #include "app/MainFrame.h"
 #include "core/InstanceMarker.h"
@@ -74,7 +75,7 @@ int main(int argc, char **argv) {
   app::AppState state;
   if (app::PrepareApplication(state, app::ExePath(), app::ExeDir(), {}) ==
       app::StartResult::LanguageMissing) {
-    std::fprintf(stderr, "%s\n", i18n::kLanguageMissingMessage);
+    app::ShowLanguageMissing(state.ResourceDir + "skins");
     return 0;
   }
   window = std::make_unique<app::TFrmMain>(state, state.ResourceDir + "skins");

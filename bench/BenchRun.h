@@ -98,6 +98,14 @@ inline double median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The option string the host sends for the Mobile device's defaults, with the processor count of
+// this machine for -threads.
+inline std::string mobileOptions(unsigned processors) {
+  return " -b:a 128k -b:v 500k -ac 2 -ar 44100 -r 15 -c:a aac -astrict experimental -c:v libx264 "
+         "-vf \"yadif\"" +
+         (processors > 1 ? " -threads " + std::to_string(processors) : std::string()) + " -sn";
+}
+
 // An option string split as the engine's parser splits it: blanks separate, double quotes
 // group and are dropped.
 inline std::vector<std::string> splitOptions(const std::string &options) {

@@ -160,9 +160,7 @@ int main(int argc, char **argv) {
   }
   const std::string threads = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
   // The option strings the host sends (processor count of this machine for -threads).
-  const std::string mobile = " -b:a 128k -b:v 500k -ac 2 -ar 44100 -r 15 -c:a aac -astrict "
-                             "experimental -c:v libx264 -vf \"yadif\"" +
-                             (threads != "1" ? " -threads " + threads : "") + " -sn";
+  const std::string mobile = tarvo::bench::mobileOptions(std::thread::hardware_concurrency());
   const std::string pc = " -b:a 128k -b:v 1200k -ac 2 -ar 44100 -r 25 -c:a aac -astrict "
                          "experimental -c:v libx264 -vf \"scale=1280:720,yadif\"" +
                          (threads != "1" ? " -threads " + threads : "") + " -sn";

@@ -53,7 +53,7 @@ int main(int argc, char **argv) {
     return 1;
   form.SetBounds(0, 0, 880, 561);
   form.OutAlphaBox = {6, 6, 6, 6};
-  form.FormSplit = {345, 80, 370, 450};
+  form.FormSplit = {345, 70, 370, 528};
   form.SetCaption("Tarvo Video Converter");
   form.SetImgForm(skin);
   form.SetUseSkin(true);

@@ -4,7 +4,7 @@
 // Workers post events and go on: the host drains the queue from its event loop and runs them in
 // the order they were posted. An event that names a key stands for a state of which only the
 // latest matters (a progress report): posting it replaces a pending event of the same sender and
-// key in place. Threads that need an answer (the import worker) call and wait; an engine worker
+// key in place. Threads that need an answer call and wait; an engine or import worker
 // never does. The platform layer sets a wake-up that posts to the Qt loop; a command line or a
 // test serves the queue with serveUntil, the one way for the main thread to wait for something.
 

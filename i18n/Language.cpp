@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -40,6 +41,15 @@ const IniFile *loadedCopy() {
   if (!lang.copy && !lang.file.empty() && app::FileExistsEx(lang.file))
     lang.copy = IniFile::load(lang.file);
   return lang.copy ? &*lang.copy : nullptr;
+}
+
+// A file that cannot be read (a folder, no permission) counts as missing: loading it would
+// silently show every text in its default.
+std::optional<IniFile> readLanguageFile(const std::string &path) {
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec) || !std::ifstream(path).is_open())
+    return std::nullopt;
+  return IniFile::load(path);
 }
 
 bool isIniName(const fs::path &path) {
@@ -162,9 +172,11 @@ std::string DetectLanguage(const std::string &exeDir, const std::vector<std::str
 LoadResult LoadLanguage(const std::string &exeDir, const std::string &name, std::string &lang) {
   LoadResult result = LoadResult::Loaded;
   std::string path = LanguageFilePath(exeDir, name);
-  if (path.empty() || !app::FileExistsEx(path)) {
+  std::optional<IniFile> copy = readLanguageFile(path);
+  if (!copy) {
     path = LanguageFilePath(exeDir, "English");
-    if (!app::FileExistsEx(path))
+    copy = readLanguageFile(path);
+    if (!copy)
       return LoadResult::Missing;
     result = LoadResult::EnglishFallback;
   } else {
@@ -172,7 +184,7 @@ LoadResult LoadLanguage(const std::string &exeDir, const std::string &name, std:
   }
   CurrentLanguage &state = current();
   state.file = path;
-  state.copy = IniFile::load(path);
+  state.copy = std::move(copy);
   // A copy: a listener may remove itself or others while it runs.
   auto listeners = state.listeners;
   for (const auto &entry : listeners)

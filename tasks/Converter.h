@@ -1,7 +1,8 @@
 #pragma once
 // The driver between the task list and the engine: engine start-up, set-up of one task, start,
 // pause, resume and stop, and the probing of files at import. Main thread only, except the probe
-// functions, which the import worker calls while no conversion runs.
+// functions, which the import worker calls; TTaskControl never lets an import and a conversion
+// overlap, and makes the engine before the worker starts.
 
 #include "engine/Engine.h"
 #include "tasks/OptionString.h"
@@ -54,6 +55,9 @@ public:
   TSourceGuard Sources;
 
   bool InitEngine();
+  // Makes the engine unless there is one (libraries from AppPath, the executable's folder unless
+  // set); true when its libraries are loaded.
+  bool PrepareEngine();
   void Start();
   void PauseResume();
   void Stop();

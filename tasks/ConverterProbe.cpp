@@ -39,14 +39,16 @@ void copySourceProperties(TFFDecoder &decoder, TTaskItem &task) {
 
 } // namespace
 
+bool TConverter::PrepareEngine() {
+  if (Encoder)
+    return Encoder->LibrariesLoaded();
+  if (AppPath.empty())
+    AppPath = app::ExeDir();
+  return InitEngine();
+}
+
 bool TConverter::ProbeFile(TTaskItem &task, std::uint8_t device) {
-  if (!Encoder) {
-    if (AppPath.empty())
-      AppPath = app::ExeDir();
-    if (!InitEngine())
-      return false;
-  }
-  if (!Encoder->LibrariesLoaded())
+  if (!PrepareEngine())
     return false;
   LastError.clear();
   TFFDecoder &decoder = Encoder->Decoder;

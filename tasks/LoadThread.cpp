@@ -11,6 +11,7 @@ TLoadThread::~TLoadThread() {
   cancel_ = true;
   if (thread_.joinable())
     thread_.join();
+  TMainThreadQueue::instance().withdraw(this);
 }
 
 void TLoadThread::Start() {
@@ -23,11 +24,13 @@ void TLoadThread::run() {
       OnStep(int(i));
     addFile_(files_[i], device_);
   }
-  TMainThreadQueue::instance().call([this] {
-    ended_ = true;
-    if (Finished)
-      Finished();
-  });
+  TMainThreadQueue::instance().post({this, nullptr, [this] { end(); }});
+}
+
+void TLoadThread::end() {
+  ended_ = true;
+  if (Finished)
+    Finished();
 }
 
 } // namespace tarvo

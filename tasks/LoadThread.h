@@ -1,7 +1,7 @@
 #pragma once
 // The import worker: reads one batch of added files, one after another, on a thread of its own.
 // Before each file it reports a step (the import dialog counts them); Cancel stops it between
-// files. When it ends, Finished runs on the main thread through the engine's call queue.
+// files. When it ends, Finished is posted to the main thread; the worker never waits for it.
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +17,7 @@ public:
   using TAddFile = std::function<void(const std::string &path, std::uint8_t device)>;
 
   TLoadThread(std::vector<std::string> files, std::uint8_t device, TAddFile addFile);
-  // Waits for the worker; the main thread must not be needed by it any more (see Finished).
+  // Cancels and joins the worker; a Finished not yet run is dropped.
   ~TLoadThread();
   TLoadThread(const TLoadThread &) = delete;
   TLoadThread &operator=(const TLoadThread &) = delete;
@@ -33,6 +33,8 @@ public:
 
 private:
   void run();
+  // Main thread, after the worker's last file.
+  void end();
 
   std::vector<std::string> files_;
   std::uint8_t device_;

@@ -40,11 +40,9 @@ TTaskControl::~TTaskControl() {
   }
   converter_.OnProgress = nullptr;
   converter_.OnTerminate = nullptr;
-  if (!loader_)
-    return;
-  // The worker may be waiting for the main thread: serve it until it ends.
-  loader_->Cancel();
-  TMainThreadQueue::instance().serveUntil([this] { return loader_->Ended(); });
+  // the worker never waits for the main thread: it ends between two files
+  loader_.reset();
+  TMainThreadQueue::instance().withdraw(this);
 }
 
 bool TTaskControl::importing() const {
@@ -52,9 +50,13 @@ bool TTaskControl::importing() const {
 }
 
 bool TTaskControl::BeginImport(const std::vector<std::string> &files, std::uint8_t device) {
-  if (Busy || importing())
+  if (Busy || importing() || Converting())
     return false;
+  // The worker's probes share the engine and LastError with a start: the engine is made here,
+  // on the main thread, and no start is taken until the import ends.
+  converter_.PrepareEngine();
   loader_.reset();
+  listedSources_ = list_.SourceKeys();
   FailedFile.Clear();
   Busy = true;
   loader_ = std::make_unique<TLoadThread>(
@@ -80,17 +82,16 @@ void TTaskControl::endImport() {
 
 void TTaskControl::AddFile(const std::string &path, std::uint8_t device) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec))
+  const std::string key = TTaskList::SourceKey(path);
+  if (!std::filesystem::exists(path, ec) || listedSources_.count(key))
     return;
-  bool duplicate = false;
-  TMainThreadQueue::instance().call([&] { duplicate = list_.ContainsSource(path); });
-  if (duplicate)
+  auto task = std::make_shared<std::unique_ptr<TTaskItem>>(std::make_unique<TTaskItem>());
+  (*task)->Source.FileName = path;
+  if (!converter_.ProbeFile(**task, device))
     return;
-  auto task = std::make_unique<TTaskItem>();
-  task->Source.FileName = path;
-  if (!converter_.ProbeFile(*task, device))
-    return;
-  TMainThreadQueue::instance().call([&] { list_.Append(std::move(task)); });
+  listedSources_.insert(key);
+  TMainThreadQueue::instance().post(
+      {this, nullptr, [this, task] { list_.Append(std::move(*task)); }});
 }
 
 void TTaskControl::UpdateControls() {
@@ -134,6 +135,8 @@ void TTaskControl::updateTabCaption(int tab) {
 }
 
 void TTaskControl::StartConversion() {
+  if (importing())
+    return;
   converter_.Overwrite = settings_.OverWrite ? 1 : 0;
   converter_.OutputPath = settings_.OutPath;
   converter_.Sources.Clear();

@@ -57,12 +57,13 @@ public:
   // The time left of the running batch; a test may give it a clock of its own.
   TTimeLeft TimeLeft;
 
-  // Imports files as tasks for a device class on a worker; refused while Busy.
+  // Imports files as tasks for a device class on a worker; refused while Busy or converting.
   bool BeginImport(const std::vector<std::string> &files, std::uint8_t device);
   void CancelImport();
-  // Worker thread: one file of a batch.
+  // Worker thread: one file of a batch; a readable one is posted to the list.
   void AddFile(const std::string &path, std::uint8_t device);
 
+  // Sets up the waiting tasks and starts the batch; does nothing while files are imported.
   void StartConversion();
   void TogglePause();
   void StopConversion();
@@ -100,6 +101,9 @@ private:
   app::OutputList &outputs_;
   TTaskControlHost host_;
   std::unique_ptr<TLoadThread> loader_;
+  // The import worker's while a batch runs: the source keys of the list when the batch began and
+  // of the tasks it added, so that duplicates are skipped without asking the main thread.
+  std::set<std::string> listedSources_;
 };
 
 } // namespace tarvo

@@ -49,11 +49,15 @@ int TTaskList::FindEngineIndex(std::int32_t engineIndex) const {
   return -1;
 }
 
-bool TTaskList::ContainsSource(const std::string &path) const {
-  std::string wanted = app::toLowerAscii(path);
-  return std::any_of(entries_.begin(), entries_.end(), [&](const TTaskEntry &entry) {
-    return app::toLowerAscii(entry.Task->Source.FileName) == wanted;
-  });
+std::string TTaskList::SourceKey(const std::string &path) {
+  return app::toLowerAscii(path);
+}
+
+std::set<std::string> TTaskList::SourceKeys() const {
+  std::set<std::string> keys;
+  for (const TTaskEntry &entry : entries_)
+    keys.insert(SourceKey(entry.Task->Source.FileName));
+  return keys;
 }
 
 } // namespace tarvo

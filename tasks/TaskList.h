@@ -5,6 +5,7 @@
 #include "tasks/TaskItem.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,9 @@ public:
   int IndexOf(const TTaskItem *task) const;
   // First entry whose task has this engine index, or -1.
   int FindEngineIndex(std::int32_t engineIndex) const;
-  // Whether a task with this source path (compared lower-cased) is in the list.
-  bool ContainsSource(const std::string &path) const;
+  // A source counts as listed when its path, lower-cased, is the key of a task's source.
+  static std::string SourceKey(const std::string &path);
+  std::set<std::string> SourceKeys() const;
 
 private:
   std::vector<TTaskEntry> entries_;

@@ -2,9 +2,10 @@
 #include "core/TextFile.h"
 #include "i18n/Font.h"
 #include "i18n/LocaleId.h"
-#include "tests/support/TestEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEnv.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
@@ -183,6 +184,19 @@ TEST_F(LanguageTest, LoadLanguageFallsBackToEnglishThenFails) {
             i18n::LoadResult::Missing);
   EXPECT_EQ(translations, 5);
   EXPECT_EQ(i18n::Translate("Message", "Play", ""), "Play Video");
+}
+
+TEST_F(LanguageTest, ALanguageFileThatCannotBeReadCountsAsMissing) {
+  writeLanguage("English", "[Message]\r\nPlay=Play Video\r\n");
+  std::filesystem::create_directories(exe.path() / "Languages" / "German.ini");
+  std::string lang = "English";
+  EXPECT_EQ(i18n::LoadLanguage(exeDir, "German", lang), i18n::LoadResult::EnglishFallback);
+  EXPECT_EQ(lang, "English");
+  EXPECT_EQ(i18n::Translate("Message", "Play", ""), "Play Video");
+
+  std::filesystem::remove(exe.path() / "Languages" / "English.ini");
+  std::filesystem::create_directories(exe.path() / "Languages" / "English.ini");
+  EXPECT_EQ(i18n::LoadLanguage(exeDir, "German", lang), i18n::LoadResult::Missing);
 }
 
 TEST_F(LanguageTest, DamagedLanguageFilesGiveDefaults) {

@@ -133,6 +133,7 @@ TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
   TTaskControl control(list, converter, settings, outputs, host);
   std::vector<int> steps;
   ASSERT_TRUE(control.BeginImport(files, 0));
+  EXPECT_TRUE(converter.Encoder) << "made on the main thread, before the worker starts";
   EXPECT_TRUE(control.Busy);
   EXPECT_FALSE(control.BeginImport(files, 0)) << "one batch at a time";
   ASSERT_TRUE(test::serveUntil([&] { return ended == 1; }, 120s));

@@ -1,4 +1,5 @@
 #include "tasks/TaskControl.h"
+#include "tests/support/Gate.h"
 #include "tests/support/TempDir.h"
 #include "tests/tasks/EngineFixture.h"
 
@@ -345,6 +346,30 @@ TEST_F(TaskControlTest, ClosingWhileConvertingLeavesNoFile) {
   watcher.onChange = nullptr;
   control.reset();
   EXPECT_TRUE(filesIn("out").empty());
+}
+
+// The import worker probes with the converter's engine and LastError: a start while a file is
+// being probed does nothing, and no import begins while a batch converts.
+TEST_F(TaskControlTest, ImportAndConversionNeverOverlap) {
+  addTask(clip("queued.mp4"));
+  std::string imported = clip("imported.mp4");
+  test::Gate probing;
+  converter.OnThumbReady = [&](TConverter *, TTaskItem *) { probing.pass(); };
+  ASSERT_TRUE(control->BeginImport({imported}, 0));
+  ASSERT_TRUE(probing.waitReached());
+  control->StartConversion();
+  EXPECT_EQ(converter.State, csIdle);
+  EXPECT_EQ(list.Task(0).EngineIndex, -1);
+  probing.open();
+  ASSERT_TRUE(test::serveUntil([&] { return !control->Busy; }, 60s));
+  ASSERT_EQ(list.Count(), 2);
+
+  control->StartConversion();
+  EXPECT_EQ(converter.State, csConverting);
+  EXPECT_FALSE(control->BeginImport({imported}, 0));
+  ASSERT_TRUE(runBatch());
+  EXPECT_EQ(outputs.count(), 2u);
+  EXPECT_EQ(probing.arrivals(), 1);
 }
 
 TEST_F(TaskControlTest, RemovalAsksFirstAndKeepsTheEntryOnNo) {

@@ -43,8 +43,10 @@ TEST(TaskList, LookupsByEngineIndexAndSource) {
   list.Append(taskFor("/v/three.mp4", 0));
   EXPECT_EQ(list.FindEngineIndex(0), 1);
   EXPECT_EQ(list.FindEngineIndex(5), -1);
-  EXPECT_TRUE(list.ContainsSource("/V/one.AVI"));
-  EXPECT_FALSE(list.ContainsSource("/v/one.avi2"));
+  const std::set<std::string> keys = list.SourceKeys();
+  EXPECT_EQ(keys.size(), 3u);
+  EXPECT_TRUE(keys.count(TTaskList::SourceKey("/V/one.AVI")));
+  EXPECT_FALSE(keys.count(TTaskList::SourceKey("/v/one.avi2")));
   EXPECT_EQ(list.IndexOf(&list.Task(2)), 2);
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+// A main window over an empty data folder on Qt's offscreen platform, its message boxes answered
+// by real clicks, with the real engine and media made at test time.
+
+#include "app/FrmHome.h"
+#include "app/FrmLoad.h"
+#include "app/FrmMain.h"
+#include "app/FrmTask.h"
+#include "core/MainThreadQueue.h"
+#include "platform/EngineQueue.h"
+#include "platform/SyntheticInput.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestEnv.h"
+#include "tests/tasks/EngineFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::app {
+
+using namespace std::chrono_literals;
+
+// A press and release in the middle of a control.
+inline void click(ddui::TDDUIForm &form, const ddui::TDduiControl *control) {
+  const ddui::TRect r = control->CachedRect();
+  const platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  platform::sendMouseMove(form.Window(), p);
+  platform::sendMousePress(form.Window(), p);
+  platform::sendMouseRelease(form.Window(), p);
+}
+
+struct Box {
+  std::string text, caption;
+  int kind, icon;
+};
+
+// A main window over an empty data folder, its message boxes recorded and answered by the test.
+class MainWindowTest : public ::testing::Test {
+protected:
+  test::TempDir dir;
+  test::ScopedEnv config{"XDG_CONFIG_HOME", dir.file("config")};
+  AppState state;
+  std::unique_ptr<TFrmMain> window;
+  std::vector<Box> boxes;
+  int answer = kIdYes;
+
+  void SetUp() override {
+    platform::attachEngineQueue();
+    std::filesystem::create_directories(dir.file("out"));
+    ASSERT_EQ(PrepareApplication(state, TARVO_APP_DIR "/tarvo", TARVO_APP_DIR "/", {}),
+              StartResult::Ready);
+    state.Config.OutPath = dir.file("out") + "/";
+    window = std::make_unique<TFrmMain>(state, TARVO_APP_DIR "/skins");
+    ASSERT_TRUE(window->Made()) << window->Error();
+    // Every box is answered with a real click on its own button.
+    window->OnMessageBoxShown = [this](const TShownBox &box) {
+      boxes.push_back({box.Text, box.Caption, box.Kind, box.Icon});
+      ddui::TDDUIMessageForm &form = box.Form;
+      click(form, box.Kind == kMbOk  ? form.OkButton()
+                  : answer == kIdYes ? form.YesButton()
+                                     : form.NoButton());
+    };
+    window->Show();
+  }
+
+  // Serves the window and the engine until done() holds.
+  bool serveUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 120s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      platform::Application::processEvents();
+      TMainThreadQueue::instance().serveUntil([] { return false; }, 10ms);
+    }
+    return true;
+  }
+
+  std::string clip(const std::string &name, double seconds, const std::string &size = "160x120") {
+    std::string path = dir.file(name);
+    EXPECT_TRUE(test::makeClip(path, seconds, size, 25)) << name;
+    return path;
+  }
+
+  // The point of a device picture in window coordinates.
+  platform::Point devicePoint(int device) {
+    ddui::TPoint p = window->Home()->pnlimg->ToTopLayer({kDeviceStep * device + 100, 75});
+    return {p.x, p.y};
+  }
+
+  TFrmTask &taskPage() { return *window->TaskPage(); }
+};
+
+} // namespace tarvo::app
