@@ -81,6 +81,8 @@ void TOnlineChecks::NewsReceived(const platform::HttpResponse &response) {
     return;
   }
   newsCheck_ = NewsState::Idle;
+  if (!host_.ShowNews)
+    return;
   news.Url = WebAddressOr(news.Url, NewsPageEndpoint());
   const int number = news.MsgID;
   host_.ShowNews(news, [this, number] { state_.Config.Msgid = number; });
