@@ -4,6 +4,7 @@
 #include "app/PictureImage.h"
 #include "i18n/Language.h"
 #include "platform/Application.h"
+#include "platform/Shell.h"
 
 #include <filesystem>
 
@@ -61,7 +62,7 @@ TFrmSettings::TFrmSettings(const std::string &skinDir, const TDDUIForm *owner, A
     return AskArchiveName(
         std::filesystem::path(state_.ExeDir).parent_path().parent_path().string() + "/");
   };
-  ShowArchive = [](const std::string &archive) { platform::showInFileManager(archive); };
+  ShowArchive = [](const std::string &archive) { platform::ShowInFolder(archive); };
   TranslateSettings();
   FillLanguages();
   chknewver->SetChecked(state_.Config.CheckNewVersion);

@@ -2,6 +2,7 @@
 
 #include "app/FrmMain.h"
 #include "app/FrmSettings.h"
+#include "app/MainMenu.h"
 #include "platform/Application.h"
 
 namespace tarvo::app {
@@ -12,10 +13,12 @@ TWindowServices::TWindowServices(TFrmMain &window, AppState &state, std::string 
     Checks.ManualCheck = true;
     Checks.StartUpdateCheck(true);
   };
+  window_.Actions.Settings = [this] { OpenSettings(); };
 }
 
 TWindowServices::~TWindowServices() {
   window_.Actions.CheckNewVersion = nullptr;
+  window_.Actions.Settings = nullptr;
 }
 
 TOnlineHost TWindowServices::host() {
@@ -32,6 +35,7 @@ void TWindowServices::OpenSettings() {
   TFrmSettings settings(skinDir_, &window_.Form(), state_);
   settings.ShowMessage = [this](const std::string &text, const std::string &caption, int kind,
                                 int icon) { window_.ShowMessageBox(text, caption, kind, icon); };
+  settings.CheckLanguageItem = [this](int) { window_.Menu().CheckLanguage(state_.Config.Lang); };
   settings.ShowModal();
 }
 

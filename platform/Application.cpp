@@ -4,13 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QScreen>
 #include <QStyleHints>
@@ -173,27 +169,6 @@ bool openUrl(const std::string &url) {
 }
 bool openFile(const std::string &path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(toQString(path)));
-}
-
-void showInFileManager(const std::string &path) {
-  const QString file = toQString(path);
-  const QString folder = QFileInfo(file).absolutePath();
-  QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
-                                                     "/org/freedesktop/FileManager1",
-                                                     "org.freedesktop.FileManager1", "ShowItems");
-  call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    return;
-  }
-  auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
-                   [folder](QDBusPendingCallWatcher *w) {
-                     if (w->isError())
-                       QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-                     w->deleteLater();
-                   });
 }
 
 bool decodeImage(const std::string &bytes, int &width, int &height,

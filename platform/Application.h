@@ -105,9 +105,6 @@ std::string folderDialog(const std::string &title, const std::string &folder);
 // Through the desktop's handler; never through a shell.
 bool openUrl(const std::string &url);
 bool openFile(const std::string &path);
-// A file-manager window with the file selected; the folder opened when no file manager offers
-// that. Returns at once.
-void showInFileManager(const std::string &path);
 
 // Decodes a picture of any kind the desktop reads (JPEG, BMP, icons, ...) into 32-bit
 // non-premultiplied ARGB. Returns false for unreadable data.

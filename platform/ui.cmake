@@ -7,7 +7,7 @@ add_library(tarvo_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UriList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Window.cpp)
 target_include_directories(tarvo_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tarvo_platform PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core Qt6::DBus)
+target_link_libraries(tarvo_platform PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
 tarvo_warnings(tarvo_platform)
 
 # Rasterising skin sources; only build tools link it.

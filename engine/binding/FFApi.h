@@ -131,6 +131,7 @@ extern "C" {
   X(av_get_sample_fmt_name)                                                                        \
   X(av_get_bytes_per_sample)                                                                       \
   X(av_channel_layout_default)                                                                     \
+  X(av_channel_layout_from_mask)                                                                   \
   X(av_channel_layout_describe)                                                                    \
   X(av_channel_layout_uninit)                                                                      \
   X(av_channel_layout_copy)                                                                        \

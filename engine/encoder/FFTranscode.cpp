@@ -4,6 +4,8 @@
 #include "engine/binding/FFUtils.h"
 #include "engine/encoder/FFmpeg.h"
 
+#include <cmath>
+
 namespace tarvo {
 
 namespace {
@@ -115,6 +117,7 @@ void TCustomFFmpeg::decodingError(const InputStream &in, int code) {
 void TCustomFFmpeg::sendToOutputs(InputStream &in, AVFrame *frame) {
   const tarvo::InputFile &input = *inputs_[in.file];
   frame->pts = input.toOutputUs(frame->pts, in.stream->time_base);
+  frame->pkt_duration = ff::av_rescale_q(frame->pkt_duration, in.stream->time_base, kMicroseconds);
   if (frame->pts != AV_NOPTS_VALUE)
     frame->pts -= outputStartUs_;
   const bool video = in.stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
@@ -165,13 +168,24 @@ bool TCustomFFmpeg::recordingReached(OutputStream &out, int64_t ptsUs) const {
   return ptsUs - out.firstPtsUs >= recordingUs_;
 }
 
+// How many output frames a frame lasts: its own length when no filter of the user's can have
+// changed it (the last frame of a slow source keeps its time), else one.
+double TCustomFFmpeg::outputFrames(const OutputStream &out, const AVFrame *frame) const {
+  if (!out.settings.filters.empty() || frame->pkt_duration <= 0)
+    return 1;
+  const AVRational timeBase = out.encoder.context()->time_base;
+  const long frames = std::lrint(static_cast<double>(frame->pkt_duration) * timeBase.den /
+                                 (static_cast<double>(timeBase.num) * AV_TIME_BASE));
+  return frames > 0 ? static_cast<double>(frames) : 1;
+}
+
 void TCustomFFmpeg::encodeVideo(OutputStream &out, AVFrame *frame) {
   if (recordingReached(out, frame->pts)) {
     finishOutput(out);
     return;
   }
   int64_t firstPts = 0;
-  const int copies = out.sync.copies(frame->pts, firstPts);
+  const int copies = out.sync.copies(frame->pts, outputFrames(out, frame), firstPts);
   if (copies == 0)
     return;
   const int64_t ptsUs = frame->pts;
@@ -198,6 +212,9 @@ void TCustomFFmpeg::encodeAudio(OutputStream &out, AVFrame *frame) {
   int64_t pts = frame->pts == AV_NOPTS_VALUE
                     ? out.nextAudioPts
                     : ff::av_rescale_q(frame->pts, kMicroseconds, timeBase);
+  // samples whose time was written already (the source's clock fell back) are left out
+  if (pts + frame->nb_samples / 2 < out.nextAudioPts)
+    return;
   // keep the samples contiguous: rounding through microseconds must not open tiny gaps
   if (pts < out.nextAudioPts || pts - out.nextAudioPts < frame->nb_samples / 2)
     pts = out.nextAudioPts;
@@ -335,11 +352,20 @@ void TCustomFFmpeg::endOfInput(int file) {
     advanceJoin();
 }
 
+// Where an output stream's time has reached: the end of what went into its encoder (packets
+// still inside the encoder's delay count), or of the last packet a copy wrote.
+int64_t TCustomFFmpeg::reachedUs(const OutputStream &out) const {
+  if (out.copy || !out.encoder.isOpen())
+    return out.positionUs;
+  const int64_t next = out.type == AVMEDIA_TYPE_VIDEO ? out.sync.nextPts() : out.nextAudioPts;
+  return ff::av_rescale_q(next, out.encoder.context()->time_base, kMicroseconds);
+}
+
 void TCustomFFmpeg::advanceJoin() {
   int64_t end = 0;
   for (const auto &out : outputStreams_)
-    if (out->positionUs != AV_NOPTS_VALUE)
-      end = std::max(end, out->positionUs);
+    if (const int64_t reached = reachedUs(*out); reached != AV_NOPTS_VALUE)
+      end = std::max(end, reached);
   for (auto &in : inputStreams_)
     if (in->file == currentFile_)
       in->decoder.close();

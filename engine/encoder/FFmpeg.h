@@ -182,6 +182,7 @@ private:
   void sendToOutputs(InputStream &in, AVFrame *frame);
   void filterAndEncode(OutputStream &out);
   bool recordingReached(OutputStream &out, int64_t ptsUs) const;
+  double outputFrames(const OutputStream &out, const AVFrame *frame) const;
   void encodeVideo(OutputStream &out, AVFrame *frame);
   void encodeAudio(OutputStream &out, AVFrame *frame);
   void encodeFrame(OutputStream &out, const AVFrame *frame);
@@ -191,6 +192,7 @@ private:
   void finishOutput(OutputStream &out);
   void drainFilter(OutputStream &out, bool lastInput);
   void endOfInput(int file);
+  int64_t reachedUs(const OutputStream &out) const;
   void advanceJoin();
   void flushAll();
   void closeCodecs();

@@ -36,6 +36,7 @@ void StreamDecoder::close() {
   if (context_)
     ff::avcodec_free_context(&context_);
   draining_ = false;
+  nextPts_ = AV_NOPTS_VALUE;
 }
 
 int StreamDecoder::send(const AVPacket *packet) {
@@ -49,9 +50,31 @@ int StreamDecoder::send(const AVPacket *packet) {
 
 int StreamDecoder::receive(AVFrame *frame) {
   const int ret = ff::avcodec_receive_frame(context_, frame);
-  if (ret >= 0 && frame->pts == AV_NOPTS_VALUE)
+  if (ret < 0)
+    return ret;
+  if (frame->pts == AV_NOPTS_VALUE)
     frame->pts = frame->best_effort_timestamp;
+  if (frame->pts == AV_NOPTS_VALUE)
+    frame->pts = nextPts_ != AV_NOPTS_VALUE              ? nextPts_
+                 : stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time
+                                                         : 0;
+  nextPts_ = frame->pts + lengthOf(frame);
   return ret;
+}
+
+int64_t StreamDecoder::lengthOf(const AVFrame *frame) const {
+  if (frame->pkt_duration > 0)
+    return frame->pkt_duration;
+  if (context_->codec_type == AVMEDIA_TYPE_AUDIO)
+    return frame->sample_rate > 0
+               ? ff::av_rescale_q(frame->nb_samples, {1, frame->sample_rate}, stream_->time_base)
+               : 0;
+  AVRational rate =
+      stream_->avg_frame_rate.num > 0 ? stream_->avg_frame_rate : stream_->r_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0)
+    return 0;
+  // a repeated field lengthens the frame by half
+  return ff::av_rescale_q(2 + frame->repeat_pict, {rate.den, 2 * rate.num}, stream_->time_base);
 }
 
 } // namespace tarvo

@@ -50,6 +50,7 @@ int InputFile::open(const std::string &fileName, const std::string &formatName,
     error = fileName + ": could not find codec parameters";
     return ret;
   }
+  jumps_.setup(context_);
   return seekToStart(error);
 }
 
@@ -94,6 +95,8 @@ int InputFile::read(AVPacket *packet) {
   watch.begin();
   const int ret = ff::av_read_frame(context_, packet);
   watch.end();
+  if (ret >= 0)
+    jumps_.mend(context_, packet);
   return ret;
 }
 

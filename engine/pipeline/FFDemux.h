@@ -2,6 +2,7 @@
 // Demuxing stage: one input file of a task.
 
 #include "engine/pipeline/FFPipeline.h"
+#include "engine/pipeline/FFTimeJumps.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +24,8 @@ public:
   // the message in error.
   int open(const std::string &fileName, const std::string &formatName, AVDictionary **formatOptions,
            int64_t startUs, const BeforeProbe &beforeProbe, std::string &error);
-  // Reads the next packet (timestamps untouched). AVERROR_EOF at the end.
+  // Reads the next packet, its timestamps mended where the file's clock jumps. AVERROR_EOF at
+  // the end.
   int read(AVPacket *packet);
 
   AVFormatContext *context() const { return context_; }
@@ -58,6 +60,7 @@ private:
 
   AVFormatContext *context_ = nullptr;
   std::string fileName_;
+  TimeJumps jumps_;
 };
 
 } // namespace tarvo

@@ -15,6 +15,26 @@ std::string layoutText(const AVChannelLayout &layout) {
   return text;
 }
 
+// Audio without a channel layout gets FFmpeg's default for its channel count or, for counts that
+// have none (a damaged file switching to 15 channels), the first channels of the standard order,
+// so that it can still be mixed down.
+int giveDefaultLayout(AVFrame *frame) {
+  if (frame->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
+    return 0;
+  const int channels = frame->ch_layout.nb_channels;
+  AVChannelLayout layout{};
+  ff::av_channel_layout_default(&layout, channels);
+  if (layout.order == AV_CHANNEL_ORDER_UNSPEC && channels > 0 && channels < 64) {
+    ff::av_channel_layout_uninit(&layout);
+    if (const int ret = ff::av_channel_layout_from_mask(&layout, (uint64_t(1) << channels) - 1);
+        ret < 0)
+      return ret;
+  }
+  ff::av_channel_layout_uninit(&frame->ch_layout);
+  frame->ch_layout = layout;
+  return 0;
+}
+
 std::string rationalText(AVRational r) {
   return std::to_string(r.num) + "/" + std::to_string(r.den);
 }
@@ -92,17 +112,10 @@ std::string GraphSegment::sourceArgs(const AVFrame *frame) const {
       args += ":frame_rate=" + rationalText(frameRate_);
     return args;
   }
-  AVChannelLayout layout{};
-  if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    ff::av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
-  else
-    ff::av_channel_layout_copy(&layout, &frame->ch_layout);
-  std::string args = "time_base=" + rationalText(kMicroseconds) +
-                     ":sample_rate=" + std::to_string(frame->sample_rate) + ":sample_fmt=" +
-                     ff::av_get_sample_fmt_name(static_cast<AVSampleFormat>(frame->format)) +
-                     ":channel_layout=" + layoutText(layout);
-  ff::av_channel_layout_uninit(&layout);
-  return args;
+  return "time_base=" + rationalText(kMicroseconds) +
+         ":sample_rate=" + std::to_string(frame->sample_rate) +
+         ":sample_fmt=" + ff::av_get_sample_fmt_name(static_cast<AVSampleFormat>(frame->format)) +
+         ":channel_layout=" + layoutText(frame->ch_layout);
 }
 
 int GraphSegment::build(const AVFrame *frame) {
@@ -140,9 +153,10 @@ int GraphSegment::build(const AVFrame *frame) {
 }
 
 void GraphSegment::toMicroseconds(AVFrame *frame) const {
+  const AVRational timeBase = ff::av_buffersink_get_time_base(sink_);
   if (frame->pts != AV_NOPTS_VALUE)
-    frame->pts =
-        ff::av_rescale_q(frame->pts, ff::av_buffersink_get_time_base(sink_), kMicroseconds);
+    frame->pts = ff::av_rescale_q(frame->pts, timeBase, kMicroseconds);
+  frame->pkt_duration = ff::av_rescale_q(frame->pkt_duration, timeBase, kMicroseconds);
 }
 
 int GraphSegment::drainIntoPending() {
@@ -175,6 +189,9 @@ int GraphSegment::push(AVFrame *frame) {
     ended_ = true;
     return graph_ ? drainIntoPending() : 0;
   }
+  if (type_ == AVMEDIA_TYPE_AUDIO)
+    if (const int ret = giveDefaultLayout(frame); ret < 0)
+      return ret;
   if (!matchesGraph(frame)) {
     if (graph_) {
       pipeLog(llVerbose, logName_, "input format changed, rebuilding the filter graph");

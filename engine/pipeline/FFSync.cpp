@@ -4,7 +4,7 @@
 
 namespace tarvo {
 
-int FrameSync::copies(int64_t ptsUs, int64_t &firstPts) {
+int FrameSync::copies(int64_t ptsUs, double length, int64_t &firstPts) {
   firstPts = nextPts_;
   if (ptsUs == AV_NOPTS_VALUE)
     return 1;
@@ -14,7 +14,7 @@ int FrameSync::copies(int64_t ptsUs, int64_t &firstPts) {
   switch (method_) {
   case VideoSync::Cfr:
   case VideoSync::Auto: {
-    const double delta = early + 1; // the frame lasts one output frame
+    const double delta = early + length;
     if (delta < -1.1)
       count = 0;
     else if (delta > 1.1)

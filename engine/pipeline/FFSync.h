@@ -16,9 +16,10 @@ public:
     method_ = method;
     timeBase_ = timeBase;
   }
-  // For a frame at ptsUs (microseconds), the number of copies to encode (0 drops it); the copies
-  // take the timestamps firstPts, firstPts + 1, ... in the encoder's time base.
-  int copies(int64_t ptsUs, int64_t &firstPts);
+  // For a frame at ptsUs (microseconds) lasting length output frames, the number of copies to
+  // encode (0 drops it); the copies take the timestamps firstPts, firstPts + 1, ... in the
+  // encoder's time base.
+  int copies(int64_t ptsUs, double length, int64_t &firstPts);
   void advance(int copies) { nextPts_ += copies; }
   // Carries the output position over from another sync state (joined inputs).
   int64_t nextPts() const { return nextPts_; }

@@ -216,8 +216,11 @@ TEST_F(PipelineTest, JoinedInputsReportEachFileAndContinueTheTimestamps) {
   EXPECT_NEAR(log.progress.front().TotalDuration, 3000000, 150000);
   EXPECT_NEAR(log.progress.back().TotalDuration, 3000000, 150000);
   EXPECT_NEAR(durationOf(output), 3.0, 0.15);
+  // each file starts where the longest stream of the one before ended: audio in whole AAC
+  // frames runs a little past the video, whose last frame is then held one frame longer
   const std::vector<double> video = packetTimes(output, "v:0");
-  ASSERT_EQ(video.size(), 75u);
+  ASSERT_GE(video.size(), 75u);
+  ASSERT_LE(video.size(), 77u);
   for (size_t i = 1; i < video.size(); ++i)
     EXPECT_NEAR(video[i] - video[i - 1], 0.04, 0.001) << "at " << video[i];
   const std::vector<double> audio = packetTimes(output, "a:0");

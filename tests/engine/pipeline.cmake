@@ -19,3 +19,5 @@ tarvo_add_test(EngineTranscodeMediaTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/Transc
   LIBS tarvo_engine_pipeline)
 tarvo_add_test(EngineIoWatchTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/IoWatchTest.cpp
   LIBS tarvo_engine_pipeline)
+tarvo_add_test(EngineSourceTimingTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceTimingTest.cpp
+  LIBS tarvo_engine_pipeline)

@@ -1,0 +1,151 @@
+// Sources whose timing is broken (clocks that jump back, frames without timestamps, a slow last
+// frame, audio switching to a channel count without a layout) convert as the ffmpeg command-line
+// tool converts them: the same option string on the same file gives streams of the same length.
+
+#include "tests/engine/BrokenTiming.h"
+#include "tests/engine/PipelineSupport.h"
+
+#include <fstream>
+
+namespace tarvo::test {
+namespace {
+
+struct Lengths {
+  double video = -1, audio = -1;
+  int frames = -1;
+};
+
+Lengths lengthsOf(const std::string &file) {
+  auto stream = [&](const char *which) {
+    const std::string text = probeEntry(file, "stream=duration", which);
+    return text.empty() || text == "N/A" ? -1.0 : std::stod(text);
+  };
+  return {stream("v:0"), stream("a:0"), countFrames(file)};
+}
+
+class SourceTimingTest : public ::testing::Test {
+protected:
+  void SetUp() override { loadEngine(); }
+
+  // Our conversion; answers the termination of the task.
+  TTerminateInfo convert(const std::string &input, const std::string &output,
+                         const std::string &options) {
+    TFFEncoder encoder;
+    EventLog log;
+    log.attach(encoder);
+    EXPECT_EQ(encoder.AddTask(input), 0) << encoder.LastErrorMessage;
+    TOutputOptions out;
+    out.Options = options;
+    EXPECT_EQ(encoder.SetOutput(0, output, &out), 0) << encoder.LastErrorMessage;
+    encoder.StartTask(0);
+    EXPECT_TRUE(log.allDone());
+    return log.terminations.empty() ? TTerminateInfo{} : log.terminations.front();
+  }
+
+  // The command-line tool's conversion of the same file with the same options.
+  Lengths peer(const std::string &input, const std::string &options) {
+    std::vector<std::string> args = {"-i", input};
+    std::istringstream words(options);
+    for (std::string word; words >> word;)
+      args.push_back(word);
+    const std::string output = dir.file("peer.mp4");
+    args.push_back(output);
+    const ProcessResult result = runFfmpeg(args);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return lengthsOf(output);
+  }
+
+  std::string clip(const std::string &name, const std::string &video, const std::string &audio,
+                   const std::vector<std::string> &args) {
+    return makeClip(dir, name, video, audio, args);
+  }
+
+  TempDir dir;
+};
+
+const std::string kMobile = " -b:a 128k -b:v 500k -ac 2 -ar 44100 -r 15 -c:a aac -c:v libx264 "
+                            "-vf yadif -sn";
+
+TEST_F(SourceTimingTest, BrokenTimestampsGiveTheStreamsOfTheCommandLineTool) {
+  const std::vector<std::string> ts = {"-c:v", "libx264", "-c:a", "aac", "-f", "mpegts"};
+  const std::string first =
+      clip("first.ts", "testsrc2=size=160x120:rate=30:duration=2", "sine=duration=2", ts);
+  const std::string second =
+      clip("second.ts", "testsrc2=size=160x120:rate=30:duration=2", "sine=duration=2", ts);
+  // two segments joined with cat: the second's clock starts again
+  const std::string joined = dir.file("joined.ts");
+  writeBytes(joined, readBytes(first) + readBytes(second));
+
+  // 5.1 audio whose clock falls back from 2.26 s to 0.005 s while the video goes on
+  const std::string steady =
+      clip("steady.mkv", "testsrc2=size=160x120:rate=25:duration=3.6", "sine=duration=5.855",
+           {"-ac", "6", "-c:v", "mpeg4", "-c:a", "aac", "-cluster_time_limit", "200"});
+  const std::string fallback = dir.file("fallback.mkv");
+  ASSERT_TRUE(MatroskaClockFallback(2, 2260, 2255).apply(steady, fallback));
+
+  // 24 frames at 30 fps in a program stream without a single timestamp
+  const std::string elementary =
+      clip("video.m1v", "testsrc2=size=160x120:rate=30", "",
+           {"-frames:v", "24", "-c:v", "mpeg1video", "-f", "mpeg1video"});
+  const std::string untimed = dir.file("untimed.mpg");
+  wrapWithoutTimestamps(elementary, untimed);
+  ASSERT_EQ(probeEntry(untimed, "packet=pts", "v:0").find_first_of("0123456789"),
+            std::string::npos);
+
+  // two frames a second apart: the last lasts a second too
+  const std::string slow =
+      clip("slow.mkv", "testsrc2=size=160x120:rate=1", "", {"-frames:v", "2", "-c:v", "mpeg4"});
+
+  const struct {
+    std::string input, options;
+    double video, audio; // the command-line tool's lengths, -1 without the stream
+  } cases[] = {
+      {joined, kMobile, 4.13, 4.03}, {fallback, kMobile, 3.73, 3.63},
+      {untimed, kMobile, 0.93, -1},  {slow, " -r 15 -c:v libx264", 2.0, -1},
+      {slow, kMobile, 1.07, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.input + c.options);
+    const std::string output = dir.file("ours.mp4");
+    const TTerminateInfo end = convert(c.input, output, c.options);
+    ASSERT_TRUE(end.Finished) << end.ExceptionMsg;
+    const Lengths ours = lengthsOf(output), theirs = peer(c.input, c.options);
+    EXPECT_NEAR(theirs.video, c.video, 0.02);
+    EXPECT_NEAR(ours.video, theirs.video, 0.02);
+    EXPECT_NEAR(ours.frames, theirs.frames, 1);
+    EXPECT_NEAR(theirs.audio, c.audio, 0.05);
+    EXPECT_NEAR(ours.audio, theirs.audio, 0.05);
+  }
+}
+
+// A damaged file whose audio switches to 15 channels without a layout keeps converting: the
+// channels are taken in the standard order and mixed down. (The command-line tool gives up.)
+TEST_F(SourceTimingTest, AudioSwitchingToChannelsWithoutALayoutKeepsConverting) {
+  std::string fifteen;
+  for (int channel = 1; channel <= 15; ++channel)
+    fifteen +=
+        (channel > 1 ? "|" : "") + std::string("sin(") + std::to_string(channel) + "*440*2*PI*t)";
+  const std::string stereo = clip("stereo.ogg", "", "sine=duration=1:sample_rate=48000",
+                                  {"-ac", "2", "-c:a", "libvorbis"});
+  const std::string wide =
+      clip("wide.ogg", "", "aevalsrc=" + fifteen + ":d=1:s=48000", {"-c:a", "libvorbis"});
+  ASSERT_EQ(probeEntry(wide, "stream=channels,channel_layout"), "15\nunknown");
+  // a chained Ogg stream: the second link has the 15 channels
+  const std::string chained = dir.file("chained.ogg");
+  writeBytes(chained, readBytes(stereo) + readBytes(wide));
+  const struct {
+    std::string input;
+    double seconds;
+  } cases[] = {{wide, 1.0}, {chained, 2.0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string output = dir.file("out.mp4");
+    const TTerminateInfo end = convert(c.input, output, kMobile);
+    ASSERT_TRUE(end.Finished) << end.ExceptionMsg;
+    EXPECT_EQ(probeEntry(output, "stream=channels", "a:0"), "2");
+    EXPECT_NEAR(lengthsOf(output).audio, c.seconds, 0.05);
+  }
+}
+
+} // namespace
+} // namespace tarvo::test
