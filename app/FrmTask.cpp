@@ -20,7 +20,8 @@ constexpr int kAnswerYes = 6;
 } // namespace
 
 TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, TTaskPageHost host)
-    : TDduiFrameControl(parent), state_(state), host_(std::move(host)) {
+    : TDduiFrameControl(parent), Store(Tasks, SavedTasksPath(state.DataDir)), state_(state),
+      host_(std::move(host)) {
   Name = "frmtask";
   Converter.Overwrite = state_.Config.OverWrite ? 1 : 0;
   Converter.AppPath = state_.ExeDir;
@@ -42,6 +43,10 @@ TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, TTaskPageHost host)
   control.Exiting = [this] { return state_.Exiting; };
   control.PostAddFailed = [this] { host_.PostNotice(kMsgAddFailed); };
   control.PostThumbFailed = [this] { host_.PostNotice(kMsgThumbFailed); };
+  control.QueueFinished = [this] {
+    if (host_.QueueFinished)
+      host_.QueueFinished();
+  };
   control.ImportEnded = [this] {
     if (dialog_)
       dialog_->Close();

@@ -6,6 +6,7 @@
 #include "model/Startup.h"
 #include "tasks/TaskBarState.h"
 #include "tasks/TaskControl.h"
+#include "tasks/TaskStore.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,8 @@ struct TTaskPageHost {
   std::function<void(int kind)> UpdateTabCaption;
   // Safe from any thread: posts a notice (2030, 2031) to the main window.
   std::function<void(int message)> PostNotice;
+  // The last task of a batch has ended without the user stopping it.
+  std::function<void()> QueueFinished;
 };
 
 class TFrmTask : public ddui::TDduiFrameControl {
@@ -35,6 +38,8 @@ public:
   ~TFrmTask() override;
 
   TTaskList Tasks;
+  // Keeps the waiting tasks in the data folder for the next start.
+  TTaskStore Store;
   TConverter Converter;
   std::unique_ptr<TTaskControl> Control;
 

@@ -19,8 +19,8 @@
 #include <QWindow>
 
 #include <cmath>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace tarvo::platform {
 
@@ -291,6 +291,9 @@ void Window::raise() {
 }
 void Window::activate() {
   impl_->activateWindow();
+}
+bool Window::isActive() const {
+  return impl_->isActiveWindow();
 }
 void Window::setTitle(const std::string &title) {
   impl_->setWindowTitle(toQString(title));

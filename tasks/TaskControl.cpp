@@ -242,10 +242,13 @@ void TTaskControl::HandleTerminate(const TTerminateInfo &info) {
 }
 
 void TTaskControl::batchEnded() {
+  const bool ranToTheEnd = converter_.State == csConverting;
   converter_.State = csIdle;
   Busy = false;
   converter_.ClearEngineTasks();
   resetTasks();
+  if (ranToTheEnd && host_.QueueFinished)
+    host_.QueueFinished();
 }
 
 void TTaskControl::taskEnded(int index, const TTerminateInfo &info) {

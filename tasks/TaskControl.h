@@ -36,6 +36,8 @@ struct TTaskControlHost {
   std::function<void(int index)> ImportStep;
   // Main thread: the import of a batch ended.
   std::function<void()> ImportEnded;
+  // The last task of a batch has ended without the user stopping it.
+  std::function<void()> QueueFinished;
 };
 
 class TTaskControl {

@@ -48,6 +48,8 @@ TTarvoPopupMenu::TTarvoPopupMenu()
 }
 
 TTarvoPopupMenu::~TTarvoPopupMenu() {
+  // whoever handles the closing may be partly destroyed already: a menu going away reports nothing
+  OnMenuClose = nullptr;
   CloseMenu(true);
 }
 
