@@ -12,7 +12,8 @@ TFrmLang::TFrmLang(const std::string &skinDir, const std::string &resourceDir)
   lblinfo = dialog_.AddLabel("lblinfo", 40, 60, 350, 18, "Please choose language:");
   cbblang = dialog_.AddCombo("cbblang", 40, 90, 350, 25);
   cbblang->ShowitemCount = 8;
-  btnOK = dialog_.AddButton("btnOK", 308, 180, 82, 25, "OK");
+  // Inside the frame's bottom band.
+  btnOK = dialog_.AddButton("btnOK", 308, 240 - 38, 82, 25, "OK");
   btnOK->Onclick = [this](TDduiControl *) { btnOKClick(); };
   for (const std::string &name : names_)
     cbblang->NewItem(i18n::GetNativeLanguageName(resourceDir, name))->Value = name;

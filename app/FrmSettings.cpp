@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kWidth = 559, kHeight = 351;
 constexpr int kLeft = 56, kBoxWidth = 450, kBoxHeight = 20;
+// Inside the frame's bottom band.
+constexpr int kButtonTop = kHeight - 38;
 
 std::string caption(const std::string &name, const std::string &fallback) {
   return i18n::Translate("Translation", "FrmSettings." + name + ".caption", fallback);
@@ -47,8 +49,8 @@ TFrmSettings::TFrmSettings(const std::string &skinDir, const TDDUIForm *owner, A
   lbllang = dialog_.AddLabel("lbllang", kLeft, 208, 200, 18, "Language:");
   cbblang = dialog_.AddCombo("cbblang", kLeft, 232, 257, 25);
   cbblang->ShowitemCount = 8;
-  btnok = dialog_.AddButton("btnok", 332, 283, 82, 25, "Ok");
-  btncancel = dialog_.AddButton("btncancel", 424, 283, 82, 25, "Cancel");
+  btnok = dialog_.AddButton("btnok", 332, kButtonTop, 82, 25, "Ok");
+  btncancel = dialog_.AddButton("btncancel", 424, kButtonTop, 82, 25, "Cancel");
   for (TDDUIImage *line : {DDUIImage1, DDUIImage2}) {
     line->SetStretch(true);
     line->SetPicture(SolidPng(0xc9, 0xd3, 0xe0));

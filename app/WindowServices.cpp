@@ -28,6 +28,11 @@ TOnlineHost TWindowServices::host() {
     return window_.ShowMessageBox(text, caption, kind, icon);
   };
   host.OpenUrl = [](const std::string &url) { platform::openUrl(url); };
+  host.ShowNews = [this](const NewsInfo &news, std::function<void()> shown) {
+    if (!news_)
+      news_ = std::make_unique<Tfrmnew>(skinDir_);
+    news_->ShowNews(news, std::move(shown));
+  };
   return host;
 }
 

@@ -2,6 +2,7 @@
 // What the main window's footer link and menu open: the update and news checks and the settings
 // dialog. Set up once the window is made; ends with it, cancelling any check still waiting.
 
+#include "app/FrmNews.h"
 #include "app/OnlineChecks.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ private:
   TFrmMain &window_;
   AppState &state_;
   std::string skinDir_;
+  // Made for the first message and reused.
+  std::unique_ptr<Tfrmnew> news_;
 };
 
 } // namespace tarvo::app

@@ -8,7 +8,8 @@ Prints "PORT <n>" once it listens, then serves until it is ended.
   /echo             the request line and headers exactly as received
   /count            a number that grows with every request, marked cacheable for an hour
   /status/CODE      that status with a short body
-  /hang             reads the request and never answers; ends when the client goes away
+  /hang             reads the request and never answers; ends when the client goes away (a
+                    line "waiting" goes to DOCUMENT_FOLDER/hang.fifo first when it exists)
   /big/BYTES        that many bytes with a Content-Length
   /stream/BYTES     that many bytes without a length (ended by closing the connection)
   /redirect/N       N redirects in a row, then "arrived"
@@ -71,8 +72,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if route == "status":
             return self.reply(int(arg), b"status body")
         if route == "hang":
-            with open(os.path.join(FOLDER, "hang.log"), "a") as log:
-                log.write("waiting\n")
+            fifo = os.path.join(FOLDER, "hang.fifo")
+            if os.path.exists(fifo):
+                with open(fifo, "w") as f:
+                    f.write("waiting\n")
             self.rfile.read()  # returns when the client closes the connection
             with open(os.path.join(FOLDER, "hang.log"), "a") as log:
                 log.write("closed\n")
