@@ -89,6 +89,8 @@ TEST_F(PortablePackageTest, HoldsTheFolderUnderItsOwnNameWithoutConfigOrUninstal
   EXPECT_EQ(test::readFile(config), "[General]\r\nLang=German\r\n") << "the user's file stays";
   ASSERT_FALSE(steps.empty());
   EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  // By bytes, not by entries: the one large file walks the display through the percents.
+  EXPECT_GT(steps.size(), 2 * PortableEntries(app + "/", zip).size());
   EXPECT_DOUBLE_EQ(steps.back(), 1.0);
 }
 
