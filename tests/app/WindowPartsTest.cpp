@@ -2,9 +2,12 @@
 // offscreen window.
 #include "tests/app/MainWindowFixture.h"
 
+#include <atomic>
+
 #include "app/AppMessageBox.h"
 #include "core/TextFile.h"
 #include "i18n/Language.h"
+#include "tests/support/Gate.h"
 
 namespace tarvo::app {
 namespace {
@@ -119,6 +122,15 @@ TEST_F(MainWindowTest, ImportDialogCountsNamesAndCancelStopsTheBatch) {
     files.push_back(dir.file("trip " + std::to_string(i) + ".mp4"));
     std::filesystem::create_hard_link(one, files.back());
   }
+  // The import worker is held in the third file until Cancel has been clicked, so the batch
+  // cannot end before the click however fast the machine reads.
+  test::Gate third;
+  std::atomic<int> probed = 0;
+  window->ShowPage(pgConverting); // the page, and its converter, are made on first use
+  taskPage().Converter.OnThumbReady = [&](TConverter *, TTaskItem *) {
+    if (++probed == 3)
+      third.pass();
+  };
   int doneAtCancel = -1;
   std::string hintAtCancel, nameAtCancel;
   bool spinning = false;
@@ -131,6 +143,7 @@ TEST_F(MainWindowTest, ImportDialogCountsNamesAndCancelStopsTheBatch) {
     nameAtCancel = dialog->lblname->Caption();
     spinning = dialog->DDUIAnimator1->Status() == ddui::TAniStatus::TaRuning;
     click(dialog->Form(), dialog->BtnCancel);
+    third.open();
   });
   watcher.start(1);
   window->AddFiles(files, 2);
