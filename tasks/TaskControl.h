@@ -8,6 +8,7 @@
 #include "tasks/Converter.h"
 #include "tasks/FailureQueue.h"
 #include "tasks/LoadThread.h"
+#include "tasks/SizeConfig.h"
 #include "tasks/TaskList.h"
 #include "tasks/TimeLeft.h"
 
@@ -58,6 +59,8 @@ public:
   TFailureQueue FailedFile;
   // The time left of the running batch; a test may give it a clock of its own.
   TTimeLeft TimeLeft;
+  // The frame-size table; each start takes a task's output size from it.
+  tasks::SizeConfig FrameSizes = tasks::SizeConfig::builtIn();
 
   // Imports files as tasks for a device class on a worker; refused while Busy or converting.
   bool BeginImport(const std::vector<std::string> &files, std::uint8_t device);
