@@ -1,13 +1,16 @@
 #include "app/FrmMain.h"
 
 #include "app/AppMessageBox.h"
+#include "app/FrmFile.h"
 #include "app/FrmHome.h"
 #include "app/FrmLoad.h"
 #include "app/FrmTask.h"
 #include "app/MainFrame.h"
+#include "app/QueueNotice.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
+#include "platform/Shell.h"
 
 #include <cstdio>
 #include <utility>
@@ -27,6 +30,12 @@ const char *const kTabKeys[3] = {"FrmQMXMain.BtnTabHome.caption",
                                  "FrmQMXMain.Btntabfile.caption"};
 const char *const kTabDefaults[3] = {"Home", "Converting", "File"};
 
+// Windows built elsewhere may not exist yet: their entries then do nothing.
+void run(const std::function<void()> &action) {
+  if (action)
+    action();
+}
+
 } // namespace
 
 TFrmMain::TFrmMain(AppState &state, std::string skinDir)
@@ -42,14 +51,10 @@ TFrmMain::TFrmMain(AppState &state, std::string skinDir)
   tabs_ =
       std::make_unique<TMainTabs>(form_.get(), skinDir_, [this](int page) { tabSelected(page); });
   footer_ = std::make_unique<TMainFooter>(form_.get());
-  footer_->OnCheckVersionClick = [this] {
-    if (Actions.CheckNewVersion)
-      Actions.CheckNewVersion();
-  };
-  footer_->OnLikeClick = [this] {
-    if (Actions.LikeIt)
-      Actions.LikeIt();
-  };
+  footer_->OnCheckVersionClick = [this] { run(Actions.CheckNewVersion); };
+  footer_->OnLikeClick = [this] { run(Actions.LikeIt); };
+  Actions.OpenLink = [](const std::string &target) { platform::ShellOpen(target); };
+  makeMenu();
   form_->OnDduiCloseQuery = [this](TDDUIForm *, bool &canClose) { canClose = CloseQuery(); };
   // Pages that hold a list lay it out again from their new size.
   form_->OnUserChangeFormSize = [this](TDDUIForm *) { layout(); };
@@ -66,6 +71,36 @@ TFrmMain::~TFrmMain() {
     i18n::RemoveLanguageListener(languageListener_);
   if (form_ && TDDUIForm::MainForm() == form_.get())
     TDDUIForm::SetMainForm(nullptr);
+}
+
+void TFrmMain::makeMenu() {
+  TMainMenuActions actions;
+  actions.OpenLink = [this](const std::string &target) {
+    if (Actions.OpenLink)
+      Actions.OpenLink(target);
+  };
+  actions.Settings = [this] { run(Actions.Settings); };
+  actions.About = [this] { run(Actions.About); };
+  actions.ChooseLanguage = [this](const std::string &language) { chooseLanguage(language); };
+  menu_ = std::make_unique<TMainMenu>(skinDir_, state_.ResourceDir, state_.Languages,
+                                      std::move(actions));
+  menu_->pmsys.AssociateForm = form_.get();
+  form_->BtnPopuMenu = &menu_->pmsys;
+}
+
+void TFrmMain::chooseLanguage(const std::string &language) {
+  if (language == state_.Config.Lang)
+    return;
+  const std::string inUse = state_.Config.Lang;
+  if (i18n::LoadLanguage(state_.ResourceDir, language, state_.Config.Lang) ==
+      i18n::LoadResult::Loaded)
+    return;
+  // Stay with the language in use rather than fall back to English behind the user's back.
+  i18n::LoadLanguage(state_.ResourceDir, inUse, state_.Config.Lang);
+  menu_->CheckLanguage(state_.Config.Lang);
+  ShowMessageBox(std::string(i18n::kLanguageMissingMessage) + " (" +
+                     i18n::LanguageFilePath(state_.ResourceDir, language) + ")",
+                 i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
 }
 
 void TFrmMain::layout() {
@@ -94,7 +129,15 @@ TFrmTask *TFrmMain::makeTaskPage() {
                                int icon) { return ShowMessageBox(text, caption, kind, icon); };
   host.UpdateTabCaption = [this](int kind) { UpdateTabCaption(kind); };
   host.PostNotice = [this](int message) { platform::postMessage(*this, message); };
-  return new TFrmTask(Pnlwork, state_, std::move(host));
+  host.AddFiles = [this](const std::vector<std::string> &files) {
+    AddFiles(files, home_ ? home_->LastDevice : 0);
+  };
+  host.QueueFinished = [this] { NotifyQueueFinished(*form_, task_->Tasks); };
+  return new TFrmTask(Pnlwork, state_, skinDir_, std::move(host));
+}
+
+TFrmFile *TFrmMain::makeFilePage() {
+  return new TFrmFile(Pnlwork, state_, skinDir_, [this](int kind) { UpdateTabCaption(kind); });
 }
 
 void TFrmMain::ShowPage(int page) {
@@ -102,9 +145,11 @@ void TFrmMain::ShowPage(int page) {
     home_ = makeHome();
   if (page == pgConverting && !task_)
     task_ = makeTaskPage();
+  if (page == pgFile && !file_)
+    file_ = makeFilePage();
   TDduiControl *wanted = page == pgHome         ? static_cast<TDduiControl *>(home_)
                          : page == pgConverting ? static_cast<TDduiControl *>(task_)
-                                                : nullptr;
+                                                : static_cast<TDduiControl *>(file_);
   for (TDduiControl *other : Pnlwork->Children())
     if (other != wanted)
       other->SetVisible(false);
@@ -115,8 +160,10 @@ void TFrmMain::ShowPage(int page) {
   // A page shown takes the language's texts, which may have changed while it was hidden.
   if (page == pgHome)
     home_->TranslateHomePage();
-  if (page == pgFile)
-    UpdateTabCaption(2);
+  if (page == pgFile) {
+    file_->TranslateFilePage();
+    file_->Refresh();
+  }
   Pnlwork->Invalidate();
 }
 
@@ -218,11 +265,15 @@ void TFrmMain::TranslateMainWindow() {
   TranslateFrame(*form_, font);
   footer_->Translate(font, state_.VersionText);
   tabs_->Translate(font);
+  menu_->Translate(font);
+  menu_->CheckLanguage(state_.Config.Lang);
   // The counts stay: they come from the lists, not from the language.
   for (int page = pgHome; page <= pgFile; ++page)
     UpdateTabCaption(page);
   if (home_ && home_->Visible())
     home_->TranslateHomePage();
+  if (file_ && file_->Visible())
+    file_->TranslateFilePage();
 }
 
 } // namespace tarvo::app

@@ -7,6 +7,7 @@
 #include "Controls/DDUI/DDUIMessageBox.h"
 #include "app/AppMessageBox.h"
 #include "app/MainFooter.h"
+#include "app/MainMenu.h"
 #include "app/MainTabs.h"
 #include "model/Startup.h"
 #include "platform/Application.h"
@@ -21,6 +22,7 @@ namespace tarvo::app {
 
 class Tfrmhome;
 class TFrmTask;
+class TFrmFile;
 
 // Message box kinds, icons and answers.
 inline constexpr int kMbYesNo = 3, kMbOk = 4;
@@ -32,6 +34,10 @@ inline constexpr int kIdOk = 1, kIdYes = 6, kIdNo = 7;
 struct TMainWindowActions {
   std::function<void()> CheckNewVersion; // the footer link: a manual update check
   std::function<void()> LikeIt;          // the footer link: the share dialog
+  std::function<void()> Settings;        // menu "Settings": the settings dialog
+  std::function<void()> About;           // menu "About..": the about box
+  // Opens a link or a mail address with the desktop (tests record it instead).
+  std::function<void(const std::string &target)> OpenLink;
 };
 
 class TFrmMain : private platform::MessageReceiver {
@@ -51,8 +57,10 @@ public:
   ddui::TDduiFrameControl *Pnlwork = nullptr;
   TMainTabs &Tabs() { return *tabs_; }
   TMainFooter &Footer() { return *footer_; }
+  TMainMenu &Menu() { return *menu_; }
   Tfrmhome *Home() const { return home_; }
   TFrmTask *TaskPage() const { return task_; }
+  TFrmFile *FilePage() const { return file_; }
   TMainWindowActions Actions;
 
   void Show();
@@ -92,8 +100,11 @@ private:
   void layout();
   void addCommandFiles();
   void tabSelected(int page);
+  void makeMenu();
+  void chooseLanguage(const std::string &language);
   Tfrmhome *makeHome();
   TFrmTask *makeTaskPage();
+  TFrmFile *makeFilePage();
 
   AppState &state_;
   std::string skinDir_;
@@ -101,8 +112,10 @@ private:
   std::unique_ptr<ddui::TDDUIForm> form_;
   std::unique_ptr<TMainTabs> tabs_;
   std::unique_ptr<TMainFooter> footer_;
+  std::unique_ptr<TMainMenu> menu_;
   Tfrmhome *home_ = nullptr;
   TFrmTask *task_ = nullptr;
+  TFrmFile *file_ = nullptr;
   class TFrmLoad *loadDialog_ = nullptr;
   int selected_ = -1;
   // Notices that arrived while a box was up; posted again when it closes.

@@ -8,7 +8,7 @@ pkg_check_modules(FFMPEG_HEADERS REQUIRED
 add_library(ffmpeg_headers INTERFACE)
 target_include_directories(ffmpeg_headers SYSTEM INTERFACE ${FFMPEG_HEADERS_INCLUDE_DIRS})
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Svg)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core DBus Gui Widgets Network Svg)
 find_package(PNG 1.6 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)

@@ -1,10 +1,13 @@
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QUrl>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,6 +49,20 @@ bool ShellOpen(const std::string &target) {
   if (!text.contains("://"))
     return openFile(fromQString(text));
   return openUrl(fromQString(text));
+}
+
+bool ShowInFolder(const std::string &file) {
+  const QFileInfo info(toQString(file));
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (bus.isConnected()) {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
+                                                       "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+    if (bus.call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage)
+      return true;
+  }
+  return openFile(fromQString(info.absolutePath()));
 }
 
 std::optional<std::string> BrowseForFolder(const std::string &title, const std::string &root) {

@@ -17,7 +17,6 @@ class Timer;
 namespace tarvo::ddui {
 
 enum class TAniStatus { TaStart, TaRuning, TaComplete, TaManual, Tainfo, TaWarning };
-enum class TSplitMode { SmHor, SmVer };
 
 class TDDUIAnimator : public TDduiGraphicControl {
 public:

@@ -7,9 +7,6 @@
 
 namespace tarvo::ddui {
 
-// State frames side by side (SmHor) or stacked (SmVer).
-enum class TSplitMode { SmHor, SmVer };
-
 class TDDUIScrollBarRes {
 public:
   TPngImage ImgBack; // track: normal, hovered, pressed, disabled (two frames: normal, disabled)

@@ -43,6 +43,9 @@ struct TDduiPadding {
 };
 using TTarvoPadding = TDduiPadding;
 
+// Frames of a strip side by side (SmHor) or stacked (SmVer).
+enum class TSplitMode { SmHor, SmVer };
+
 using TMouseButton = platform::MouseButton;
 // Bits of platform::Modifier: keys held and buttons down during an event.
 using TShiftState = unsigned;

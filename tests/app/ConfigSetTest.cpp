@@ -8,7 +8,7 @@ namespace tarvo::app {
 namespace {
 
 using namespace ddui;
-using test::DialogDriver;
+using tarvo::test::DialogDriver;
 
 std::vector<std::int32_t> ProfileOf(const TTaskItem &t) {
   return {t.Device, t.Format,     t.VideoCodec, t.FrameSize,    t.VideoBitRate, t.FrameRate,

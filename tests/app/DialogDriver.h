@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tarvo::app::test {
+namespace tarvo::test {
 
 class DialogDriver {
 public:
@@ -43,4 +43,4 @@ private:
   ddui::TDDUIForm &form_;
 };
 
-} // namespace tarvo::app::test
+} // namespace tarvo::test

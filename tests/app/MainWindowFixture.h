@@ -47,6 +47,7 @@ protected:
   AppState state;
   std::unique_ptr<TFrmMain> window;
   std::vector<Box> boxes;
+  std::vector<std::string> links;
   int answer = kIdYes;
 
   void SetUp() override {
@@ -55,9 +56,15 @@ protected:
     ASSERT_EQ(PrepareApplication(state, TARVO_APP_DIR "/tarvo", TARVO_APP_DIR "/", {}),
               StartResult::Ready);
     state.Config.OutPath = dir.file("out") + "/";
+    openWindow();
+  }
+
+  // (Re)opens the window over the state, its boxes answered by real clicks on their buttons and
+  // its links recorded instead of opened.
+  void openWindow() {
+    window.reset();
     window = std::make_unique<TFrmMain>(state, TARVO_APP_DIR "/skins");
     ASSERT_TRUE(window->Made()) << window->Error();
-    // Every box is answered with a real click on its own button.
     window->OnMessageBoxShown = [this](const TShownBox &box) {
       boxes.push_back({box.Text, box.Caption, box.Kind, box.Icon});
       ddui::TDDUIMessageForm &form = box.Form;
@@ -65,6 +72,7 @@ protected:
                   : answer == kIdYes ? form.YesButton()
                                      : form.NoButton());
     };
+    window->Actions.OpenLink = [this](const std::string &target) { links.push_back(target); };
     window->Show();
   }
 
