@@ -2,6 +2,7 @@
 
 #include "engine/binding/FFUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarvo {
@@ -32,6 +33,15 @@ int InputFile::open(const std::string &fileName, const std::string &formatName,
   }
   context_->interrupt_callback = {&IoWatch::interrupt, &watch};
   context_->flags |= AVFMT_FLAG_GENPTS;
+  if (identified_) {
+    source_ = std::make_unique<FileSource>();
+    if (const int ret = source_->open(fileName); ret < 0) {
+      error = fileName + ": " + ErrorText(ret);
+      return ret;
+    }
+    context_->pb = source_->io();
+    context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  }
   // Only local files: a playlist inside a file must not reach other files or the network.
   ff::av_dict_set(formatOptions, "protocol_whitelist", "file", 0);
   watch.begin();
@@ -91,13 +101,46 @@ bool InputFile::changedSinceOpen() const {
          now.modified.tv_nsec != identity_.modified.tv_nsec;
 }
 
+void InputFile::park() {
+  if (source_)
+    source_->park();
+}
+
 int InputFile::read(AVPacket *packet) {
   watch.begin();
   const int ret = ff::av_read_frame(context_, packet);
   watch.end();
-  if (ret >= 0)
-    jumps_.mend(context_, packet);
+  if (ret < 0) {
+    exhausted_ = true;
+    if (ret != AVERROR_EOF && ret != AVERROR_EXIT)
+      ++errors;
+    return ret;
+  }
+  jumps_.mend(context_, packet);
+  noteReached(packet);
   return ret;
+}
+
+void InputFile::noteReached(const AVPacket *packet) {
+  const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+  if (timestamp == AV_NOPTS_VALUE || packet->stream_index >= static_cast<int>(context_->nb_streams))
+    return;
+  const AVRational timeBase = context_->streams[packet->stream_index]->time_base;
+  const int64_t end =
+      toOutputUs(timestamp + std::max<int64_t>(packet->duration, 0), timeBase) - joinOffsetUs;
+  if (reachedUs_ == AV_NOPTS_VALUE || end > reachedUs_)
+    reachedUs_ = end;
+}
+
+bool InputFile::endedEarly(int64_t &reachedUs, int64_t &promisedUs) const {
+  // a length guessed from the bit rate promises nothing
+  if (!exhausted_ || errors == 0 ||
+      context_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+    return false;
+  promisedUs = durationUs();
+  reachedUs = reachedUs_ == AV_NOPTS_VALUE ? 0 : reachedUs_;
+  constexpr int64_t kSlackUs = AV_TIME_BASE;
+  return promisedUs > 0 && reachedUs < promisedUs - kSlackUs && reachedUs < promisedUs * 9 / 10;
 }
 
 int64_t InputFile::durationUs() const {

@@ -1,10 +1,12 @@
 #pragma once
 // Demuxing stage: one input file of a task.
 
+#include "engine/pipeline/FFFileSource.h"
 #include "engine/pipeline/FFPipeline.h"
 #include "engine/pipeline/FFTimeJumps.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -27,6 +29,8 @@ public:
   // Reads the next packet, its timestamps mended where the file's clock jumps. AVERROR_EOF at
   // the end.
   int read(AVPacket *packet);
+  // Lets a regular file's descriptor go until the next read (a queued task holds none).
+  void park();
 
   AVFormatContext *context() const { return context_; }
   const std::string &fileName() const { return fileName_; }
@@ -45,6 +49,12 @@ public:
   // A file that was not a regular file when opened never counts as changed.
   bool changedSinceOpen() const;
 
+  // Read and decoding errors met so far.
+  int errors = 0;
+  // Whether reading ended, after errors, well before the duration the file's header promised:
+  // a damaged or incomplete file. reachedUs and promisedUs tell where it ended.
+  bool endedEarly(int64_t &reachedUs, int64_t &promisedUs) const;
+
 private:
   struct Identity {
     dev_t device = 0;
@@ -57,10 +67,15 @@ private:
   Identity identity_;
 
   int seekToStart(std::string &error);
+  void noteReached(const AVPacket *packet);
 
+  // Regular files only; closed after context_, which reads through it.
+  std::unique_ptr<FileSource> source_;
   AVFormatContext *context_ = nullptr;
   std::string fileName_;
   TimeJumps jumps_;
+  bool exhausted_ = false;             // reading met the end or an error
+  int64_t reachedUs_ = AV_NOPTS_VALUE; // end of the furthest packet, in the file's time
 };
 
 } // namespace tarvo
