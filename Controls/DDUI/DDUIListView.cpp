@@ -6,6 +6,8 @@
 #include "DDUISkin.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace tarvo::ddui {
 
@@ -237,11 +239,75 @@ void TDDUIListView::SetOffset(int offset) {
   offset = std::clamp(offset, std::min(0, -(contentHeight_ - ViewportHeight())), 0);
   if (offset == vOffset_)
     return;
+  const int delta = offset - vOffset_;
   vOffset_ = offset;
   barSync_ = true;
   vBar_->SetPosition(-offset);
   barSync_ = false;
-  Invalidate();
+  if (!ScrollBuffer(delta))
+    Invalidate();
+}
+
+// The rows' part of the list, inside the border, below the header, left of the bar.
+TRect TDDUIListView::RowArea() const {
+  const int b = BorderColor != clNone ? 1 : 0;
+  const TRect header = HeaderRect();
+  return {b, header.isEmpty() ? b : header.bottom,
+          Width() - b - (VerticalBarShowing() ? vBar_->Width() : 0), Height() - b};
+}
+
+// Scrolling moves the rows already drawn and draws only those that come into view. False when
+// the whole list must be drawn instead: nothing drawn yet, a background that does not move
+// with the rows, a jump past the view, or a step that is not whole device pixels.
+bool TDDUIListView::ScrollBuffer(int delta) {
+  const TRect area = RowArea();
+  const double step = delta * buffer_.Scale;
+  if (!TopLayer() || updating_ || !ShowingOnTop() || !BufferFits() || Transparent ||
+      OnDrawBackGround || OnItemsDrawOffSet || std::abs(delta) >= area.height() ||
+      step != std::round(step))
+    return false;
+  MoveBufferRows(buffer_.ToDevice(area), int(step));
+  LayoutRows();
+  // The rows that touch the uncovered strip are drawn again whole, on a fresh background.
+  const TRect uncovered = delta < 0 ? TRect{area.left, area.bottom + delta, area.right, area.bottom}
+                                    : TRect{area.left, area.top, area.right, area.top + delta};
+  TRect band = uncovered;
+  std::vector<int> rows;
+  for (int i = std::max(0, firstDrawn_); i <= lastLaidOut_ && i >= 0; ++i) {
+    const TRect &r = items_[std::size_t(i)]->ItemRect;
+    if (!items_[std::size_t(i)]->Visible || r.intersected(uncovered).isEmpty())
+      continue;
+    rows.push_back(i);
+    band = {band.left, std::min(band.top, r.top), band.right, std::max(band.bottom, r.bottom)};
+  }
+  // The header stays where it is unless a row drawn again reaches under it.
+  const TRect header = HeaderRect();
+  const bool underHeader = !header.intersected(band).isEmpty();
+  if (underHeader)
+    LayBackground(header);
+  LayBackground(band.intersected(ClientRect()));
+  for (int i : rows)
+    DrawRow(i, items_[std::size_t(i)].get());
+  if (underHeader)
+    DrawHeader();
+  DrawBorder();
+  if (VerticalBarShowing()) {
+    LayBackground(vBar_->BoundsRect());
+    vBar_->PaintInto(buffer_);
+  }
+  CopyToSurface(ClientRect(), true);
+  return true;
+}
+
+// Moves the device rows of the rectangle by step (down when positive) within it.
+void TDDUIListView::MoveBufferRows(const TRect &device, int step) {
+  const std::size_t bytes = std::size_t(device.width()) * 4;
+  if (step > 0)
+    for (int y = device.bottom - 1; y >= device.top + step; --y)
+      std::memmove(buffer_.Row(y) + device.left, buffer_.Row(y - step) + device.left, bytes);
+  else
+    for (int y = device.top; y < device.bottom + step; ++y)
+      std::memmove(buffer_.Row(y) + device.left, buffer_.Row(y - step) + device.left, bytes);
 }
 
 void TDDUIListView::MakeVisible(TDDUILvItem *item) {

@@ -138,6 +138,9 @@ private:
   void PaintBuffer();
   // The buffer has the control's size at the window's density.
   bool BufferFits() const;
+  TRect RowArea() const;
+  bool ScrollBuffer(int delta);
+  void MoveBufferRows(const TRect &device, int step);
   void CopyBuffer(TDduiSurface &surface, const TRect &local, const TRect &origin);
   void CopyToSurface(const TRect &local, bool push);
   void SetHovered(TDDUILvItem *item);

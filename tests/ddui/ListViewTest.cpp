@@ -158,6 +158,28 @@ TEST(ListViewScrolling, WheelStepRepaintsOnlyTheList) {
   EXPECT_EQ(f.list->VerticalOffset(), 0);
 }
 
+TEST(ListViewScrolling, AWheelStepDrawsWhatAFullRepaintDraws) {
+  ListOnForm f(40, TViewStyle::TvsReport);
+  ASSERT_TRUE(f.list->VerticalBarShowing());
+  const TRect r = f.list->CachedRect();
+  const auto pixels = [&f, &r] {
+    std::vector<std::uint32_t> shown;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        shown.push_back(f.form.Surface().Pixel(x, y));
+    return shown;
+  };
+  f.move(f.row(3)); // a hot row scrolls with the others
+  // Down past the first rows, back up under the header, and down again.
+  for (const int delta : {-120, -120, -120, 120, 120, 120, 120, -120}) {
+    const int offset = f.list->VerticalOffset();
+    f.wheel(PlainForm::At(*f.list, 100, 100), delta);
+    const std::vector<std::uint32_t> scrolled = pixels();
+    f.list->Invalidate();
+    EXPECT_EQ(scrolled, pixels()) << "after a step of " << delta << " from " << offset;
+  }
+}
+
 TEST(ListViewPointer, HoverRepaintsAndPushesOnlyTheTwoRows) {
   ListOnForm f(20);
   f.move(f.row(1));

@@ -48,6 +48,8 @@ std::shared_ptr<TDDUIPopupMenu> MakeMenu(GalleryContext &ctx) {
 void Build(GalleryContext &ctx, TDduiParentControl *area) {
   auto menu = MakeMenu(ctx);
   ctx.Keep(menu);
+  // The same menu opens for real under the window's menu button.
+  ctx.Form().BtnPopuMenu = menu.get();
   ctx.AfterShow([&ctx, menu, area] {
     menu->PopupAt(*area, {0, 0});
     // Down, Down: "Language"; Right opens its submenu on "English"; Down: "Deutsch" hot.
