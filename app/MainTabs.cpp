@@ -13,9 +13,7 @@ namespace {
 
 constexpr int kTabTop = 18, kTabWidth = 137, kTabHeight = 52;
 constexpr int kTabLefts[3] = {259, 405, 551};
-constexpr int kIconSize = 24;
-// Bold tab captions are this much larger than the language's size.
-constexpr int kCaptionGrowth = 1;
+constexpr int kIconSize = 24, kIconTop = 5;
 
 } // namespace
 
@@ -53,9 +51,11 @@ TDDUIButton *TMainTabs::makeTab(TDduiControl *parent, const char *name, int left
   tab->BtnSplit = {8, 0, 129, 0};
   tab->AutoSize = false;
   tab->Imagelist = &imgtab_;
-  tab->GraphLeftFix = 8;
-  tab->GraphTopFix = 5;
-  tab->CaptionTopFix = 5;
+  // The icon above the caption leaves the caption the tab's whole width: long translations fit.
+  tab->Layout = TGlyphLayout::tlGlphyTop;
+  tab->GraphLeftFix = (kTabWidth - kIconSize) / 2 - 2;
+  tab->GraphTopFix = kIconTop - (kTabHeight - kIconSize) / 2;
+  tab->CaptionTopFix = 13;
   // White on the blue header; the selected tab is light, so its caption is dark.
   for (TDduiFont *font : {&tab->FontNormal, &tab->FontOver, &tab->FontDown, &tab->FontDisable,
                           &tab->FontSelect, &tab->FontFocus}) {
@@ -94,11 +94,8 @@ void TMainTabs::Translate(const TDduiFont &windowFont) {
   for (int p = pgHome; p <= pgFile; ++p) {
     TDDUIButton *tab = Button(p);
     for (TDduiFont *font : {&tab->FontNormal, &tab->FontOver, &tab->FontDown, &tab->FontDisable,
-                            &tab->FontSelect, &tab->FontFocus}) {
+                            &tab->FontSelect, &tab->FontFocus})
       i18n::CopyFont(*font, windowFont);
-      if (font->bold)
-        font->pointSize += kCaptionGrowth;
-    }
     tab->Hint = i18n::Translate("Translation", "FrmQMXMain." + tab->Name + ".hint", tab->Hint);
     tab->Invalidate();
   }

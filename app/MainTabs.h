@@ -36,7 +36,7 @@ public:
 
   // Shows the page's tab as selected, with the icons of that selection; reports nothing.
   void ShowSelected(int page);
-  // Fonts from the window font (the bold captions a little larger), hints from the language.
+  // Fonts from the window font, hints from the language.
   void Translate(const ddui::TDduiFont &windowFont);
 
 private:

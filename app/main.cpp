@@ -72,10 +72,14 @@ int main(int argc, char **argv) {
   platform::SingleInstance instance(app::SingleInstanceName());
   std::unique_ptr<app::TFrmMain> window;
   std::unique_ptr<app::THandedOverFiles> handedOver;
+  // Files handed over while a dialog before the window runs wait for the window.
+  std::vector<std::string> filesBeforeWindow = arguments.Files;
   if (instance.activateRunningInstance(arguments.Files, [&](std::vector<std::string> files) {
         say("tarvo: another start handed over; bringing the window forward\n");
-        if (!window)
+        if (!handedOver) {
+          filesBeforeWindow.insert(filesBeforeWindow.end(), files.begin(), files.end());
           return;
+        }
         app::BringForward(window->Form());
         handedOver->Add(files);
       }))
@@ -104,7 +108,7 @@ int main(int argc, char **argv) {
     app::RestoreWaitingTasks(*window);
     if (!arguments.Add && toolkitArgc >= 2)
       window->ScheduleCommandFile(argv[1]);
-    handedOver->Add(arguments.Files);
+    handedOver->Add(filesBeforeWindow);
   });
   application.exec();
   handedOver.reset();

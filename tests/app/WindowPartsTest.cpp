@@ -110,6 +110,42 @@ TEST_F(MainWindowTest, EachUnreadableFileGetsItsOwnBox) {
   EXPECT_EQ(taskPage().Tasks.Task(0).Device, 1);
 }
 
+// The import dialog while a batch runs: counts and names each file with the animation running,
+// and its Cancel button stops the batch before the next file.
+TEST_F(MainWindowTest, ImportDialogCountsNamesAndCancelStopsTheBatch) {
+  const std::string one = clip("trip.mp4", 1);
+  std::vector<std::string> files;
+  for (int i = 0; i < 60; ++i) {
+    files.push_back(dir.file("trip " + std::to_string(i) + ".mp4"));
+    std::filesystem::create_hard_link(one, files.back());
+  }
+  int doneAtCancel = -1;
+  std::string hintAtCancel, nameAtCancel;
+  bool spinning = false;
+  platform::Timer watcher([&] {
+    TFrmLoad *dialog = window->LoadDialog();
+    if (!dialog || doneAtCancel >= 0 || dialog->Done < 2)
+      return;
+    doneAtCancel = dialog->Done;
+    hintAtCancel = dialog->lblhint->Caption();
+    nameAtCancel = dialog->lblname->Caption();
+    spinning = dialog->DDUIAnimator1->Status() == ddui::TAniStatus::TaRuning;
+    click(dialog->Form(), dialog->BtnCancel);
+  });
+  watcher.start(1);
+  window->AddFiles(files, 2);
+  watcher.stop();
+  ASSERT_GE(doneAtCancel, 2);
+  EXPECT_EQ(hintAtCancel, "Load Video Files (" + std::to_string(doneAtCancel) + "/60)");
+  EXPECT_EQ(nameAtCancel, "trip " + std::to_string(doneAtCancel - 1) + ".mp4");
+  EXPECT_TRUE(spinning);
+  // Steps posted before the click may still be on their way, so only the end is certain.
+  EXPECT_GE(taskPage().Tasks.Count(), doneAtCancel) << "the file being read is finished";
+  EXPECT_LT(taskPage().Tasks.Count(), 60) << "the batch stopped";
+  EXPECT_EQ(window->LoadDialog(), nullptr);
+  EXPECT_FALSE(taskPage().Busy());
+}
+
 TEST_F(MainWindowTest, QuestionsAreAskedInTheSkinnedBoxWithTheLanguagesButtons) {
   std::vector<std::string> buttons;
   window->OnMessageBoxShown = [&](const TShownBox &box) {
@@ -204,7 +240,8 @@ TEST_F(LanguageSwitchTest, EveryTextOfTheOpenWindowChangesAtOnce) {
     EXPECT_EQ(font->pointSize, 11);
   }
   EXPECT_EQ(home.LblHint->Font.pointSize, 12);
-  EXPECT_EQ(tabs.BtnTabFile->FontSelect.pointSize, 12) << "bold tab captions a little larger";
+  EXPECT_EQ(tabs.BtnTabFile->FontSelect.pointSize, 11);
+  EXPECT_TRUE(tabs.BtnTabFile->FontSelect.bold) << "the tabs keep their own style";
   EXPECT_NE(hintPixels(), before) << "the window shows the new texts without another event";
 
   std::vector<std::string> buttons;
