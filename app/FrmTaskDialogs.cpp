@@ -18,9 +18,8 @@ bool TFrmTask::OpenSettings(TTaskItem &task) {
   TFrmConfigSet dialog(skinDirOf(state_), TopLayer(),
                        tasks::SizeConfig::load(state_.ResourceDir + "sizeconfig.txt"));
   bool applied = false;
-  dialog.OnApplied = [this, &applied](TTaskItem &changed) {
+  dialog.OnApplied = [this, &applied](TTaskItem &) {
     applied = true;
-    Tasks.Changed(Tasks.IndexOf(&changed));
     if (ShowingOnTop())
       Invalidate();
   };

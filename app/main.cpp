@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "app/AppMessageBox.h"
+#include "app/FrmLang.h"
 #include "app/FrmMain.h"
 #include "app/HandOver.h"
 #include "app/MainFrame.h"
 #include "app/StartArguments.h"
 #include "app/TaskRestore.h"
+#include "app/WindowServices.h"
 #include "core/InstanceMarker.h"
 #include "i18n/Language.h"
 #include "model/AppPaths.h"
@@ -89,7 +91,10 @@ int main(int argc, char **argv) {
   platform::attachEngineQueue();
 
   app::AppState state;
-  if (app::PrepareApplication(state, app::ExePath(), app::ExeDir(), {}) ==
+  const auto chooseLanguage = [](const app::AppState &s) {
+    return app::TFrmLang(s.ResourceDir + "skins", s.ResourceDir).ShowModal();
+  };
+  if (app::PrepareApplication(state, app::ExePath(), app::ExeDir(), chooseLanguage) ==
       app::StartResult::LanguageMissing) {
     app::ShowLanguageMissing(state.ResourceDir + "skins");
     return 0;
@@ -100,7 +105,10 @@ int main(int argc, char **argv) {
     return 1;
   }
   window->Form().OnClose = [](ddui::TDDUIForm *) { platform::Application::quit(0); };
+  auto services =
+      std::make_unique<app::TWindowServices>(*window, state, state.ResourceDir + "skins");
   window->Show();
+  services->FirstShow();
   say("tarvo: running, version %s\n", state.VersionText);
   handedOver = std::make_unique<app::THandedOverFiles>(*window);
   // The restored tasks come first; files named at this start are added after them.
@@ -111,6 +119,8 @@ int main(int argc, char **argv) {
     handedOver->Add(filesBeforeWindow);
   });
   application.exec();
+  // A check still waiting on the network is dropped here.
+  services.reset();
   handedOver.reset();
   window.reset();
   app::FinishApplication(state);

@@ -4,6 +4,7 @@ add_library(tarvo_engine_pipeline STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFPipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFDemux.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFTimeJumps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFFileSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFDec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFSync.cpp

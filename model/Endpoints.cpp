@@ -18,7 +18,8 @@ const std::map<std::string, std::string> &builtIn() {
       {"supporturl", "support@brennix.example"},
       {"website", "www.brennix.example"},
       {"download", std::string(kSite) + "download/"},
-      {"verinfo", std::string(kSite) + "update/verinfo.ini"}};
+      {"verinfo", std::string(kSite) + "update/verinfo.ini"},
+      {"newsinfo", std::string(kSite) + "news/news.ini"}};
   return addresses;
 }
 
@@ -45,7 +46,10 @@ std::string ForumEndpoint() {
   return std::string(kSite) + "forum/";
 }
 std::string NewsEndpoint() {
-  return std::string(kSite) + "news/news.ini";
+  return Endpoint("newsinfo");
+}
+std::string NewsPageEndpoint() {
+  return std::string(kSite) + "news/";
 }
 std::string TranslationEndpoint() {
   return std::string(kSite) + "translate/";

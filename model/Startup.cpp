@@ -33,7 +33,8 @@ void chooseFirstRunLanguage(AppState &state, const LanguageChooser &chooseLangua
     state.Config.Lang = detected;
     return;
   }
-  if (chooseLanguage)
+  // Without any language file there is nothing to choose: the start ends with the fixed message.
+  if (chooseLanguage && !state.Languages.empty())
     if (std::string chosen = chooseLanguage(state); !chosen.empty())
       state.Config.Lang = chosen;
 }

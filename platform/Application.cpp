@@ -36,6 +36,10 @@ bool Application::exists() {
 void Application::processEvents() {
   QCoreApplication::processEvents();
 }
+void Application::processEventsUntil(const std::function<bool()> &done) {
+  while (!done())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 struct ModalLoop::Impl {
   QEventLoop loop;

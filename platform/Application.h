@@ -23,6 +23,8 @@ public:
   static bool exists();
   // Handles pending events once, without waiting.
   static void processEvents();
+  // Handles events, waiting for each, until done() is true.
+  static void processEventsUntil(const std::function<bool()> &done);
 
 private:
   struct Impl;

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev libgl-dev
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libzip-dev
   libgtest-dev libgmock-dev
-  ffmpeg xvfb xauth x11-apps imagemagick
+  ffmpeg xvfb xauth x11-apps imagemagick unzip
   clang libclang-rt-14-dev
   fonts-dejavu-core
   python3

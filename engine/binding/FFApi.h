@@ -99,6 +99,8 @@ extern "C" {
   X(avio_write)                                                                                    \
   X(avio_flush)                                                                                    \
   X(avio_seek)                                                                                     \
+  X(avio_alloc_context)                                                                            \
+  X(avio_context_free)                                                                             \
   X(avformat_query_codec)                                                                          \
   X(av_match_ext)
 

@@ -334,6 +334,8 @@ void TCustomFFmpeg::transcodeInit() {
   for (const std::string &name : use.given)
     if (!use.used.count(name))
       raise("Option " + name + " not found.");
+  if (const int ret = output_->openFile(); ret < 0)
+    raise(output_->fileName() + ": " + ErrorText(ret));
   AVDictionary *formatOptions = nullptr;
   for (const auto &[key, value] : outputOptions_.FormatOptions.Entries())
     ff::av_dict_set(&formatOptions, key.c_str(), value.c_str(), 0);

@@ -76,6 +76,8 @@ int TCustomFFmpeg::AddInput(const std::string &fileName) {
     inputStreams_.push_back(std::move(stream));
   }
   longestInputUs_ = std::max(longestInputUs_, input->durationUs());
+  // a long queue must not run out of descriptors: the file is opened again when the task runs
+  input->park();
   inputs_.push_back(std::move(input));
   return file;
 }

@@ -32,6 +32,15 @@ int InputFile::open(const std::string &fileName, const std::string &formatName,
   }
   context_->interrupt_callback = {&IoWatch::interrupt, &watch};
   context_->flags |= AVFMT_FLAG_GENPTS;
+  if (identified_) {
+    source_ = std::make_unique<FileSource>();
+    if (const int ret = source_->open(fileName); ret < 0) {
+      error = fileName + ": " + ErrorText(ret);
+      return ret;
+    }
+    context_->pb = source_->io();
+    context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  }
   // Only local files: a playlist inside a file must not reach other files or the network.
   ff::av_dict_set(formatOptions, "protocol_whitelist", "file", 0);
   watch.begin();
@@ -89,6 +98,11 @@ bool InputFile::changedSinceOpen() const {
          now.inode != identity_.inode || now.size != identity_.size ||
          now.modified.tv_sec != identity_.modified.tv_sec ||
          now.modified.tv_nsec != identity_.modified.tv_nsec;
+}
+
+void InputFile::park() {
+  if (source_)
+    source_->park();
 }
 
 int InputFile::read(AVPacket *packet) {

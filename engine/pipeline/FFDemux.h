@@ -1,10 +1,12 @@
 #pragma once
 // Demuxing stage: one input file of a task.
 
+#include "engine/pipeline/FFFileSource.h"
 #include "engine/pipeline/FFPipeline.h"
 #include "engine/pipeline/FFTimeJumps.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -27,6 +29,8 @@ public:
   // Reads the next packet, its timestamps mended where the file's clock jumps. AVERROR_EOF at
   // the end.
   int read(AVPacket *packet);
+  // Lets a regular file's descriptor go until the next read (a queued task holds none).
+  void park();
 
   AVFormatContext *context() const { return context_; }
   const std::string &fileName() const { return fileName_; }
@@ -58,6 +62,8 @@ private:
 
   int seekToStart(std::string &error);
 
+  // Regular files only; closed after context_, which reads through it.
+  std::unique_ptr<FileSource> source_;
   AVFormatContext *context_ = nullptr;
   std::string fileName_;
   TimeJumps jumps_;

@@ -20,17 +20,25 @@ int OutputFile::open(const std::string &fileName, const std::string &formatName,
     return ret < 0 ? ret : AVERROR(EINVAL);
   }
   context_->interrupt_callback = {&IoWatch::interrupt, &watch};
-  if (context_->oformat->flags & AVFMT_NOFILE)
-    return 0;
-  watch.begin();
-  ret = ff::avio_open2(&context_->pb, fileName.c_str(), AVIO_FLAG_WRITE,
-                       &context_->interrupt_callback, nullptr);
-  watch.end();
+  ret = openFile();
   if (ret < 0) {
     error = fileName + ": " + ErrorText(ret);
     return ret;
   }
+  // a queued task holds no descriptor: the file stays, created and empty, until the run
+  if (context_->pb)
+    ff::avio_closep(&context_->pb);
   return 0;
+}
+
+int OutputFile::openFile() {
+  if (context_->pb || (context_->oformat->flags & AVFMT_NOFILE))
+    return 0;
+  watch.begin();
+  const int ret = ff::avio_open2(&context_->pb, fileName_.c_str(), AVIO_FLAG_WRITE,
+                                 &context_->interrupt_callback, nullptr);
+  watch.end();
+  return ret;
 }
 
 AVStream *OutputFile::addStream() {

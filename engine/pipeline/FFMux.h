@@ -15,9 +15,12 @@ public:
   ~OutputFile();
 
   // Chooses the muxer (forced name or from the file name) and creates the file, replacing an
-  // existing one. 0 or a negative code with the message in error.
+  // existing one. The file is not kept open until openFile. 0 or a negative code with the
+  // message in error.
   int open(const std::string &fileName, const std::string &formatName, std::string &error);
   AVStream *addStream();
+  // Opens the file again for the run (before writeHeader); 0 or a negative code.
+  int openFile();
   int writeHeader(AVDictionary **options);
   // Takes the packet's content; its timestamps are in the stream's time base.
   int write(AVPacket *packet);

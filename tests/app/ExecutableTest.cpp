@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/InstanceMarker.h"
 #include "tasks/TaskStore.h"
+#include "tests/support/HttpServer.h"
 #include "tests/support/Process.h"
 #include "tests/support/RunningProcess.h"
 #include "tests/support/TempDir.h"
@@ -11,8 +12,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -204,6 +209,35 @@ TEST_F(ExecutableTest, MissingLanguageFilesEndTheStartWithTheFixedMessage) {
             std::string::npos)
       << result.output;
   EXPECT_FALSE(fs::exists(dataDir() + "config.ini"));
+}
+
+// The update check at start waits on a server that never answers when the user closes.
+TEST_F(ExecutableTest, ClosingWhileACheckWaitsOnTheNetworkEndsAtOnceAndSaves) {
+  test::HttpServer server(home.path().string());
+  ASSERT_TRUE(server.Running());
+  ScopedEnv dirs("XDG_CONFIG_DIRS", home.file("xdg"));
+  fs::create_directories(home.file("xdg/Tarvo Video Converter"));
+  home.write("xdg/Tarvo Video Converter/endpoints.ini",
+             "[QVX]\nverinfo=" + server.Url("/hang") + "\n");
+  fs::create_directories(dataDir());
+  home.write("config/Tarvo Video Converter/config.ini", "[General]\r\nLang=English\r\nMsgid=7\r\n");
+  ASSERT_EQ(::mkfifo(home.file("hang.fifo").c_str(), 0600), 0);
+  const int fifo = ::open(home.file("hang.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+
+  RunningProcess app({kTarvo});
+  ASSERT_TRUE(app.waitFor("tarvo: running")) << app.output();
+  pollfd p{fifo, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the server never saw the check";
+  ::close(fifo);
+
+  const auto closing = std::chrono::steady_clock::now();
+  EXPECT_EQ(app.stop(SIGTERM), 0);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - closing;
+  RecordProperty("closing_seconds", std::to_string(took.count()));
+  const app::IniFile config = app::IniFile::load(dataDir() + "config.ini");
+  EXPECT_EQ(config.readString("General", "Lang", ""), "English");
+  EXPECT_EQ(config.readInteger("General", "Msgid", 0), 7);
+  EXPECT_TRUE(config.hasKey("General", "CheckNewVersion")) << "the whole configuration written";
 }
 
 } // namespace

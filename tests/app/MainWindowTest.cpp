@@ -173,6 +173,26 @@ TEST_F(MainWindowTest, HandedOverFilesWaitUntilTheConversionEnds) {
   EXPECT_EQ(state.Outputs.count(), 1u) << "the first task was converted meanwhile";
 }
 
+TEST_F(MainWindowTest, SettingsAndWatermarkChosenOnARowAreKeptAtOnce) {
+  window->AddFiles({clip("a.mp4", 1)}, tasks::DeviceMobile);
+  ASSERT_EQ(taskPage().Tasks.Count(), 1);
+  taskPage().ConfigSetDialog = [](TTaskItem &task) {
+    task.Format = tasks::FormatFLV;
+    return true;
+  };
+  taskPage().WatermarkDialog = [](TTaskItem &task) {
+    task.Watermark = 1;
+    task.WatermarkFile = "/w/logo.png";
+    return true;
+  };
+  const std::string saved = SavedTasksPath(state.DataDir);
+  taskPage().OpenConfigSet(0);
+  ASSERT_EQ(ReadSavedTasks(saved).Tasks.size(), 1u);
+  EXPECT_EQ(ReadSavedTasks(saved).Tasks[0].Profile.Format, tasks::FormatFLV);
+  taskPage().OpenWatermark(0);
+  EXPECT_EQ(ReadSavedTasks(saved).Tasks[0].WatermarkFile, "/w/logo.png");
+}
+
 TEST_F(MainWindowTest, WaitingTasksComeBackWithTheirSettingsAndWatermarkAfterARestart) {
   const std::vector<std::string> files = {clip("a.mp4", 1), clip("b.mp4", 1), clip("c.mp4", 1)};
   media::RgbaPicture logo;

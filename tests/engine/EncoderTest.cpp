@@ -6,12 +6,18 @@
 #include "engine/binding/FFException.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
 
 namespace tarvo::test {
 namespace {
+
+int openDescriptors() {
+  return int(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                           std::filesystem::directory_iterator()));
+}
 
 double processCpuSeconds() {
   rusage usage{};
@@ -325,6 +331,31 @@ TEST_F(EncoderTest, TruncatedSourceEndsItsTaskAndTheQueueGoesOn) {
       << shortDuration;
   EXPECT_TRUE(log.terminations[1].Finished);
   EXPECT_NEAR(durationOf(dir.file("t1.mp4")), 1.0, 0.1);
+}
+
+// Queued tasks hold no file open until they run: a queue longer than the process may have
+// descriptors open converts, every task to its end.
+TEST_F(EncoderTest, AQueueLongerThanTheDescriptorLimitConverts) {
+  const int tasks = 40;
+  const int openBefore = openDescriptors();
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = rlim_t(openBefore + tasks / 2);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  queue(tasks, " -c:v libx264 -preset ultrafast -c:a aac");
+  EXPECT_EQ(openDescriptors(), openBefore);
+  encoder.StartTask(1);
+  const bool ended = serveUntil([&] { return log.allDone(); }, std::chrono::seconds(300));
+  setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(log.terminations.size(), std::size_t(tasks + 1));
+  for (int i = 0; i < tasks; ++i) {
+    EXPECT_TRUE(log.terminations[std::size_t(i)].Finished)
+        << i << ": " << log.terminations[std::size_t(i)].ExceptionMsg;
+  }
+  for (int i : {0, tasks - 1})
+    EXPECT_NEAR(durationOf(dir.file("out" + std::to_string(i) + ".mp4")), 1.0, 0.1);
 }
 
 } // namespace
