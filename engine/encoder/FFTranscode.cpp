@@ -107,6 +107,7 @@ void TCustomFFmpeg::decodeStream(InputStream &in, const AVPacket *packet) {
 }
 
 void TCustomFFmpeg::decodingError(const InputStream &in, int code) {
+  ++inputs_[in.file]->errors;
   const std::string text = Format("Error while decoding stream #%d:%d: %s", in.file,
                                   in.stream->index, ErrorText(code).c_str());
   if (Settings().ExitOnError)
@@ -404,6 +405,15 @@ void TCustomFFmpeg::closeCodecs() {
     in->decoder.close();
 }
 
+void TCustomFFmpeg::refuseDamagedSource(const tarvo::InputFile &input) {
+  if (input.changedSinceOpen())
+    raise("The source file changed while it was being converted: " + input.fileName());
+  int64_t reachedUs = 0, promisedUs = 0;
+  if (input.endedEarly(reachedUs, promisedUs))
+    raise(Format("The source file ends at %.1f s of its %.1f s; it is damaged or incomplete: %s",
+                 reachedUs / 1e6, promisedUs / 1e6, input.fileName().c_str()));
+}
+
 void TCustomFFmpeg::Run() {
   LastErrorMessage.clear();
   frame_ = ff::av_frame_alloc();
@@ -437,11 +447,10 @@ void TCustomFFmpeg::Run() {
     }
     report(false);
   }
-  // what was read may not be the file any more: no success for a mixture of two files
+  // no success for a mixture of two files, nor for a part of one
   if (!stopRequest_)
     for (const auto &input : inputs_)
-      if (input->changedSinceOpen())
-        raise("The source file changed while it was being converted: " + input->fileName());
+      refuseDamagedSource(*input);
   // a stop must still leave a complete file
   output_->watch.honourStop = false;
   flushAll();

@@ -13,6 +13,11 @@ bool carriesVideo(const AVOutputFormat *format) {
   return id != AV_CODEC_ID_NONE && id != AV_CODEC_ID_PNG && id != AV_CODEC_ID_MJPEG;
 }
 
+bool unknownFrameSize(const AVStream *stream) {
+  const AVCodecParameters *par = stream->codecpar;
+  return par->codec_type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0);
+}
+
 } // namespace
 
 TCustomFFmpeg::TCustomFFmpeg(std::string logName) : logName_(std::move(logName)) {}
@@ -170,6 +175,12 @@ int TCustomFFmpeg::selectStreams(bool firstInputOnly) {
         continue;
       for (size_t f = 0; f < files; ++f) {
         const int best = ff::av_find_best_stream(inputs_[f]->context(), type, -1, -1, nullptr, 0);
+        if (best >= 0 && unknownFrameSize(inputs_[f]->context()->streams[best])) {
+          // nothing in the file told its size: no frame of it can be converted
+          Log(llWarning, Format("Input stream #%d:%d: video of unknown size, left out",
+                                static_cast<int>(f), best));
+          break;
+        }
         if (best >= 0) {
           chosen.push_back(inputStreamIndex(static_cast<int>(f), best));
           break;

@@ -195,6 +195,8 @@ private:
   int64_t reachedUs(const OutputStream &out) const;
   void advanceJoin();
   void flushAll();
+  // Fails the run when what was read is not the whole of a source.
+  void refuseDamagedSource(const tarvo::InputFile &input);
   void closeCodecs();
   void releaseRunResources();
   // hooks

@@ -2,6 +2,7 @@
 
 #include "engine/binding/FFUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarvo {
@@ -109,9 +110,37 @@ int InputFile::read(AVPacket *packet) {
   watch.begin();
   const int ret = ff::av_read_frame(context_, packet);
   watch.end();
-  if (ret >= 0)
-    jumps_.mend(context_, packet);
+  if (ret < 0) {
+    exhausted_ = true;
+    if (ret != AVERROR_EOF && ret != AVERROR_EXIT)
+      ++errors;
+    return ret;
+  }
+  jumps_.mend(context_, packet);
+  noteReached(packet);
   return ret;
+}
+
+void InputFile::noteReached(const AVPacket *packet) {
+  const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+  if (timestamp == AV_NOPTS_VALUE || packet->stream_index >= static_cast<int>(context_->nb_streams))
+    return;
+  const AVRational timeBase = context_->streams[packet->stream_index]->time_base;
+  const int64_t end =
+      toOutputUs(timestamp + std::max<int64_t>(packet->duration, 0), timeBase) - joinOffsetUs;
+  if (reachedUs_ == AV_NOPTS_VALUE || end > reachedUs_)
+    reachedUs_ = end;
+}
+
+bool InputFile::endedEarly(int64_t &reachedUs, int64_t &promisedUs) const {
+  // a length guessed from the bit rate promises nothing
+  if (!exhausted_ || errors == 0 ||
+      context_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+    return false;
+  promisedUs = durationUs();
+  reachedUs = reachedUs_ == AV_NOPTS_VALUE ? 0 : reachedUs_;
+  constexpr int64_t kSlackUs = AV_TIME_BASE;
+  return promisedUs > 0 && reachedUs < promisedUs - kSlackUs && reachedUs < promisedUs * 9 / 10;
 }
 
 int64_t InputFile::durationUs() const {

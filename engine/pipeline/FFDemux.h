@@ -49,6 +49,12 @@ public:
   // A file that was not a regular file when opened never counts as changed.
   bool changedSinceOpen() const;
 
+  // Read and decoding errors met so far.
+  int errors = 0;
+  // Whether reading ended, after errors, well before the duration the file's header promised:
+  // a damaged or incomplete file. reachedUs and promisedUs tell where it ended.
+  bool endedEarly(int64_t &reachedUs, int64_t &promisedUs) const;
+
 private:
   struct Identity {
     dev_t device = 0;
@@ -61,12 +67,15 @@ private:
   Identity identity_;
 
   int seekToStart(std::string &error);
+  void noteReached(const AVPacket *packet);
 
   // Regular files only; closed after context_, which reads through it.
   std::unique_ptr<FileSource> source_;
   AVFormatContext *context_ = nullptr;
   std::string fileName_;
   TimeJumps jumps_;
+  bool exhausted_ = false;             // reading met the end or an error
+  int64_t reachedUs_ = AV_NOPTS_VALUE; // end of the furthest packet, in the file's time
 };
 
 } // namespace tarvo

@@ -17,7 +17,6 @@ public:
   // Shifts the packet's timestamps by the offset the jumps so far add up to, and takes a new
   // jump into the offset first.
   void mend(const AVFormatContext *context, AVPacket *packet);
-  int64_t offsetUs() const { return offsetUs_; }
 
 private:
   struct StreamClock {

@@ -5,7 +5,8 @@
 #include "tests/engine/BrokenTiming.h"
 #include "tests/engine/PipelineSupport.h"
 
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -144,6 +145,36 @@ TEST_F(SourceTimingTest, AudioSwitchingToChannelsWithoutALayoutKeepsConverting) 
     ASSERT_TRUE(end.Finished) << end.ExceptionMsg;
     EXPECT_EQ(probeEntry(output, "stream=channels", "a:0"), "2");
     EXPECT_NEAR(lengthsOf(output).audio, c.seconds, 0.05);
+  }
+}
+
+// A file cut short fails when reading it ends in errors well before the length its header
+// promised; a file whose length is only what it holds (MPEG-TS) converts what there is.
+TEST_F(SourceTimingTest, ASourceCutShortFailsWhenItsHeaderPromisedMore) {
+  const std::string whole =
+      clip("whole.mp4", "testsrc2=size=160x120:rate=25:duration=6", "sine=duration=6",
+           {"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"});
+  const std::string stream = dir.file("whole.ts");
+  ASSERT_EQ(runFfmpeg({"-i", whole, "-c", "copy", stream}).exitCode, 0);
+  const struct {
+    std::string full;
+    bool fails;
+  } cases[] = {{whole, true}, {stream, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.full);
+    const std::string cut = dir.file("cut" + std::filesystem::path(c.full).extension().string());
+    const std::string bytes = readBytes(c.full);
+    writeBytes(cut, bytes.substr(0, bytes.size() / 3));
+    const std::string output = dir.file("out.mp4");
+    const TTerminateInfo end = convert(cut, output, kMobile);
+    EXPECT_EQ(end.Finished, !c.fails) << end.ExceptionMsg;
+    if (c.fails) {
+      EXPECT_NE(end.ExceptionMsg.find("ends at"), std::string::npos) << end.ExceptionMsg;
+      EXPECT_NE(end.ExceptionMsg.find("of its 6.0 s"), std::string::npos) << end.ExceptionMsg;
+      EXPECT_NE(end.ExceptionMsg.find(cut), std::string::npos) << end.ExceptionMsg;
+    } else {
+      EXPECT_GT(lengthsOf(output).video, 1.5);
+    }
   }
 }
 
