@@ -50,11 +50,21 @@ public:
   // The dialogs over one task, from its row or the task menu (FrmTaskDialogs.cpp). They open
   // only for a waiting task; true when the task was changed.
   bool OpenSettings(TTaskItem &task);
+  bool OpenWatermark(TTaskItem &task);
+  // The dialog over a task while it is open.
+  class TFrmConfigSet *SettingsDialog() const {
+    return settings_;
+  }
+  class Tfrmwater *WatermarkDialog() const {
+    return water_;
+  }
 
 private:
   AppState &state_;
   TTaskPageHost host_;
   TFrmLoad *dialog_ = nullptr;
+  class TFrmConfigSet *settings_ = nullptr;
+  class Tfrmwater *water_ = nullptr;
 };
 
 } // namespace tarvo::app
