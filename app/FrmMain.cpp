@@ -6,6 +6,7 @@
 #include "app/FrmLoad.h"
 #include "app/FrmTask.h"
 #include "app/MainFrame.h"
+#include "app/QueueNotice.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
@@ -128,7 +129,11 @@ TFrmTask *TFrmMain::makeTaskPage() {
                                int icon) { return ShowMessageBox(text, caption, kind, icon); };
   host.UpdateTabCaption = [this](int kind) { UpdateTabCaption(kind); };
   host.PostNotice = [this](int message) { platform::postMessage(*this, message); };
-  return new TFrmTask(Pnlwork, state_, std::move(host));
+  host.AddFiles = [this](const std::vector<std::string> &files) {
+    AddFiles(files, home_ ? home_->LastDevice : 0);
+  };
+  host.QueueFinished = [this] { NotifyQueueFinished(*form_, task_->Tasks); };
+  return new TFrmTask(Pnlwork, state_, skinDir_, std::move(host));
 }
 
 TFrmFile *TFrmMain::makeFilePage() {

@@ -19,8 +19,9 @@ bool TFrmTask::OpenSettings(TTaskItem &task) {
   TFrmConfigSet dialog(skinDirOf(state_), TopLayer(),
                        tasks::SizeConfig::load(state_.ResourceDir + "sizeconfig.txt"));
   bool applied = false;
-  dialog.OnApplied = [this, &applied](TTaskItem &) {
+  dialog.OnApplied = [this, &applied](TTaskItem &changed) {
     applied = true;
+    Tasks.Changed(Tasks.IndexOf(&changed));
     if (ShowingOnTop())
       Invalidate();
   };
@@ -31,7 +32,7 @@ bool TFrmTask::OpenSettings(TTaskItem &task) {
   return applied;
 }
 
-bool TFrmTask::OpenWatermark(TTaskItem &task) {
+bool TFrmTask::OpenWater(TTaskItem &task) {
   if (task.Status != tsWaiting)
     return false;
   Tfrmwater dialog(skinDirOf(state_), TopLayer(), host_.ShowMessageBox);
@@ -39,8 +40,6 @@ bool TFrmTask::OpenWatermark(TTaskItem &task) {
   water_ = &dialog;
   dialog.ShowModal();
   water_ = nullptr;
-  if (ShowingOnTop())
-    Invalidate();
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "app/MainMenu.h"
 
-#include "Controls/DDUI/DDUISkin.h"
+#include "app/MenuLook.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
 #include "model/Endpoints.h"
@@ -41,14 +41,7 @@ TMainMenu::TMainMenu(const std::string &skinDir, const std::string &resourceDir,
 }
 
 void TMainMenu::skin(const std::string &skinDir) {
-  const double scale = platform::deviceScale();
-  LoadSkin(pmsys.ImgBack, skinDir, "menu_back", scale);
-  LoadSkin(pmsys.ImgItem, skinDir, "menu_item", scale);
-  LoadSkin(pmsys.ImgLine, skinDir, "menu_line", scale);
-  LoadSkin(pmsys.ImgSubArrow, skinDir, "menu_arrow", scale);
-  LoadSkin(pmsys.ImgCheck, skinDir, "menu_check", scale);
-  LoadSkin(pmsys.ImgRadio, skinDir, "menu_radio", scale);
-  LoadSkin(pmsys.ImgBtnUpDown, skinDir, "menu_updown", scale);
+  DressPopupMenu(pmsys, skinDir, kMenuText);
 }
 
 TDDUIMenuItem *TMainMenu::add(const char *key, const char *caption, std::function<void()> action) {

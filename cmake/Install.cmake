@@ -2,7 +2,6 @@
 # bin/ (see ResourceDir), so the installed tree can be moved as a whole.
 include(GNUInstallDirs)
 
-set(TARVO_APP_ID com.brennix.Tarvo)
 set(TARVO_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/resources/desktop)
 set(TARVO_GENERATED_DIR ${CMAKE_BINARY_DIR}/install-files)
 set(TARVO_ICON_SIZES 16 24 32 48 64 128 256)

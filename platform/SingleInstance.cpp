@@ -1,7 +1,10 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/HandOverMessage.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -10,8 +13,8 @@ namespace tarvo::platform {
 namespace {
 
 constexpr int kTimeoutMs = 3000;
-constexpr char kActivate[] = "activate\n";
 constexpr char kDone[] = "ok\n";
+constexpr char kRefused[] = "bad\n";
 
 // Serialises the test-and-listen step of two starts at the same moment, so that exactly one
 // becomes the running instance.
@@ -33,16 +36,18 @@ private:
   int fd_;
 };
 
-bool handOver(const QString &name) {
+bool handOver(const QString &name, const std::vector<std::string> &files) {
   QLocalSocket socket;
   socket.connectToServer(name);
   if (!socket.waitForConnected(kTimeoutMs))
     return false;
-  socket.write(kActivate);
-  if (!socket.waitForBytesWritten(kTimeoutMs))
-    return false;
-  // The running instance answers once it has handled the request; a hung instance still counts
-  // as running, so this start ends either way.
+  const std::string message = encodeHandOver(files);
+  socket.write(message.data(), qint64(message.size()));
+  while (socket.bytesToWrite() > 0)
+    if (!socket.waitForBytesWritten(kTimeoutMs))
+      return false;
+  // The running instance answers once it has the request; a hung instance still counts as
+  // running, so this start ends either way.
   socket.waitForReadyRead(kTimeoutMs);
   return true;
 }
@@ -52,18 +57,25 @@ bool handOver(const QString &name) {
 struct SingleInstance::Impl {
   std::string name;
   QLocalServer server;
-  std::function<void()> onActivate;
+  Request onRequest;
 
   void serve(QLocalSocket *socket) {
+    auto received = std::make_shared<std::string>();
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-      if (!socket->canReadLine())
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
+      const QByteArray chunk = socket->readAll();
+      received->append(chunk.constData(), std::size_t(chunk.size()));
+      std::vector<std::string> files;
+      const HandOverParse parsed = decodeHandOver(*received, files);
+      if (parsed == HandOverParse::Incomplete)
         return;
-      if (socket->readLine() == kActivate && onActivate)
-        onActivate();
-      socket->write(kDone);
+      socket->write(parsed == HandOverParse::Complete ? kDone : kRefused);
       socket->flush();
       socket->disconnectFromServer();
+      received->clear();
+      // Handled from the loop, so that a modal import never runs inside this socket's handler.
+      if (parsed == HandOverParse::Complete && onRequest)
+        QTimer::singleShot(0, &server, [this, files = std::move(files)] { onRequest(files); });
     });
   }
 };
@@ -74,14 +86,15 @@ SingleInstance::SingleInstance(std::string name) : impl_(std::make_unique<Impl>(
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::activateRunningInstance(std::function<void()> onActivate) {
+bool SingleInstance::activateRunningInstance(const std::vector<std::string> &files,
+                                             Request onRequest) {
   const QString name = QString::fromStdString(impl_->name);
   StartLock lock(impl_->name);
-  if (handOver(name))
+  if (handOver(name, files))
     return true;
   // Nobody answered: a socket file left by a crashed instance is stale.
   QLocalServer::removeServer(name);
-  impl_->onActivate = std::move(onActivate);
+  impl_->onRequest = std::move(onRequest);
   impl_->server.setSocketOptions(QLocalServer::UserAccessOption);
   if (!impl_->server.listen(name))
     return false;

@@ -19,8 +19,8 @@
 #include <QWindow>
 
 #include <cmath>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace tarvo::platform {
 
@@ -260,7 +260,15 @@ private:
 Window::Window(WindowEvents &events, WindowKind kind)
     : impl_(std::make_unique<Impl>(events, kind)) {}
 
-Window::~Window() = default;
+Window::~Window() {
+  // Qt deletes child widgets with their parent, but a popup's Window deletes its own: popups
+  // leave as hidden top-level windows before this one goes.
+  for (QWidget *child : impl_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (auto *popup = dynamic_cast<Impl *>(child)) {
+      popup->hide();
+      popup->setParent(nullptr);
+    }
+}
 
 void Window::setGeometry(const Rect &r) {
   impl_->setGeometry(toQRect(r));
@@ -291,6 +299,9 @@ void Window::raise() {
 }
 void Window::activate() {
   impl_->activateWindow();
+}
+bool Window::isActive() const {
+  return impl_->isActiveWindow();
 }
 void Window::setTitle(const std::string &title) {
   impl_->setWindowTitle(toQString(title));

@@ -82,6 +82,8 @@ public:
   bool isMinimized() const;
   void raise();
   void activate();
+  // The window has the keyboard: the user is looking at it.
+  bool isActive() const;
   void setKeepOnTop(bool on);
   // Makes the window a drop-down of owner: above it, outside the desktop's window management,
   // and never taking the focus, so that keys stay with the owner.

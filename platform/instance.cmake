@@ -2,6 +2,7 @@
 add_library(tarvo_platform_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LinkRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HandOverMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shell.cpp)
 set_target_properties(tarvo_platform_shell PROPERTIES AUTOMOC ON)
 target_include_directories(tarvo_platform_shell PUBLIC ${CMAKE_SOURCE_DIR})

@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-dejavu-core
   python3
   desktop-file-utils appstream dpkg-dev bash-completion man-db
+  dbus-daemon
 )
 
 missing=()

@@ -151,6 +151,9 @@ void TTaskControl::StartConversion() {
     TTaskItem &task = list_.Task(i);
     if (task.Status != tsConverting && task.EngineIndex == -1 && converter_.Encoder &&
         converter_.Encoder->LibrariesLoaded()) {
+      // From the table, not from whatever the page drew last: an entry never drawn converts
+      // to its profile's size too.
+      task.FrameSizeText = FrameSizes.frameSizeText(task.FrameSize, task.SrcWidth, task.SrcHeight);
       task.Queued = converter_.SetupTask(task) ? 1 : 0;
       list_.Changed(i);
     }
@@ -242,10 +245,13 @@ void TTaskControl::HandleTerminate(const TTerminateInfo &info) {
 }
 
 void TTaskControl::batchEnded() {
+  const bool ranToTheEnd = converter_.State == csConverting;
   converter_.State = csIdle;
   Busy = false;
   converter_.ClearEngineTasks();
   resetTasks();
+  if (ranToTheEnd && host_.QueueFinished)
+    host_.QueueFinished();
 }
 
 void TTaskControl::taskEnded(int index, const TTerminateInfo &info) {

@@ -8,6 +8,7 @@
 #include "tasks/Converter.h"
 #include "tasks/FailureQueue.h"
 #include "tasks/LoadThread.h"
+#include "tasks/SizeConfig.h"
 #include "tasks/TaskList.h"
 #include "tasks/TimeLeft.h"
 
@@ -36,6 +37,8 @@ struct TTaskControlHost {
   std::function<void(int index)> ImportStep;
   // Main thread: the import of a batch ended.
   std::function<void()> ImportEnded;
+  // The last task of a batch has ended without the user stopping it.
+  std::function<void()> QueueFinished;
 };
 
 class TTaskControl {
@@ -56,6 +59,8 @@ public:
   TFailureQueue FailedFile;
   // The time left of the running batch; a test may give it a clock of its own.
   TTimeLeft TimeLeft;
+  // The frame-size table; each start takes a task's output size from it.
+  tasks::SizeConfig FrameSizes = tasks::SizeConfig::builtIn();
 
   // Imports files as tasks for a device class on a worker; refused while Busy or converting.
   bool BeginImport(const std::vector<std::string> &files, std::uint8_t device);

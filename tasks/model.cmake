@@ -6,6 +6,7 @@ add_library(tarvo_tasks_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OptionString.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SizeEstimate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeLeft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WatermarkBoard.cpp)

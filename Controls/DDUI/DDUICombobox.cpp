@@ -1,6 +1,7 @@
 #include "DDUICombobox.h"
 #include "DDUIComboList.h"
 #include "DDUIForm.h"
+#include "DDUISkin.h"
 
 #include "platform/Application.h"
 
@@ -18,6 +19,15 @@ std::vector<TPngImage> CutFrames(const TPngImage &strip, int count) {
   for (int i = 0; i < count && !strip.Empty(); ++i)
     frames.push_back(count == 1 ? strip : CutStateFrame(strip, count, i));
   return frames;
+}
+
+// A frame composed three ways across to a logical width at its own density; unchanged without a
+// valid split (stretched when drawn).
+TPngImage AcrossTo(const TPngImage &frame, const TDduiPadding &split, int width) {
+  if (!split.HorValid())
+    return frame;
+  return PrepareImage(frame, {split.Left, 0, split.Right, 0}, {width, LogicalSize(frame).height},
+                      frame.Scale());
 }
 
 // The frame for a state, falling back to the normal one when the strip has too few.
@@ -226,11 +236,9 @@ void TDDUICombobox::SetImgitem(const TPngImage &strip) {
     return;
   const int width = Width() - 2 * AlphaWidth - 4;
   for (TPngImage frame : CutFrames(strip, ItemStateCount))
-    itemFrames_.push_back(itemsplit.HorValid() ? TilePng3Hor(frame, itemsplit.Left, itemsplit.Right,
-                                                             255, clNone, width)
-                                               : frame);
+    itemFrames_.push_back(AcrossTo(frame, itemsplit, width));
   if (!itemFrames_.empty() && !itemFrames_[0].Empty())
-    rowHeight_ = itemFrames_[0].Height();
+    rowHeight_ = LogicalSize(itemFrames_[0]).height;
 }
 
 // The box frames composed to the control's width; the control takes their height.
@@ -239,22 +247,20 @@ void TDDUICombobox::PrepareBox() {
   if (Boxsplit.Right < Boxsplit.Left)
     return;
   for (const TPngImage &frame : CutFrames(imgBox_, std::clamp(BoxStateCount, 1, 4)))
-    boxFrames_.push_back(Boxsplit.HorValid() ? TilePng3Hor(frame, Boxsplit.Left, Boxsplit.Right,
-                                                           255, clNone, Width())
-                                             : frame);
-  if (!boxFrames_.empty() && boxFrames_[0].Height() != Height())
-    SetBounds(Left(), Top(), Width(), boxFrames_[0].Height());
+    boxFrames_.push_back(AcrossTo(frame, Boxsplit, Width()));
+  if (!boxFrames_.empty() && LogicalSize(boxFrames_[0]).height != Height())
+    SetBounds(Left(), Top(), Width(), LogicalSize(boxFrames_[0]).height);
   Invalidate();
 }
 
 void TDDUICombobox::Resized() {
-  if (!imgBox_.Empty() && (boxFrames_.empty() || boxFrames_[0].Width() != Width()))
+  if (!imgBox_.Empty() && (boxFrames_.empty() || LogicalSize(boxFrames_[0]).width != Width()))
     PrepareBox();
 }
 
 TRect TDDUICombobox::ButtonRect() const {
-  const int w = btnFrames_.empty() ? 16 : btnFrames_[0].Width();
-  const int h = btnFrames_.empty() ? Height() : btnFrames_[0].Height();
+  const int w = btnFrames_.empty() ? 16 : LogicalSize(btnFrames_[0]).width;
+  const int h = btnFrames_.empty() ? Height() : LogicalSize(btnFrames_[0]).height;
   const int right = Width() - BtnOffSet - 1;
   return TRect::fromSize(right - w, (Height() - h) / 2, w, h);
 }

@@ -1,10 +1,12 @@
 #include "DDUIEdit.h"
 #include "DDUIForm.h"
+#include "DDUISkin.h"
 #include "DDUIText.h"
 
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tarvo::ddui {
@@ -173,7 +175,7 @@ void TDDUIEdit::Relayout() {
   const int count = CharCount();
   if (!ImgPassWord.Empty()) {
     for (int i = 0; i <= count; ++i)
-      xs_[std::size_t(i)] = 2 + i * (ImgPassWord.Width() + 2);
+      xs_[std::size_t(i)] = 2 + i * (LogicalSize(ImgPassWord).width + 2);
     return;
   }
   const auto masked = platform::caretStops(Repeated(PasswordChar, count), Font);
@@ -283,14 +285,17 @@ void TDDUIEdit::SetImgEdit(const TPngImage &strip) {
   const int count = std::clamp(EditStateCount, 1, 4);
   for (int i = 0; i < count; ++i) {
     TPngImage frame = count == 1 ? strip : CutStateFrame(strip, count, i);
+    // The cut points are logical; the frame may be dense.
+    const auto device = [&frame](int x) { return int(std::lround(x * frame.Scale())); };
     TPng3 pieces;
-    if (count > 1 && Imgx1 < ImgX2 && !SplitPng3Hor(frame, Imgx1, ImgX2, 255, clNone, pieces))
+    if (count > 1 && Imgx1 < ImgX2 &&
+        !SplitPng3Hor(frame, device(Imgx1), device(ImgX2), 255, clNone, pieces))
       pieces = {};
     frames_.push_back(std::move(frame));
     pieces_.push_back(std::move(pieces));
   }
   if (!pieces_.empty() && !pieces_[0].First.Empty())
-    SetBounds(Left(), Top(), Width(), pieces_[0].First.Height());
+    SetBounds(Left(), Top(), Width(), LogicalSize(pieces_[0].First).height);
   Invalidate();
 }
 
@@ -328,7 +333,7 @@ void TDDUIEdit::DrawBackground(TDduiSurface &surface, const TRect &r) {
     DrawPngStretched(frame, surface, r);
     return;
   }
-  const int left = pieces->First.Width(), right = pieces->Last.Width();
+  const int left = LogicalSize(pieces->First).width, right = LogicalSize(pieces->Last).width;
   DrawPngStretched(pieces->First, surface, {r.left, r.top, r.left + left, r.bottom});
   DrawPngStretched(pieces->Middle, surface, {r.left + left, r.top, r.right - right, r.bottom});
   DrawPngStretched(pieces->Last, surface, {r.right - right, r.top, r.right, r.bottom});
@@ -351,12 +356,13 @@ void TDDUIEdit::DrawText(TDduiSurface &surface, const TRect &area, const TRect &
     font.color = DisabledTextColor;
   const int count = CharCount();
   if (!PasswordChar.empty() && !ImgPassWord.Empty()) {
-    const int h = ImgPassWord.Height(), top = r.top + (r.height() - h) / 2;
+    const TSize glyph = LogicalSize(ImgPassWord);
+    const int top = r.top + (r.height() - glyph.height) / 2;
     for (int i = firstVisible_; i < count; ++i) {
       const int x = area.left + VisibleX(i);
-      if (x + ImgPassWord.Width() > area.right)
+      if (x + glyph.width > area.right)
         break;
-      DrawPngAt(ImgPassWord, surface, TRect::fromSize(x, top, ImgPassWord.Width(), h));
+      DrawPngAt(ImgPassWord, surface, TRect::fromSize(x, top, glyph.width, glyph.height));
     }
     return;
   }
@@ -388,9 +394,10 @@ void TDDUIEdit::DrawCaret(TDduiSurface &surface, const TRect &area, const TRect 
     return;
   const int x = std::max(area.left, CaretX());
   if (!ImgInput.Empty()) {
-    const int h = ImgInput.Height();
-    DrawPngAt(ImgInput, surface,
-              TRect::fromSize(x, r.top + (r.height() - h) / 2, ImgInput.Width(), h));
+    const TSize caret = LogicalSize(ImgInput);
+    DrawPngAt(
+        ImgInput, surface,
+        TRect::fromSize(x, r.top + (r.height() - caret.height) / 2, caret.width, caret.height));
     return;
   }
   const int h = MeasureSurfaceText(Font, "Ag").height;

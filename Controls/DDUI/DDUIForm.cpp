@@ -117,6 +117,8 @@ TDDUIForm::TDDUIForm(platform::WindowKind kind) {
 TDDUIForm::~TDDUIForm() {
   if (mainForm == this)
     mainForm = nullptr;
+  // An open drop-down or menu closes while the form can still answer it.
+  ClosePopupUnlessWithin(nullptr);
   // Children go before the window: their destructors still talk to the form.
   while (!Children().empty())
     delete Children().back();

@@ -3,6 +3,7 @@
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
 #include "DDUIScrollBar.h"
+#include "DDUISkin.h"
 
 #include <algorithm>
 
@@ -310,10 +311,12 @@ void TDDUIListView::LayoutRows() {
 // --- drawing ---------------------------------------------------------------------------------
 
 void TDDUIListView::LayBackground(const TRect &rect) {
-  if (Transparent && HasSnapshot())
-    Snapshot().DrawTo(buffer_, rect.left, rect.top, rect, TSurfaceCombine::scOpaque);
-  else
-    buffer_.FillRect(rect, Opaque(Color));
+  if (Transparent && HasSnapshot()) {
+    const TRect device = buffer_.ToDevice(rect);
+    Snapshot().DrawTo(buffer_, device.left, device.top, device, TSurfaceCombine::scOpaque);
+  } else {
+    FillSurfaceRect(buffer_, rect, Opaque(Color));
+  }
   if (OnDrawBackGround)
     OnDrawBackGround(buffer_, rect);
 }
@@ -321,11 +324,11 @@ void TDDUIListView::LayBackground(const TRect &rect) {
 const TPngImage &TDDUIListView::RowPicture(TPartState state, int width) {
   if (width != rowPictureWidth_) {
     rowPictureWidth_ = width;
+    // Composed across at the window's density; stretched to the row's height when drawn.
     for (int i = 0; i < 4; ++i) {
       const TPngImage &frame = itemFrames_.Frame[i];
-      rowPictures_[i] = TilePng3Hor(frame, itemsplit.Left, itemsplit.Right, 255, clNone, width);
-      if (rowPictures_[i].Empty())
-        rowPictures_[i] = frame; // stretched when drawn
+      rowPictures_[i] = PrepareImage(frame, {itemsplit.Left, 0, itemsplit.Right, 0},
+                                     {width, LogicalSize(frame).height}, DeviceScale());
     }
   }
   return rowPictures_[state];
@@ -431,14 +434,20 @@ void TDDUIListView::DrawBorder() {
     return;
   const std::uint32_t c = Opaque(BorderColor);
   const int W = Width(), H = Height();
-  buffer_.FillRect({0, 0, W, 1}, c);
-  buffer_.FillRect({0, H - 1, W, H}, c);
-  buffer_.FillRect({0, 0, 1, H}, c);
-  buffer_.FillRect({W - 1, 0, W, H}, c);
+  FillSurfaceRect(buffer_, {0, 0, W, 1}, c);
+  FillSurfaceRect(buffer_, {0, H - 1, W, H}, c);
+  FillSurfaceRect(buffer_, {0, 0, 1, H}, c);
+  FillSurfaceRect(buffer_, {W - 1, 0, W, H}, c);
+}
+
+bool TDDUIListView::BufferFits() const {
+  return buffer_.Scale == DeviceScale() && buffer_.Width() == buffer_.ToDevice(Width()) &&
+         buffer_.Height() == buffer_.ToDevice(Height());
 }
 
 void TDDUIListView::PaintBuffer() {
-  buffer_.SetSize(Width(), Height());
+  buffer_.Scale = DeviceScale();
+  buffer_.SetSize(buffer_.ToDevice(Width()), buffer_.ToDevice(Height()));
   LayBackground(ClientRect());
   LayoutColumns();
   LayoutRows();
@@ -458,21 +467,29 @@ void TDDUIListView::CopyToSurface(const TRect &local, bool push) {
   if (!top || r.isEmpty())
     return;
   const TRect origin = ComputeRect();
-  buffer_.DrawTo(top->Surface(), origin.left + r.left, origin.top + r.top, r,
-                 TSurfaceCombine::scOpaque);
+  CopyBuffer(top->Surface(), r, origin);
   if (push)
     top->PushRect(this, r.translated(origin.left, origin.top));
 }
 
+// The buffer's device pixels of a local rectangle onto the window's surface, where the control
+// lies at origin; at fractional densities the two roundings may differ by a pixel, so the copy
+// takes the smaller size.
+void TDDUIListView::CopyBuffer(TDduiSurface &surface, const TRect &local, const TRect &origin) {
+  const TRect from = buffer_.ToDevice(local);
+  const TRect to = surface.ToDevice(local.translated(origin.left, origin.top));
+  const TRect source{from.left, from.top, from.left + std::min(from.width(), to.width()),
+                     from.top + std::min(from.height(), to.height())};
+  buffer_.DrawTo(surface, to.left, to.top, source, TSurfaceCombine::scOpaque);
+}
+
 void TDDUIListView::DrawTo(TDduiSurface &surface) {
   PaintBuffer();
-  const TRect r = CachedRect();
-  buffer_.DrawTo(surface, r.left, r.top, buffer_.BoundsRect(), TSurfaceCombine::scOpaque);
+  CopyBuffer(surface, ClientRect(), CachedRect());
 }
 
 void TDDUIListView::RedrawItem(TDDUILvItem *item, bool push) {
-  if (!item || !TopLayer() || updating_ || !ShowingOnTop() || IndexOf(item) < 0 ||
-      buffer_.Width() != Width() || buffer_.Height() != Height())
+  if (!item || !TopLayer() || updating_ || !ShowingOnTop() || IndexOf(item) < 0 || !BufferFits())
     return;
   const TRect row = item->ItemRect.intersected(ClientRect());
   if (item->ItemRect.left < 0 || row.isEmpty() || !item->Visible)
@@ -488,7 +505,7 @@ void TDDUIListView::RedrawItem(TDDUILvItem *item, bool push) {
 
 void TDDUIListView::RedrawHeader() {
   const TRect header = HeaderRect();
-  if (header.isEmpty() || buffer_.Width() != Width() || buffer_.Height() != Height())
+  if (header.isEmpty() || !BufferFits())
     return;
   LayBackground(header);
   DrawHeader();

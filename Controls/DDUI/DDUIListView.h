@@ -115,6 +115,7 @@ public:
   bool MouseWheel(int delta, TShiftState shift, int x, int y) override;
   bool KeyDown(int key, TShiftState shift) override;
   void FocusChanged(bool focused) override;
+  void ScaleChanged() override { rowPictureWidth_ = -1; }
 
 protected:
   void Resized() override;
@@ -135,6 +136,9 @@ private:
   void RedrawHeader();
   void DrawBorder();
   void PaintBuffer();
+  // The buffer has the control's size at the window's density.
+  bool BufferFits() const;
+  void CopyBuffer(TDduiSurface &surface, const TRect &local, const TRect &origin);
   void CopyToSurface(const TRect &local, bool push);
   void SetHovered(TDDUILvItem *item);
   void SetCurrent(TDDUILvItem *item);

@@ -1,6 +1,7 @@
 #include "DDUIScrollBar.h"
 #include "DDUIForm.h"
 #include "DDUIImage.h"
+#include "DDUISkin.h"
 
 #include "platform/Application.h"
 
@@ -10,6 +11,19 @@
 namespace tarvo::ddui {
 
 namespace {
+
+// A part composed three ways along the bar to a logical length, at the given density; a part
+// without a valid split is left to be stretched.
+TPngImage ComposeAlong(const TPngImage &frame, bool vertical, const TDduiPadding &split, int length,
+                       double scale) {
+  const TPngImage dense = MatchScale(frame, scale);
+  const auto device = [scale](int logical) { return int(std::lround(logical * scale)); };
+  const TPngImage out = vertical ? TilePng3Ver(dense, device(split.Top), device(split.Bottom), 255,
+                                               clNone, device(length))
+                                 : TilePng3Hor(dense, device(split.Left), device(split.Right), 255,
+                                               clNone, device(length));
+  return out.Empty() ? dense : out;
+}
 
 unsigned Bit(TScrollPart part) {
   return 1u << unsigned(part);
@@ -56,9 +70,9 @@ void TDDUIScrollBar::SizeToSkin() {
   const bool vertical = kind_ == TScrollBarKind::skVer;
   int across = vertical ? Width() : Height();
   if (vertical && !btnLT_.Empty())
-    across = btnLT_[psNormal].Width();
+    across = LogicalSize(btnLT_[psNormal]).width;
   if (!back_.Empty())
-    across = vertical ? back_[psNormal].Width() : back_[psNormal].Height();
+    across = vertical ? LogicalSize(back_[psNormal]).width : LogicalSize(back_[psNormal]).height;
   if (vertical)
     SetBounds(Left(), Top(), across, Height());
   else
@@ -127,13 +141,13 @@ TScrollLayoutInput TDDUIScrollBar::LayoutInput() const {
   in.Kind = kind_;
   in.Bar = {Width(), Height()};
   if (Skin.ShowButton && !btnLT_.Empty() && !btnRB_.Empty()) {
-    in.BtnLT = {btnLT_[psNormal].Width(), btnLT_[psNormal].Height()};
-    in.BtnRB = {btnRB_[psNormal].Width(), btnRB_[psNormal].Height()};
+    in.BtnLT = LogicalSize(btnLT_[psNormal]);
+    in.BtnRB = LogicalSize(btnRB_[psNormal]);
   }
   in.JoinButton = Skin.JoinButton;
   in.BtnOffset = Skin.BtnoffSet;
   if (kind_ == TScrollBarKind::skVer && !slider_.Empty())
-    in.SliderPictureWidth = slider_[psNormal].Width();
+    in.SliderPictureWidth = LogicalSize(slider_[psNormal]).width;
   return in;
 }
 
@@ -342,20 +356,20 @@ void TDDUIScrollBar::RepeatStep() {
 
 // --- drawing ---------------------------------------------------------------------------------
 
+void TDDUIScrollBar::ScaleChanged() {
+  backComposedLength_ = -1;
+  sliderComposedSize_ = {-1, -1};
+}
+
 void TDDUIScrollBar::ComposeTrack() {
   const int length = geometry_.TrackLength;
   if (length == backComposedLength_)
     return;
   backComposedLength_ = length;
-  const TDduiPadding &split = Skin.BackSplit;
   const bool vertical = kind_ == TScrollBarKind::skVer;
-  for (int i = 0; i < 4; ++i) {
-    const TPngImage &frame = back_.Frame[i];
-    backComposed_[i] = vertical ? TilePng3Ver(frame, split.Top, split.Bottom, 255, clNone, length)
-                                : TilePng3Hor(frame, split.Left, split.Right, 255, clNone, length);
-    if (backComposed_[i].Empty())
-      backComposed_[i] = frame; // no valid split: stretched when drawn
-  }
+  for (int i = 0; i < 4; ++i)
+    backComposed_[i] =
+        ComposeAlong(back_.Frame[i], vertical, Skin.BackSplit, length, DeviceScale());
 }
 
 void TDDUIScrollBar::ComposeSlider() {
@@ -363,16 +377,10 @@ void TDDUIScrollBar::ComposeSlider() {
   if (size == sliderComposedSize_)
     return;
   sliderComposedSize_ = size;
-  const TDduiPadding &split = Skin.SliderSplit;
   const bool vertical = kind_ == TScrollBarKind::skVer;
-  for (int i = 0; i < 4; ++i) {
-    const TPngImage &frame = slider_.Frame[i];
-    sliderComposed_[i] = vertical
-                             ? TilePng3Ver(frame, split.Top, split.Bottom, 255, clNone, size.height)
-                             : TilePng3Hor(frame, split.Left, split.Right, 255, clNone, size.width);
-    if (sliderComposed_[i].Empty())
-      sliderComposed_[i] = frame;
-  }
+  for (int i = 0; i < 4; ++i)
+    sliderComposed_[i] = ComposeAlong(slider_.Frame[i], vertical, Skin.SliderSplit,
+                                      vertical ? size.height : size.width, DeviceScale());
 }
 
 //  part      disabled   pressed                    hovered            else
@@ -405,10 +413,11 @@ void TDDUIScrollBar::DrawBar(TDduiSurface &target, TPoint origin) {
     DrawPngInto(sliderComposed_[state], target, thumb);
     if (!center_.Empty()) {
       const TPngImage &grip = center_[state];
+      const TSize size = LogicalSize(grip);
       DrawPngAt(grip, target,
-                TRect::fromSize(thumb.left + (thumb.width() - grip.Width()) / 2,
-                                thumb.top + (thumb.height() - grip.Height()) / 2, grip.Width(),
-                                grip.Height()));
+                TRect::fromSize(thumb.left + (thumb.width() - size.width) / 2,
+                                thumb.top + (thumb.height() - size.height) / 2, size.width,
+                                size.height));
     }
   }
 }

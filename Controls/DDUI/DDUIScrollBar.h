@@ -81,6 +81,7 @@ public:
   void MouseLeave() override;
   bool MouseWheel(int delta, TShiftState shift, int x, int y) override;
   void FocusChanged(bool focused) override;
+  void ScaleChanged() override;
 
 protected:
   void Resized() override;

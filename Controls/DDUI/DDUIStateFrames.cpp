@@ -1,5 +1,6 @@
 #include "DDUIStateFrames.h"
 #include "DDUIImage.h"
+#include "DDUISkin.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ TPartState PartState(bool enabled, bool pressed, bool hovered) {
 }
 
 void DrawPngInto(const TPngImage &png, TDduiSurface &surface, const TRect &rect) {
-  if (png.Width() == rect.width() && png.Height() == rect.height())
+  if (LogicalSize(png) == TSize{rect.width(), rect.height()})
     DrawPngAt(png, surface, rect);
   else
     DrawPngStretched(png, surface, rect);

@@ -48,6 +48,8 @@ TTarvoPopupMenu::TTarvoPopupMenu()
 }
 
 TTarvoPopupMenu::~TTarvoPopupMenu() {
+  // whoever handles the closing may be partly destroyed already: a menu going away reports nothing
+  OnMenuClose = nullptr;
   CloseMenu(true);
 }
 
@@ -119,9 +121,9 @@ TSize TTarvoPopupMenu::ScrollButtonSize() const {
 
 int TTarvoPopupMenu::ItemWidth(const TDDUIMenuItem &item) const {
   const TDduiFont &font = item.Default ? FontSelect : item.Enabled ? FontNormal : FontDisable;
+  // Every row keeps the arrow column, so that shortcuts line up left of the arrows.
   return LeftColumn() + GlyphColumn() + 2 * MarginText +
-         MeasureSurfaceText(font, item.Caption()).width + ShortCutWidth(item) + 2 +
-         (item.HasChildren() ? ArrowColumn() : 0);
+         MeasureSurfaceText(font, item.Caption()).width + ShortCutWidth(item) + 2 + ArrowColumn();
 }
 
 void TTarvoPopupMenu::Measure(TMenuLevel &level) const {

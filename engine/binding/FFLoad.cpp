@@ -98,6 +98,10 @@ void TFFLoader::SetLibraryFileName(TFFLibrary library, const std::string &fileNa
 
 std::string TFFLoader::LibraryFileName(TFFLibrary library) const {
   std::lock_guard lock(mutex_);
+  return fileNameOf(library);
+}
+
+std::string TFFLoader::fileNameOf(TFFLibrary library) const {
   const std::string &name = libraries_[library].fileNameOverride;
   return name.empty() ? DefaultFileName(library) : name;
 }
@@ -138,7 +142,7 @@ bool TFFLoader::Load(TFFLibrarySet set) {
   std::lock_guard lock(mutex_);
   for (TFFLibrary library : loadOrder) {
     if ((set & LibrarySet(library)) && !LoadLibrary(library)) {
-      Unload(set);
+      unload(set);
       return false;
     }
   }
@@ -147,6 +151,10 @@ bool TFFLoader::Load(TFFLibrarySet set) {
 
 void TFFLoader::Unload(TFFLibrarySet set) {
   std::lock_guard lock(mutex_);
+  unload(set);
+}
+
+void TFFLoader::unload(TFFLibrarySet set) {
   for (auto library = std::rbegin(loadOrder); library != std::rend(loadOrder); ++library)
     if (set & LibrarySet(*library))
       UnloadLibrary(*library);
@@ -164,11 +172,11 @@ bool TFFLoader::LoadLibrary(TFFLibrary library) {
 
 bool TFFLoader::OpenModule(TFFLibrary library) {
   namespace fs = std::filesystem;
-  const std::string fileName = LibraryFileName(library);
-  const bool explicitFolder = fileName.find('/') != std::string::npos;
-  std::string path = fileName;
+  const std::string name = fileNameOf(library);
+  const bool explicitFolder = name.find('/') != std::string::npos;
+  std::string path = name;
   if (!explicitFolder && !libraryPath_.empty() && libraryTable[library].headerMajor >= 0) {
-    const std::string inFolder = WithTrailingSlash(libraryPath_) + fileName;
+    const std::string inFolder = WithTrailingSlash(libraryPath_) + name;
     std::error_code error;
     if (fs::exists(inFolder, error))
       path = inFolder;
@@ -191,7 +199,7 @@ bool TFFLoader::Bind(TFFLibrary library) {
     void *address = dlsym(handle, binding.name);
     if (address == nullptr) {
       lastError_ = Format("Load function %s@%s error: %s", binding.name,
-                          LibraryFileName(library).c_str(), DlError().c_str());
+                          fileNameOf(library).c_str(), DlError().c_str());
       for (const Binding &bound : row.bindings)
         bound.assign(nullptr);
       return false;
@@ -202,7 +210,7 @@ bool TFFLoader::Bind(TFFLibrary library) {
     const unsigned version = row.version();
     if (static_cast<int>(version >> 16) != row.headerMajor) {
       lastError_ = Format("Load library %s error: version %u.%u.%u found, major version %d needed",
-                          LibraryFileName(library).c_str(), version >> 16, (version >> 8) & 0xff,
+                          fileNameOf(library).c_str(), version >> 16, (version >> 8) & 0xff,
                           version & 0xff, row.headerMajor);
       for (const Binding &bound : row.bindings)
         bound.assign(nullptr);

@@ -72,8 +72,11 @@ private:
   bool Bind(TFFLibrary library);
   void AfterBind(TFFLibrary library);
   void UnloadLibrary(TFFLibrary library);
+  // Under mutex_.
+  std::string fileNameOf(TFFLibrary library) const;
+  void unload(TFFLibrarySet set);
 
-  mutable std::recursive_mutex mutex_;
+  mutable std::mutex mutex_;
   Library libraries_[FFLibraryCount];
   std::string libraryPath_;
   std::string lastError_;

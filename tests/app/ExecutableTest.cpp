@@ -3,7 +3,9 @@
 #include "core/FileVersion.h"
 #include "core/IniFile.h"
 #include "core/InstanceMarker.h"
+#include "tasks/TaskStore.h"
 #include "tests/support/Process.h"
+#include "tests/support/RunningProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnv.h"
 
@@ -11,86 +13,16 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 using namespace tarvo;
+using test::RunningProcess;
 using test::ScopedEnv;
 using test::TempDir;
 
 namespace {
 
 const std::string kTarvo = std::string(TARVO_APP_DIR) + "/tarvo";
-
-// A started process whose standard output is read line by line.
-class RunningProcess {
-public:
-  explicit RunningProcess(const std::vector<std::string> &argv) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-      return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char *> args;
-    for (const auto &arg : argv)
-      args.push_back(const_cast<char *>(arg.c_str()));
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~RunningProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0)
-      ::close(out_);
-  }
-
-  // Reads until the output holds the text; false after the timeout or at the end of the output.
-  bool waitFor(const std::string &text, std::chrono::seconds timeout = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (output_.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd p{out_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-        return false;
-      char buffer[4096];
-      const ssize_t n = ::read(out_, buffer, sizeof buffer);
-      if (n <= 0)
-        return false;
-      output_.append(buffer, static_cast<size_t>(n));
-    }
-    return true;
-  }
-
-  // Sends the signal and waits; the exit code, or -1 when it did not exit normally.
-  int stop(int signal) {
-    ::kill(pid_, signal);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  const std::string &output() const { return output_; }
-
-private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string output_;
-};
 
 // A private home, configuration and runtime folder for each test, so instances never meet.
 class ExecutableTest : public ::testing::Test {
@@ -149,6 +81,108 @@ TEST_F(ExecutableTest, StaleSocketOfAKilledInstanceDoesNotBlockTheNextStart) {
   RunningProcess next({kTarvo});
   EXPECT_TRUE(next.waitFor("tarvo: running")) << next.output();
   EXPECT_EQ(next.stop(SIGTERM), 0);
+}
+
+// Short clips with a name of plain letters and one of any bytes (a newline, a byte that is not
+// UTF-8, a leading "-").
+class AddFilesTest : public ExecutableTest {
+protected:
+  void SetUp() override {
+    for (const std::string &name : {std::string("a.mp4"), std::string("-b\n\xff.mkv")})
+      ASSERT_EQ(test::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=10:duration=0.5",
+                                 "-c:v", "mpeg4", clips.file(name)})
+                    .exitCode,
+                0);
+  }
+
+  // Runs a start of tarvo from the clips folder, so that relative names are taken from there.
+  test::ProcessResult runInClips(std::vector<std::string> argv) {
+    const fs::path before = fs::current_path();
+    fs::current_path(clips.path());
+    test::ProcessResult result = test::runProcess(argv);
+    fs::current_path(before);
+    return result;
+  }
+
+  TempDir clips;
+};
+
+TEST_F(AddFilesTest, ALaterStartHandsItsVideosToTheRunningInstanceAndEnds) {
+  RunningProcess first({kTarvo});
+  ASSERT_TRUE(first.waitFor("tarvo: running")) << first.output();
+
+  const auto second = runInClips({kTarvo, "--add", "a.mp4", "./-b\n\xff.mkv"});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.output.find("tarvo: running"), std::string::npos) << second.output;
+  EXPECT_TRUE(first.waitFor("adding 2 handed-over file(s)")) << first.output();
+  EXPECT_TRUE(first.waitFor("2 task(s) in the list")) << first.output();
+  EXPECT_EQ(first.stop(SIGTERM), 0);
+}
+
+TEST_F(AddFilesTest, AFirstStartAddsItsVideosItself) {
+  RunningProcess app({kTarvo, "--add", clips.file("-b\n\xff.mkv"), clips.file("missing.mp4")});
+  EXPECT_TRUE(app.waitFor("tarvo: running")) << app.output();
+  EXPECT_TRUE(app.waitFor("adding 2 handed-over file(s)")) << app.output();
+  EXPECT_TRUE(app.waitFor("1 task(s) in the list")) << app.output();
+  EXPECT_EQ(app.stop(SIGTERM), 0);
+}
+
+// The data folder holds the tasks of a run before: one as imported, one with changed settings
+// and a watermark. A start restores them, a file is added, and the process is killed.
+TEST_F(AddFilesTest, WaitingTasksSurviveAKillAfterTheListLastChanged) {
+  const std::string logo = clips.file("logo.png");
+  ASSERT_EQ(
+      test::runFfmpeg({"-f", "lavfi", "-i", "color=red:size=8x8", "-frames:v", "1", logo}).exitCode,
+      0);
+  TSavedTask plain, changed;
+  plain.Source = clips.file("a.mp4");
+  changed.Source = clips.file("-b\n\xff.mkv");
+  changed.Profile.Device = tasks::DevicePC;
+  changed.Profile.Format = tasks::FormatMKV;
+  changed.Profile.FrameSize = 3;
+  changed.FrameSizeText = "480x320 HVGA (3:2)";
+  changed.Watermark = 1;
+  changed.WatermarkFile = logo;
+  changed.WatermarkPos = {5, 6};
+  fs::create_directories(dataDir());
+  const std::string saved = SavedTasksPath(dataDir());
+  home.write("config/Tarvo Video Converter/tasks.txt", EncodeSavedTasks({plain, changed}));
+  const std::string third = clips.file("c.mp4");
+  fs::copy_file(clips.file("a.mp4"), third);
+
+  RunningProcess killed({kTarvo, "--add", third});
+  EXPECT_TRUE(killed.waitFor("2 of 2 waiting task(s) restored")) << killed.output();
+  ASSERT_TRUE(killed.waitFor("3 task(s) in the list")) << killed.output();
+  killed.stop(SIGKILL);
+
+  RunningProcess next({kTarvo});
+  EXPECT_TRUE(next.waitFor("3 of 3 waiting task(s) restored")) << next.output();
+  const TSavedTasksRead read = ReadSavedTasks(saved);
+  EXPECT_EQ(read.Problem, "");
+  ASSERT_EQ(read.Tasks.size(), 3u);
+  EXPECT_EQ(read.Tasks[0].Source, plain.Source);
+  EXPECT_EQ(read.Tasks[0].Profile.Device, tasks::DeviceMobile);
+  EXPECT_EQ(read.Tasks[1].Source, changed.Source);
+  EXPECT_EQ(read.Tasks[1].Profile.Format, tasks::FormatMKV);
+  EXPECT_EQ(read.Tasks[1].Profile.FrameSize, 3);
+  EXPECT_EQ(read.Tasks[1].FrameSizeText, changed.FrameSizeText);
+  EXPECT_EQ(read.Tasks[1].Watermark, 1);
+  EXPECT_EQ(read.Tasks[1].WatermarkFile, logo);
+  EXPECT_EQ(read.Tasks[1].WatermarkPos.Y, 6);
+  EXPECT_EQ(read.Tasks[2].Source, third);
+  EXPECT_EQ(next.stop(SIGTERM), 0);
+}
+
+TEST_F(ExecutableTest, ADamagedFileOfWaitingTasksIsIgnoredWithAMessage) {
+  TSavedTask task;
+  task.Source = "/v/a.mp4";
+  const std::string whole = EncodeSavedTasks({task});
+  home.write("config/Tarvo Video Converter/tasks.txt", whole.substr(0, whole.size() / 2));
+  RunningProcess app({kTarvo});
+  EXPECT_TRUE(app.waitFor("tarvo: running")) << app.output();
+  EXPECT_TRUE(app.waitFor("are not restored: line ")) << app.output();
+  EXPECT_TRUE(app.waitFor(": the file ends early")) << app.output();
+  EXPECT_EQ(app.stop(SIGTERM), 0);
 }
 
 TEST_F(ExecutableTest, CommandLineListFileIsRead) {

@@ -1,4 +1,7 @@
 // The main window on Qt's offscreen platform, over the real engine and media made at test time.
+#include "app/HandOver.h"
+#include "app/TaskRestore.h"
+#include "media/PictureFile.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <cstdio>
@@ -149,6 +152,63 @@ TEST_F(MainWindowTest, ClosingDuringAConversionAsksAndYesStopsItCleanly) {
   EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "nothing half-written is left";
   EXPECT_EQ(test::readFile(source), before);
   EXPECT_EQ(state.Outputs.count(), 0u);
+}
+
+TEST_F(MainWindowTest, HandedOverFilesWaitUntilTheConversionEnds) {
+  const std::string first = clip("first.mp4", 3, "320x240"), later = clip("later.mp4", 1);
+  window->AddFiles({first}, 2);
+  ASSERT_EQ(taskPage().Tasks.Count(), 1);
+  taskPage().Control->Action();
+  ASSERT_TRUE(taskPage().Busy());
+
+  THandedOverFiles handedOver(*window);
+  handedOver.Add({later});
+  ASSERT_EQ(taskPage().Tasks.Count(), 1) << "nothing is added while converting";
+  EXPECT_EQ(taskPage().Tasks.Task(0).Source.FileName, first);
+  ASSERT_TRUE(serveUntil([&] {
+    return taskPage().Tasks.Count() == 1 && taskPage().Tasks.Task(0).Source.FileName == later &&
+           !taskPage().Busy();
+  }));
+  EXPECT_EQ(taskPage().Tasks.Task(0).Device, tasks::DeviceMobile);
+  EXPECT_EQ(state.Outputs.count(), 1u) << "the first task was converted meanwhile";
+}
+
+TEST_F(MainWindowTest, WaitingTasksComeBackWithTheirSettingsAndWatermarkAfterARestart) {
+  const std::vector<std::string> files = {clip("a.mp4", 1), clip("b.mp4", 1), clip("c.mp4", 1)};
+  media::RgbaPicture logo;
+  logo.width = 6;
+  logo.height = 4;
+  logo.pixels.assign(6 * 4 * 4, 0xc0);
+  std::string error;
+  ASSERT_TRUE(media::SavePng(logo, dir.file("logo.png"), error)) << error;
+  window->AddFiles(files, tasks::DeviceMobile);
+  ASSERT_EQ(taskPage().Tasks.Count(), 3);
+  TTaskItem &changed = taskPage().Tasks.Task(1);
+  changed.Format = tasks::FormatAVI;
+  changed.AudioBitRate = 4;
+  changed.Watermark = 1;
+  changed.WatermarkFile = dir.file("logo.png");
+  changed.WatermarkPicture = logo;
+  changed.WatermarkPos = {8, 9};
+  taskPage().Tasks.Changed(1);
+
+  window.reset();
+  window = std::make_unique<TFrmMain>(state, TARVO_APP_DIR "/skins");
+  window->Show();
+  RestoreWaitingTasks(*window);
+  ASSERT_TRUE(window->TaskPage());
+  ASSERT_EQ(taskPage().Tasks.Count(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(taskPage().Tasks.Task(i).Source.FileName, files[std::size_t(i)]);
+  const TTaskItem &back = taskPage().Tasks.Task(1);
+  EXPECT_EQ(back.Format, tasks::FormatAVI);
+  EXPECT_EQ(back.AudioBitRate, 4);
+  EXPECT_EQ(back.Watermark, 1);
+  EXPECT_EQ(back.WatermarkPicture.pixels, logo.pixels);
+  EXPECT_EQ(back.WatermarkPos.Y, 9);
+  EXPECT_EQ(taskPage().Tasks.Task(2).Format, tasks::FormatMP4);
+  EXPECT_EQ(taskPage().Tasks.Task(2).Watermark, 0);
+  EXPECT_FALSE(back.Thumbnail.empty()) << "the import made the task again";
 }
 
 // The longest gap between two turns of the window's event loop while 20 files are imported and

@@ -1,7 +1,11 @@
 // Drawing on a screen of twice the density (this program runs with QT_SCALE_FACTOR=2): the
 // surface holds device pixels, controls and pointer stay in logical pixels.
+#include "Controls/DDUI/DDUICombobox.h"
+#include "Controls/DDUI/DDUIEdit.h"
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIImage.h"
+#include "Controls/DDUI/DDUIListView.h"
+#include "Controls/DDUI/DDUIScrollBar.h"
 #include "Controls/DDUI/DDUISkin.h"
 #include "Controls/DDUI/DDUIText.h"
 #include "PngFixtures.h"
@@ -100,4 +104,129 @@ TEST(HiDpiSkin, CaptionButtonsTakeTheirLogicalSizeFromDenseStrips) {
   EXPECT_EQ(close->Width(), 41);
   EXPECT_EQ(close->Height(), 20);
   EXPECT_EQ(close->Left(), 300 - 4 - 41);
+}
+
+namespace {
+
+constexpr Rgba kRow{255, 255, 255, 255}, kHotRow{0, 200, 0, 255};
+
+// A list of ten 20-pixel rows in a 200 x 120 box with a red border and a dense scroll bar.
+struct DenseList {
+  TDDUIForm form;
+  TDDUIListView *list;
+  DenseList() {
+    form.SetBounds(10, 10, 300, 200);
+    form.CutPoint = TCutPoint::TcNone;
+    list = new TDDUIListView(&form);
+    list->SetBounds(20, 20, 200, 120);
+    list->ViewStyle = TViewStyle::TvsList;
+    list->Itemheight = 20;
+    list->MarginItem = 0;
+    list->BorderColor = 0x0000FF;
+    list->Imgitem = MakePng(40, 10, [](int x, int) {
+      const Rgba looks[] = {kRow, kHotRow, {0, 0, 200, 255}, {90, 90, 90, 255}};
+      return looks[x / 10];
+    });
+    list->ItemStateCount = 4;
+    list->itemsplit = {2, 0, 8, 0};
+    TDDUIScrollBarRes bar;
+    bar.ImgBack = SolidRgba(28, 28, {230, 230, 230, 255}); // 14 x 14 logical
+    bar.ImgBack.SetScale(2);
+    bar.BackStateCount = 1;
+    list->VerScrollRes = bar;
+    list->Prepare();
+    list->BeginUpdate();
+    for (int i = 0; i < 10; ++i) {
+      auto *item = new TDDUILvItem;
+      item->SetCaption("row " + std::to_string(i));
+      list->AddItem(item);
+    }
+    list->EndUpdate();
+    form.Show();
+  }
+  // A row's rectangle in the window, logical.
+  TRect row(int i) const {
+    const TRect r = list->Items(i)->ItemRect;
+    return r.translated(list->Left(), list->Top());
+  }
+};
+
+} // namespace
+
+TEST(HiDpiList, RowsBorderAndBarFillTheirDeviceRectangles) {
+  DenseList f;
+  const TDduiSurface &s = f.form.Surface();
+  ASSERT_EQ(f.list->VerticalBar()->Width(), 14) << "the bar is as wide as its skin, logically";
+  const TRect r = f.row(1);
+  tarvo::platform::sendMouseMove(f.form.Window(), {r.left + 20, r.top + 5});
+  ASSERT_EQ(f.list->HoveredItem(), f.list->Items(1));
+  // The hot row covers its whole device rectangle, up to the bar.
+  const TRect device{2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom};
+  for (const TPoint p : {TPoint{device.left + 4, device.top}, TPoint{device.right - 1, device.top},
+                         TPoint{device.left + 4, device.bottom - 1}})
+    EXPECT_EQ(s.Pixel(p.x, p.y), Argb(255, 0, 200, 0)) << p.x << "," << p.y;
+  EXPECT_NE(s.Pixel(device.left + 4, device.bottom), Argb(255, 0, 200, 0));
+  // The one-pixel border is two device pixels wide.
+  EXPECT_EQ(s.Pixel(40, 100), Argb(255, 255, 0, 0));
+  EXPECT_EQ(s.Pixel(41, 100), Argb(255, 255, 0, 0));
+  EXPECT_NE(s.Pixel(42, 100), Argb(255, 255, 0, 0));
+  EXPECT_EQ(s.Pixel(2 * 219, 100), Argb(255, 255, 0, 0));
+  EXPECT_EQ(s.Pixel(2 * 219 - 2, 100), Argb(255, 230, 230, 230)) << "the bar at the right edge";
+}
+
+TEST(HiDpiList, HoverPushesTheDeviceRectanglesOfTheTwoRows) {
+  DenseList f;
+  const TRect a = f.row(1), b = f.row(2);
+  tarvo::platform::sendMouseMove(f.form.Window(), {a.left + 20, a.top + 5});
+  f.form.Window().recordPushes(true);
+  tarvo::platform::sendMouseMove(f.form.Window(), {b.left + 20, b.top + 5});
+  const auto &pushes = f.form.Window().pushes();
+  ASSERT_EQ(pushes.size(), 2u);
+  EXPECT_EQ(pushes[0].rect, (TRect{2 * a.left, 2 * a.top, 2 * a.right, 2 * a.bottom}));
+  EXPECT_EQ(pushes[1].rect, (TRect{2 * b.left, 2 * b.top, 2 * b.right, 2 * b.bottom}));
+}
+
+namespace {
+
+// A strip of frames of a logical size, rasterised at density 2.
+TPngImage DenseStrip(int frames, int w, int h) {
+  TPngImage strip = MakePng(2 * w * frames, 2 * h, [w](int x, int) {
+    return x % (2 * w) < 4 ? Rgba{0, 0, 200, 255} : Rgba{240, 240, 240, 255};
+  });
+  strip.SetScale(2);
+  return strip;
+}
+
+} // namespace
+
+TEST(HiDpiText, EditAndComboTakeLogicalSizesFromDenseSkins) {
+  TDDUIForm form;
+  form.SetBounds(10, 10, 300, 200);
+  form.CutPoint = TCutPoint::TcNone;
+  auto *edit = new TDDUIEdit(&form);
+  edit->SetBounds(10, 10, 200, 30);
+  edit->EditStateCount = 4;
+  edit->Imgx1 = 8;
+  edit->ImgX2 = 52;
+  edit->SetImgEdit(DenseStrip(4, 60, 24));
+  auto *combo = new TDDUICombobox(&form);
+  combo->SetBounds(10, 60, 194, 30);
+  combo->Boxsplit = {8, 0, 52, 0};
+  combo->SetImgBox(DenseStrip(4, 60, 24));
+  combo->SetImgBtn(DenseStrip(4, 16, 16));
+  combo->ItemStateCount = 2;
+  combo->itemsplit = {5, 0, 15, 0};
+  combo->SetImgitem(DenseStrip(2, 20, 22));
+  form.Show();
+  EXPECT_EQ(edit->Height(), 24);
+  EXPECT_EQ(combo->Height(), 24);
+  EXPECT_EQ(combo->ButtonRect().width(), 16);
+  EXPECT_EQ(combo->ButtonRect().height(), 16);
+  EXPECT_EQ(combo->RowHeight(), 22);
+  // The edit's left piece is 8 logical pixels: the frame's blue edge at the box's left only,
+  // two device columns of it per logical one.
+  const TDduiSurface &s = form.Surface();
+  const int y = 2 * 10 + 24;
+  EXPECT_EQ(s.Pixel(2 * 10 + 3, y), Argb(255, 0, 0, 200));
+  EXPECT_NE(s.Pixel(2 * 10 + 8, y), Argb(255, 0, 0, 200));
 }

@@ -394,3 +394,22 @@ TEST(PopupMenu, ATallMenuScrollsBetweenItsButtonsWithinItsRange) {
   EXPECT_EQ(level.Offset, 0);
   EXPECT_EQ(level.Hot, items.front());
 }
+
+TEST(PopupMenu, OutlivesTheFormItShowedOver) {
+  TDDUIPopupMenu menu;
+  menu.ImgBack = SolidRgba(24, 33, kBack);
+  menu.AddItem("Open");
+  {
+    TDDUIForm form;
+    form.SetBounds(50, 50, 300, 200);
+    form.Show();
+    menu.AssociateForm = &form;
+    menu.Popup(60, 60);
+    ASSERT_TRUE(menu.Showing());
+  }
+  EXPECT_FALSE(menu.Showing()) << "the form closed it on its way out";
+  // The level window, a popup of the form's window, was not taken down with it.
+  EXPECT_FALSE(menu.LevelForm(0)->Window().isVisible());
+  menu.LevelForm(0)->Window().setGeometry({0, 0, 10, 10});
+  EXPECT_EQ(menu.LevelForm(0)->Window().geometry().width(), 10);
+}

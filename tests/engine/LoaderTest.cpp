@@ -8,13 +8,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-
-// These tests unload the FFmpeg libraries: the leak checker then finds allocations it cannot
-// attribute to any module and crashes walking the unloaded ones. Leak checking stays on for every
-// other test program.
-extern "C" const char *__lsan_default_options() {
-  return "detect_leaks=0";
-}
+#include <link.h>
 
 namespace tarvo {
 namespace {
@@ -23,6 +17,27 @@ namespace fs = std::filesystem;
 
 class LoaderTest : public ::testing::Test {
 protected:
+  // Unloading FFmpeg also unloads the libraries it pulled in, and what those allocated for
+  // themselves would be left behind looking leaked. They stay loaded for the whole program: only
+  // FFmpeg's own libraries come and go in these tests.
+  static void SetUpTestSuite() {
+    TFFLoader &loader = TFFLoader::Instance();
+    ASSERT_TRUE(loader.Load(EncoderLibraries)) << loader.LastError();
+    dl_iterate_phdr(&KeepLoadedUnlessFFmpeg, nullptr);
+    loader.Unload(EncoderLibraries);
+  }
+
+  static int KeepLoadedUnlessFFmpeg(dl_phdr_info *info, size_t, void *) {
+    const std::string name = fs::path(info->dlpi_name).filename().string();
+    if (name.empty())
+      return 0;
+    for (int library = 0; library < FFLibraryCount; ++library)
+      if (name.rfind(std::string("lib") + TFFLoader::BaseName(TFFLibrary(library)) + ".so", 0) == 0)
+        return 0;
+    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+  }
+
   void TearDown() override {
     TFFLoader &loader = TFFLoader::Instance();
     loader.Unload(EncoderLibraries);

@@ -118,9 +118,8 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         with open(self.path(f"share/applications/{APP_ID}.desktop")) as entry:
             text = entry.read()
-        # The window cannot take files from the command line yet, so the entry offers no "Open with".
-        self.assertIn("\nExec=tarvo\n", text)
-        self.assertNotIn("MimeType=", text)
+        self.assertIn("\nExec=tarvo --add %F\n", text)
+        self.assertRegex(text, r"\nMimeType=(.*;)?video/mp4;")
 
     def test_manual_pages_render_without_warnings(self):
         for page in ("tarvo", "tarvo-convert"):

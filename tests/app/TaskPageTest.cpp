@@ -1,0 +1,380 @@
+// The task page of the main window, driven with the pointer on Qt's offscreen platform.
+#include "tests/app/MainWindowFixture.h"
+
+#include "Controls/DDUI/DDUIMenuForm.h"
+#include "platform/SyntheticInput.h"
+
+namespace tarvo::app {
+namespace {
+
+using ddui::TDduiControl;
+namespace fs = std::filesystem;
+
+class TaskPageTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    window->SelectTab(pgConverting);
+    settle(100ms);
+  }
+
+  // Serves the window and the engine for a while.
+  void settle(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    serveUntil([&] { return std::chrono::steady_clock::now() > end; });
+  }
+
+  TFrmTask &page() { return taskPage(); }
+  TTaskBar &bar() { return *page().DDUIPanel1; }
+  platform::Window &win() { return window->Form().Window(); }
+
+  platform::Point at(TDduiControl *control, int x, int y) {
+    ddui::TPoint p = control->ToTopLayer({x, y});
+    return {p.x, p.y};
+  }
+  platform::Point centre(TDduiControl *control) {
+    return at(control, control->Width() / 2, control->Height() / 2);
+  }
+  // A point of an entry, x from the list's left, y from the entry's top.
+  platform::Point entryPoint(int index, int x, int y) {
+    return at(page().lvtask, x, page().lvtask->Items(index)->ItemRect.top + y);
+  }
+  int entryRight(int index) { return page().lvtask->Items(index)->ItemRect.right; }
+
+  void press(platform::Point p) {
+    platform::sendMouseMove(win(), p);
+    platform::sendMousePress(win(), p);
+  }
+  void release(platform::Point p) {
+    platform::sendMouseMove(win(), p, unsigned(platform::modLeftButton));
+    platform::sendMouseRelease(win(), p);
+    settle(50ms); // an entry's button runs after the pointer event
+  }
+  void click(platform::Point p) {
+    press(p);
+    release(p);
+  }
+  void click(TDduiControl *control) { click(centre(control)); }
+
+  // Pixels of the window in a rectangle (logical = device on the offscreen screen) that match.
+  int countPixels(ddui::TRect r, const std::function<bool(int red, int green, int blue)> &match) {
+    const ddui::TDduiSurface &s = window->Form().Surface();
+    int n = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, s.Height()); ++y)
+      for (int x = std::max(r.left, 0); x < std::min(r.right, s.Width()); ++x) {
+        const std::uint32_t p = s.Pixel(x, y);
+        n += match(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)) ? 1 : 0;
+      }
+    return n;
+  }
+  static bool orange(int r, int g, int b) { return r > 200 && g > 80 && g < 150 && b < 60; }
+  static bool dark(int r, int g, int b) { return r < 90 && g < 90 && b < 90; }
+
+  // A window rectangle from list coordinates.
+  ddui::TRect listRect(int left, int top, int right, int bottom) {
+    const platform::Point a = at(page().lvtask, left, top), b = at(page().lvtask, right, bottom);
+    return {a.x, a.y, b.x, b.y};
+  }
+
+  void addFiles(const std::vector<std::string> &files, std::uint8_t device = 0) {
+    window->AddFiles(files, device);
+    ASSERT_TRUE(serveUntil([&] { return !page().Busy(); }));
+  }
+  bool waitConverting(int index) {
+    return serveUntil([&] {
+      return page().Tasks.Count() > index && page().Tasks.Task(index).Status == tsConverting;
+    });
+  }
+
+  struct Bar {
+    bool action, stop, add, folder;
+    std::string caption;
+    int glyph;
+  };
+  void expectBar(const Bar &want, const char *when) {
+    EXPECT_EQ(bar().BtnAction->Enabled(), want.action) << when;
+    EXPECT_EQ(bar().BtnStop->Enabled(), want.stop) << when;
+    EXPECT_EQ(bar().btnadd->Enabled(), want.add) << when;
+    EXPECT_EQ(bar().EdtFolder->Enabled(), want.folder) << when;
+    EXPECT_EQ(bar().BtnSetfolder->Enabled(), want.folder) << when;
+    EXPECT_EQ(bar().BtnAction->Caption(), want.caption) << when;
+    EXPECT_EQ(bar().BtnAction->Imgindex, want.glyph) << when;
+  }
+};
+
+TEST_F(TaskPageTest, AnEmptyListShowsTheDropPictureAndNothingToConvert) {
+  expectBar({false, false, true, true, "Convert", 0}, "empty");
+  const int w = page().lvtask->Width(), h = page().lvtask->Height();
+  const int x0 = (w - 120) / 2, y0 = (h - 120) / 2;
+  const ddui::TRect picture = listRect(x0, y0 - 40, x0 + 120, y0 + 80);
+  const ddui::TRect text = listRect(10, y0 + 100, w - 10, y0 + 120);
+  EXPECT_GT(countPixels(picture, orange), 50) << "the drop picture's arrow";
+  EXPECT_GT(countPixels(text, dark), 30) << "Please Drag File to list";
+
+  addFiles({clip("one.mp4", 1)});
+  ASSERT_EQ(page().Tasks.Count(), 1);
+  expectBar({true, false, true, true, "Convert", 0}, "one waiting task");
+  EXPECT_EQ(countPixels(picture, orange), 0) << "an entry in the list: no drop picture";
+  EXPECT_EQ(countPixels(text, dark), 0);
+  EXPECT_GT(countPixels(listRect(140, 16, 400, 36), dark), 30) << "the entry's title";
+}
+
+TEST_F(TaskPageTest, TheBarFollowsConvertPauseResumeAndStopLeavesNothingBehind) {
+  const std::string first = clip("first.mp4", 6, "640x480"), second = clip("second.mp4", 1);
+  const std::string before = test::readFile(first);
+  addFiles({first, second});
+  page().Converter.Encoder->SetProgressInterval(100);
+
+  click(bar().BtnAction);
+  expectBar({true, true, false, false, "Pause", kActionGlyphPause}, "converting");
+  ASSERT_TRUE(waitConverting(0));
+  click(bar().BtnAction);
+  EXPECT_EQ(page().Converter.State, csPaused);
+  expectBar({true, true, false, false, "Resume", kActionGlyphConvert}, "paused");
+  click(bar().BtnAction);
+  EXPECT_EQ(page().Converter.State, csConverting);
+  expectBar({true, true, false, false, "Pause", kActionGlyphPause}, "resumed");
+
+  click(bar().BtnStop);
+  expectBar({true, false, true, true, "Convert", kActionGlyphConvert}, "stopped");
+  EXPECT_EQ(bar().BtnAction->FontNormal.color, kCaptionBrown);
+  EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "no partial output";
+  EXPECT_EQ(test::readFile(first), before) << "the source is untouched";
+  ASSERT_EQ(page().Tasks.Count(), 2);
+  EXPECT_EQ(page().Tasks.Task(0).Status, tsWaiting);
+
+  // Convert again: from the first task, under the first task's name.
+  click(bar().BtnAction);
+  ASSERT_TRUE(waitConverting(0));
+  EXPECT_EQ(page().Tasks.Task(0).Source.FileName, first);
+  ASSERT_TRUE(serveUntil([&] { return page().Tasks.Count() == 0 && !page().Busy(); }));
+  EXPECT_TRUE(fs::exists(dir.file("out/first_(new).mp4")));
+  EXPECT_TRUE(fs::exists(dir.file("out/second_(new).mp4")));
+  expectBar({false, false, true, true, "Convert", kActionGlyphConvert}, "batch done");
+}
+
+TEST_F(TaskPageTest, AFailedTaskShowsItsErrorLineAndStays) {
+  const std::string source = clip("gone.mp4", 1);
+  addFiles({source});
+  fs::remove(source);
+  click(bar().BtnAction);
+  ASSERT_TRUE(
+      serveUntil([&] { return !page().Busy() && !page().Tasks.Task(0).ErrorText.empty(); }));
+  ASSERT_EQ(page().Tasks.Count(), 1) << "a failed task stays in the list";
+  EXPECT_GT(countPixels(listRect(447, 35, 730, 55), orange), 10) << "the orange error text";
+  EXPECT_GT(countPixels(listRect(430, 35, 445, 50), orange), 60) << "the error mark";
+  EXPECT_EQ(countPixels(listRect(447, 60, 730, 92), orange), 0) << "only on its line";
+  expectBar({true, false, true, true, "Convert", kActionGlyphConvert}, "after the failure");
+}
+
+TEST_F(TaskPageTest, EntryButtonsHighlightExplainThemselvesAndRunOnRelease) {
+  const std::string source = clip("clip.mp4", 1);
+  addFiles({source});
+  std::vector<std::string> opened;
+  int settings = 0, watermark = 0;
+  page().OpenWithDesktop = [&](const std::string &target) {
+    opened.push_back(target);
+    return true;
+  };
+  page().ConfigSetDialog = [&](TTaskItem &task) {
+    EXPECT_EQ(&task, &page().Tasks.Task(0));
+    ++settings;
+    return false;
+  };
+  page().WatermarkDialog = [&](TTaskItem &) {
+    ++watermark;
+    return false;
+  };
+
+  const int R = entryRight(0);
+  struct Case {
+    TRowPart part;
+    platform::Point point;
+    const char *hint;
+  } cases[] = {{TRowPart::Play, entryPoint(0, 70, 46), "Play Video"},
+               {TRowPart::Settings, entryPoint(0, R - 58, 45), "Settings"},
+               {TRowPart::Watermark, entryPoint(0, R - 107, 45), "WaterMark"},
+               {TRowPart::Close, entryPoint(0, R - 11, 10), "Close Task"}};
+  for (const Case &c : cases) {
+    platform::sendMouseMove(win(), c.point);
+    EXPECT_EQ(page().HotPart(), c.part) << c.hint;
+    EXPECT_EQ(win().hintText(), c.hint);
+  }
+  platform::sendMouseMove(win(), entryPoint(0, 300, 85));
+  EXPECT_EQ(page().HotPart(), TRowPart::None);
+  EXPECT_EQ(win().hintText(), "");
+
+  // Released away from the button: nothing runs.
+  press(cases[1].point);
+  EXPECT_EQ(page().PressedPart(), TRowPart::Settings);
+  release(entryPoint(0, 300, 85));
+  EXPECT_EQ(settings, 0);
+
+  click(cases[0].point);
+  click(cases[1].point);
+  click(cases[2].point);
+  EXPECT_EQ(opened, std::vector<std::string>{source});
+  EXPECT_EQ(settings, 1);
+  EXPECT_EQ(watermark, 1);
+
+  answer = kIdNo;
+  click(cases[3].point);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Are you sure you want to remove this entry?");
+  EXPECT_EQ(boxes[0].kind, kMbYesNo);
+  EXPECT_EQ(page().Tasks.Count(), 1);
+  answer = kIdYes;
+  platform::sendMouseMove(win(), cases[3].point);
+  click(cases[3].point);
+  EXPECT_EQ(page().Tasks.Count(), 0);
+  EXPECT_EQ(window->TabText(pgConverting), "Converting");
+}
+
+TEST_F(TaskPageTest, TheListMenuActsOnTheEntryItWasOpenedOn) {
+  addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
+  std::vector<const TTaskItem *> configured;
+  page().ConfigSetDialog = [&](TTaskItem &task) {
+    configured.push_back(&task);
+    return false;
+  };
+  ddui::TDDUIPopupMenu &menu = page().pmtask;
+  auto rightClick = [&](platform::Point p) {
+    platform::sendMouseMove(win(), p);
+    platform::sendMousePress(win(), p, platform::MouseButton::Right);
+    platform::sendMouseRelease(win(), p, platform::MouseButton::Right);
+  };
+  auto choose = [&](int index) {
+    platform::Window &level = menu.LevelForm(0)->Window();
+    const ddui::TRect r = menu.Items(index)->ItemRect;
+    const platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    platform::sendMouseMove(level, p);
+    platform::sendMousePress(level, p);
+    platform::sendMouseRelease(level, p);
+    settle(50ms);
+  };
+  const char *captions[] = {"Add a video..", "-", "WaterMark", "Convert Settings"};
+  ASSERT_EQ(menu.Count(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(menu.Items(i)->Caption(), captions[i]);
+
+  rightClick(entryPoint(1, 300, 50));
+  ASSERT_TRUE(menu.Showing());
+  EXPECT_TRUE(menu.Items(0)->Enabled);
+  EXPECT_TRUE(menu.Items(2)->Enabled);
+  EXPECT_TRUE(menu.Items(3)->Enabled);
+  choose(3);
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_EQ(configured, std::vector<const TTaskItem *>{&page().Tasks.Task(1)});
+
+  rightClick(at(page().lvtask, 300, page().lvtask->Height() - 20));
+  ASSERT_TRUE(menu.Showing());
+  EXPECT_TRUE(menu.Items(0)->Enabled);
+  EXPECT_FALSE(menu.Items(2)->Enabled) << "no entry under the pointer";
+  EXPECT_FALSE(menu.Items(3)->Enabled);
+  choose(3);
+  EXPECT_EQ(configured.size(), 1u);
+  menu.CloseMenu(true);
+
+  int asked = 0;
+  page().ChooseFiles = [&] {
+    ++asked;
+    return std::vector<std::string>{};
+  };
+  rightClick(entryPoint(0, 300, 50));
+  choose(0);
+  EXPECT_EQ(asked, 1) << "Add a video.. shows the file dialog";
+}
+
+TEST_F(TaskPageTest, ConvertingEntriesOfferOnlyWhatIsSafe) {
+  addFiles({clip("long.mp4", 6, "640x480")});
+  int settings = 0;
+  page().ConfigSetDialog = [&](TTaskItem &) {
+    ++settings;
+    return false;
+  };
+  page().Converter.Encoder->SetProgressInterval(100);
+  click(bar().BtnAction);
+  ASSERT_TRUE(waitConverting(0));
+  const int R = entryRight(0);
+  platform::sendMouseMove(win(), entryPoint(0, R - 11, 10));
+  EXPECT_EQ(page().HotPart(), TRowPart::None) << "no close button while converting";
+  platform::sendMouseMove(win(), entryPoint(0, 70, 46));
+  EXPECT_EQ(page().HotPart(), TRowPart::None) << "no play on the converting task";
+  click(entryPoint(0, R - 58, 45));
+  EXPECT_EQ(settings, 0) << "settings of a converting task";
+  EXPECT_GT(countPixels(listRect(440, 35, 580, 47),
+                        [](int r, int g, int b) { return b > 150 && r < 120 && g < 160; }),
+            0)
+      << "the progress bar";
+  click(bar().BtnStop);
+}
+
+TEST_F(TaskPageTest, TheAddButtonAndDropsAddFilesOnlyWhileIdle) {
+  const std::string a = clip("a.mp4", 4, "640x480"), b = clip("b.mp4", 1), c = clip("c.mp4", 1);
+  int asked = 0;
+  page().ChooseFiles = [&] {
+    ++asked;
+    return std::vector<std::string>{a};
+  };
+  click(bar().btnadd);
+  ASSERT_TRUE(serveUntil([&] { return page().Tasks.Count() == 1 && !page().Busy(); }));
+  EXPECT_NE(platform::sendDrop(win(), platform::fileDrag({b}), centre(page().lvtask)),
+            platform::DropEffect::None);
+  ASSERT_TRUE(serveUntil([&] { return page().Tasks.Count() == 2 && !page().Busy(); }));
+
+  page().Converter.Encoder->SetProgressInterval(100);
+  click(bar().BtnAction);
+  ASSERT_TRUE(waitConverting(0));
+  EXPECT_EQ(platform::sendDrop(win(), platform::fileDrag({c}), centre(page().lvtask)),
+            platform::DropEffect::None);
+  click(bar().btnadd);
+  settle(200ms);
+  EXPECT_EQ(page().Tasks.Count(), 2);
+  EXPECT_EQ(asked, 1) << "no file dialog while converting";
+  click(bar().BtnStop);
+}
+
+TEST_F(TaskPageTest, AChosenOutputFolderIsShownUsedAndStored) {
+  fs::create_directories(dir.file("chosen"));
+  page().ChooseFolder = [&] { return std::optional<std::string>(dir.file("chosen")); };
+  click(bar().BtnSetfolder);
+  const std::string chosen = dir.file("chosen") + "/";
+  EXPECT_EQ(bar().EdtFolder->Text(), chosen);
+  EXPECT_EQ(state.Config.OutPath, chosen);
+
+  // A PC task converts to its profile's frame size (line 9 of the table: 1280x720).
+  addFiles({clip("small.mp4", 1)}, 2);
+  click(bar().BtnAction);
+  ASSERT_TRUE(serveUntil([&] { return page().Tasks.Count() == 0 && !page().Busy(); }));
+  const std::string output = chosen + "small_(new).mp4";
+  EXPECT_EQ(test::probeEntry(output, "stream=width", "v:0"), "1280");
+  EXPECT_EQ(test::probeEntry(output, "stream=height", "v:0"), "720");
+  EXPECT_TRUE(fs::is_empty(dir.file("out")));
+
+  window.reset();
+  FinishApplication(state);
+  AppState again;
+  ASSERT_EQ(PrepareApplication(again, TARVO_APP_DIR "/tarvo", TARVO_APP_DIR "/", {}),
+            StartResult::Ready);
+  EXPECT_EQ(again.Config.OutPath, chosen);
+}
+
+TEST_F(TaskPageTest, AConvertingEntryAndTheBarShowTheTimeLeft) {
+  addFiles({clip("timed.mp4", 6, "640x480")});
+  // No warm-up, so that the first reports already give a speed.
+  page().Control->TimeLeft = TTimeLeft(&std::chrono::steady_clock::now, 10s, 0ms);
+  page().Converter.Encoder->SetProgressInterval(100);
+  click(bar().BtnAction);
+  ASSERT_TRUE(
+      serveUntil([&] { return page().Tasks.Count() == 1 && !page().RowLook(0).TimeLeft.empty(); }));
+  EXPECT_EQ(page().RowLook(0).TimeLeft.rfind("Time left: 00:", 0), 0u)
+      << page().RowLook(0).TimeLeft;
+  EXPECT_EQ(bar().lblqueue->Caption().rfind("Total time left: 00:", 0), 0u)
+      << bar().lblqueue->Caption();
+  click(bar().BtnStop);
+  EXPECT_TRUE(page().RowLook(0).TimeLeft.empty());
+  EXPECT_EQ(bar().lblqueue->Caption(), "");
+}
+
+} // namespace
+} // namespace tarvo::app
