@@ -76,6 +76,7 @@ TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, const std::string &ski
   ChooseFolder = [] { return platform::BrowseForFolder("", "desktop"); };
   OpenWithDesktop = [](const std::string &target) { return platform::ShellOpen(target); };
   ConfigSetDialog = [this](TTaskItem &task) { return OpenSettings(task); };
+  WatermarkDialog = [this](TTaskItem &task) { return OpenWater(task); };
   Tasks.AddObserver(this);
   for (int i = 0; i < Tasks.Count(); ++i)
     EntryAdded(i);

@@ -66,7 +66,7 @@ public:
   std::function<std::optional<std::string>()> ChooseFolder;
   std::function<bool(const std::string &target)> OpenWithDesktop;
   // The output settings and watermark windows of a waiting task, true when the task changed;
-  // the settings are OpenSettings. The watermark window is unset until it exists.
+  // OpenSettings and OpenWater unless a test answers them.
   std::function<bool(TTaskItem &task)> ConfigSetDialog, WatermarkDialog;
 
   bool Busy() const { return Control->Busy; }
@@ -98,6 +98,14 @@ public:
   // The dialogs over one task, from its row or the task menu (FrmTaskDialogs.cpp). They open
   // only for a waiting task; true when the task was changed.
   bool OpenSettings(TTaskItem &task);
+  bool OpenWater(TTaskItem &task);
+  // The dialog over a task while it is open.
+  class TFrmConfigSet *SettingsDialog() const {
+    return settings_;
+  }
+  class Tfrmwater *WaterDialog() const {
+    return water_;
+  }
 
 protected:
   void Resized() override;
@@ -126,6 +134,8 @@ private:
   AppState &state_;
   TTaskPageHost host_;
   TFrmLoad *dialog_ = nullptr;
+  class TFrmConfigSet *settings_ = nullptr;
+  class Tfrmwater *water_ = nullptr;
   TTaskRowArt art_;
   int languageListener_ = 0;
   ddui::TDDUILvItem *hotItem_ = nullptr, *pressedItem_ = nullptr;

@@ -1,6 +1,7 @@
 // The task page's dialogs over one task.
 #include "app/FrmConfigSet.h"
 #include "app/FrmTask.h"
+#include "app/FrmWater.h"
 
 namespace tarvo::app {
 
@@ -24,8 +25,21 @@ bool TFrmTask::OpenSettings(TTaskItem &task) {
       Invalidate();
   };
   dialog.Load(task);
+  settings_ = &dialog;
   dialog.ShowModal();
+  settings_ = nullptr;
   return applied;
+}
+
+bool TFrmTask::OpenWater(TTaskItem &task) {
+  if (task.Status != tsWaiting)
+    return false;
+  Tfrmwater dialog(skinDirOf(state_), TopLayer(), host_.ShowMessageBox);
+  dialog.Load(task);
+  water_ = &dialog;
+  dialog.ShowModal();
+  water_ = nullptr;
+  return true;
 }
 
 } // namespace tarvo::app

@@ -149,6 +149,10 @@ RgbaPicture decodeJpeg(const std::string &bytes, std::string &error) {
 
 } // namespace
 
+bool ReadPictureFile(const std::string &path, std::string &bytes, std::string &error) {
+  return readWholeFile(path, bytes, error);
+}
+
 RgbaPicture LoadPicture(const std::string &path, std::string &error) {
   std::string bytes;
   if (!readWholeFile(path, bytes, error))
