@@ -61,6 +61,18 @@ std::optional<int> answerInformationOptions(int argc, char **argv) {
   return std::nullopt;
 }
 
+// What a later start gives the running instance: the --add files, or the entries of its list file.
+std::vector<std::string> handedOverFiles(const app::TStartArguments &arguments, int toolkitArgc,
+                                         char **argv) {
+  if (arguments.Add || toolkitArgc < 2)
+    return arguments.Files;
+  const std::string folder = app::CurrentFolder();
+  std::vector<std::string> files = app::ReadCommandFile(app::AbsolutePath(argv[1], folder));
+  for (std::string &file : files)
+    file = app::AbsolutePath(file, folder);
+  return files;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -76,15 +88,16 @@ int main(int argc, char **argv) {
   std::unique_ptr<app::THandedOverFiles> handedOver;
   // Files handed over while a dialog before the window runs wait for the window.
   std::vector<std::string> filesBeforeWindow = arguments.Files;
-  if (instance.activateRunningInstance(arguments.Files, [&](std::vector<std::string> files) {
-        say("tarvo: another start handed over; bringing the window forward\n");
-        if (!handedOver) {
-          filesBeforeWindow.insert(filesBeforeWindow.end(), files.begin(), files.end());
-          return;
-        }
-        app::BringForward(window->Form());
-        handedOver->Add(files);
-      }))
+  if (instance.activateRunningInstance(
+          handedOverFiles(arguments, toolkitArgc, argv), [&](std::vector<std::string> files) {
+            say("tarvo: another start handed over; bringing the window forward\n");
+            if (!handedOver) {
+              filesBeforeWindow.insert(filesBeforeWindow.end(), files.begin(), files.end());
+              return;
+            }
+            app::BringForward(window->Form());
+            handedOver->Add(files);
+          }))
     return 0;
   app::InstanceMarker marker(app::RuntimeDir());
   platform::QuitOnTerminationSignals();

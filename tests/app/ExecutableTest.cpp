@@ -124,6 +124,19 @@ TEST_F(AddFilesTest, ALaterStartHandsItsVideosToTheRunningInstanceAndEnds) {
   EXPECT_EQ(first.stop(SIGTERM), 0);
 }
 
+TEST_F(AddFilesTest, ALaterStartWithAListFileHandsItsEntriesOver) {
+  RunningProcess first({kTarvo});
+  ASSERT_TRUE(first.waitFor("tarvo: running")) << first.output();
+
+  clips.write("list.txt", "a.mp4\n\nmissing.mp4\n");
+  const auto second = runInClips({kTarvo, "list.txt"});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.output.find("tarvo: running"), std::string::npos) << second.output;
+  EXPECT_TRUE(first.waitFor("adding 2 handed-over file(s)")) << first.output();
+  EXPECT_TRUE(first.waitFor("1 task(s) in the list")) << first.output();
+  EXPECT_EQ(first.stop(SIGTERM), 0);
+}
+
 TEST_F(AddFilesTest, AFirstStartAddsItsVideosItself) {
   RunningProcess app({kTarvo, "--add", clips.file("-b\n\xff.mkv"), clips.file("missing.mp4")});
   EXPECT_TRUE(app.waitFor("tarvo: running")) << app.output();
