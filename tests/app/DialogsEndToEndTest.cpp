@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/EngineQueue.h"
 #include "tests/app/DialogDriver.h"
+#include "tests/app/ServeWindow.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnv.h"
@@ -21,17 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-bool ServeUntil(const std::function<bool()> &done, std::chrono::seconds limit = 120s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    platform::Application::processEvents();
-    TMainThreadQueue::instance().serveUntil([] { return false; }, 10ms);
-  }
-  return true;
-}
 
 TEST(DialogsEndToEnd, PcAvi640x480MonoWithAWatermarkConvertsAsSet) {
   test::TempDir dir;
@@ -61,7 +51,7 @@ TEST(DialogsEndToEnd, PcAvi640x480MonoWithAWatermarkConvertsAsSet) {
   window.Show();
   window.AddFiles({source}, tasks::DeviceMobile);
   TFrmTask &page = *window.TaskPage();
-  ASSERT_TRUE(ServeUntil([&] { return !page.Busy(); }));
+  ASSERT_TRUE(serveWindowUntil([&] { return !page.Busy(); }));
   ASSERT_EQ(page.Tasks.Count(), 1);
   TTaskItem &task = page.Tasks.Task(0);
 
@@ -100,7 +90,7 @@ TEST(DialogsEndToEnd, PcAvi640x480MonoWithAWatermarkConvertsAsSet) {
   ASSERT_EQ(task.WatermarkPos.Y, 50);
 
   page.Control->Action();
-  ASSERT_TRUE(ServeUntil([&] { return page.Tasks.Count() == 0 && !page.Busy(); }));
+  ASSERT_TRUE(serveWindowUntil([&] { return page.Tasks.Count() == 0 && !page.Busy(); }));
   const std::string output = dir.file("out/blue clip_(new).avi");
   ASSERT_TRUE(fs::exists(output));
   EXPECT_EQ(test::probeEntry(output, "stream=codec_name", "v:0"), "mpeg4");

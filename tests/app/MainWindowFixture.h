@@ -9,6 +9,7 @@
 #include "core/MainThreadQueue.h"
 #include "platform/EngineQueue.h"
 #include "platform/SyntheticInput.h"
+#include "tests/app/ServeWindow.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnv.h"
 #include "tests/tasks/EngineFixture.h"
@@ -78,14 +79,7 @@ protected:
 
   // Serves the window and the engine until done() holds.
   bool serveUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 120s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end)
-        return false;
-      platform::Application::processEvents();
-      TMainThreadQueue::instance().serveUntil([] { return false; }, 10ms);
-    }
-    return true;
+    return serveWindowUntil(done, limit);
   }
 
   std::string clip(const std::string &name, double seconds, const std::string &size = "160x120") {
