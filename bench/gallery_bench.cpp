@@ -5,12 +5,10 @@
 // rectangle redrawn and pushed), and as the peer a QPainter fill of an image of the window's
 // device size blitted onto a backing image. Prints medians and the ratios to the peer.
 #include "BenchRun.h"
+#include "BlitPeer.h"
 #include "Preview/Gallery.h"
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,17 +55,8 @@ int main(int argc, char **argv) {
   ddui::TDduiControl *card = FirstByKind(&form, "Section ");
   const platform::Point over{card->Left() + 60, card->Top() + 45}, away{6, form.Height() / 2};
 
-  QImage backing(surface.Width(), surface.Height(), QImage::Format_ARGB32_Premultiplied);
-  QImage frame(surface.Width(), surface.Height(), QImage::Format_ARGB32);
-  auto peerWork = [&] {
-    {
-      QPainter painter(&frame);
-      painter.fillRect(frame.rect(), QColor(0x2f, 0x74, 0xc0));
-    }
-    QPainter blit(&backing);
-    blit.setCompositionMode(QPainter::CompositionMode_Source);
-    blit.drawImage(0, 0, frame);
-  };
+  bench::FillAndBlitPeer peerWork(surface.Width(), surface.Height(), surface.Width(),
+                                  surface.Height(), QColor(0x2f, 0x74, 0xc0));
   bool inside = false;
   std::vector<double> redraws, hovers, peers;
   // Interleaved, so that both sides see the same load on the machine.

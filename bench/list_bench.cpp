@@ -7,6 +7,7 @@
 // medians, the ratio, and whether the goals hold: a wheel step under twice the peer, rows under
 // 50 MB.
 #include "BenchRun.h"
+#include "BlitPeer.h"
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIImageList.h"
 #include "Controls/DDUI/DDUIListItem.h"
@@ -14,9 +15,6 @@
 #include "Controls/DDUI/DDUISkin.h"
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,17 +111,8 @@ int main(int argc, char **argv) {
 
   const TDduiSurface &surface = form.Surface();
   const TRect area = surface.ToDevice(list->CachedRect());
-  QImage backing(surface.Width(), surface.Height(), QImage::Format_ARGB32_Premultiplied);
-  QImage frame(area.width(), area.height(), QImage::Format_ARGB32);
-  auto peerWork = [&] {
-    {
-      QPainter painter(&frame);
-      painter.fillRect(frame.rect(), QColor(0xff, 0xff, 0xff));
-    }
-    QPainter blit(&backing);
-    blit.setCompositionMode(QPainter::CompositionMode_Source);
-    blit.drawImage(area.left, area.top, frame);
-  };
+  bench::FillAndBlitPeer peerWork(surface.Width(), surface.Height(), area.width(), area.height(),
+                                  QColor(0xff, 0xff, 0xff), area.left, area.top);
   const platform::Point inside{list->Left() + 200, list->Top() + 200};
   std::vector<double> wheels, peers;
   for (int i = 0; i < runs; ++i) {

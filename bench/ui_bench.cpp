@@ -5,13 +5,11 @@
 // as the peer a QPainter fill of an 880 x 561 image blitted onto the window's backing image.
 // Prints medians and the ratio of the full redraw to the peer.
 #include "BenchRun.h"
+#include "BlitPeer.h"
 #include "Controls/DDUI/DDUIForm.h"
 #include "core/PngImage.h"
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,17 +60,7 @@ int main(int argc, char **argv) {
   ddui::TDFButton *close = form.Button("BtnClose");
   const platform::Point over{close->Left() + 5, close->Top() + 5}, away{400, 300};
   bool inside = false;
-  QImage backing(880, 561, QImage::Format_ARGB32_Premultiplied);
-  QImage frame(880, 561, QImage::Format_ARGB32);
-  auto peerWork = [&] {
-    {
-      QPainter painter(&frame);
-      painter.fillRect(frame.rect(), QColor(0x2f, 0x74, 0xc0));
-    }
-    QPainter blit(&backing);
-    blit.setCompositionMode(QPainter::CompositionMode_Source);
-    blit.drawImage(0, 0, frame);
-  };
+  bench::FillAndBlitPeer peerWork(880, 561, 880, 561, QColor(0x2f, 0x74, 0xc0));
   // Interleaved, so that both sides see the same load on the machine.
   std::vector<double> redraws, changes, peers;
   for (int i = 0; i < runs; ++i) {
