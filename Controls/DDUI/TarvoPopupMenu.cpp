@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvo::ddui {
 
@@ -213,11 +214,13 @@ void TTarvoPopupMenu::PopupOver(TDDUIForm &owner, TPoint screen) {
       level.Form.reset(); // the windows belong to another owner's window
   owner_ = &owner;
   showing_ = true;
+  rightClickFired_ = false;
   OpenLevel(0, nullptr, items);
   ShowLevel(0, PlaceMenu(screen, LevelAt(0).Size, platform::workArea()));
   owner.SetPopupOwner(
       nullptr, [this] { CloseMenu(true); },
-      [this](int key, TShiftState shift) { return KeyDown(key, shift); });
+      [this](int key, TShiftState shift) { return KeyDown(key, shift); },
+      [this] { return rightClickFired_; });
 }
 
 void TTarvoPopupMenu::OpenLevel(int index, TDDUIMenuItem *owner,
@@ -515,7 +518,10 @@ void TTarvoPopupMenu::LevelMouseUp(int index, TMouseButton button, TPoint p) {
     return;
   }
   if (button == TMouseButton::Right) {
-    ItemRightClick(index, item);
+    // Set before the event, whose handler may take the focus at once.
+    const bool firedBefore = std::exchange(rightClickFired_, true);
+    if (!ItemRightClick(index, item))
+      rightClickFired_ = firedBefore;
     Redraw(index);
     return;
   }

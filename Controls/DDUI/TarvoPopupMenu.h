@@ -113,7 +113,8 @@ protected:
   virtual bool ItemMouseMove(TDDUIMenuItem *, TPoint) { return false; }
   virtual bool ItemMouseDown(TDDUIMenuItem *, TPoint) { return false; }
   virtual bool ItemMouseUp(TDDUIMenuItem *, TPoint) { return false; }
-  virtual void ItemRightClick(int /*level*/, TDDUIMenuItem *) {}
+  // True when an event fired.
+  virtual bool ItemRightClick(int /*level*/, TDDUIMenuItem *) { return false; }
 
 public:
   // Called after each item is drawn.
@@ -146,6 +147,9 @@ private:
   std::array<TMenuLevel, kLevels> levels_;
   int depth_ = 0; // open levels
   bool showing_ = false;
+  // A right-click event fired during this showing: its handler may open a window of its own,
+  // which must not close the menu by taking the focus.
+  bool rightClickFired_ = false;
   TDDUIForm *owner_ = nullptr; // the form the menu shows over
   int repeatLevel_ = -1;
   std::unique_ptr<platform::Timer> repeat_;

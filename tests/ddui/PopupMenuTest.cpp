@@ -413,3 +413,66 @@ TEST(PopupMenu, OutlivesTheFormItShowedOver) {
   menu.LevelForm(0)->Window().setGeometry({0, 0, 10, 10});
   EXPECT_EQ(menu.LevelForm(0)->Window().geometry().width(), 10);
 }
+
+namespace {
+
+// Gives the window the focus as the desktop would, and waits until it has it.
+bool Activate(Window &window) {
+  window.activate();
+  bool late = false;
+  Timer deadline([&late] { late = true; });
+  deadline.start(5000, true);
+  Application::processEventsUntil([&] { return window.isActive() || late; });
+  return window.isActive();
+}
+
+} // namespace
+
+TEST(PopupMenu, AfterARightClickEventAnotherWindowOfTheProgramTakingTheFocusKeepsTheMenu) {
+  MenuOnForm f;
+  PlainForm box(200, 100); // a window a right-click handler opens, such as a message box
+  f.menu.OnMenuItemRightClick = [&box](TDDUIPopupMenu *, TDDUIMenuItem *) {
+    EXPECT_TRUE(Activate(box.window()));
+  };
+  const auto rightClick = [&f](int lv, const TDDUIMenuItem *item) {
+    f.hover(lv, item);
+    sendMousePress(f.level(lv), MenuOnForm::centre(item), MouseButton::Right);
+    sendMouseRelease(f.level(lv), MenuOnForm::centre(item), MouseButton::Right);
+  };
+
+  // Without a right-click event the focus moving away closes the menu.
+  ASSERT_TRUE(Activate(f.window()));
+  f.popup();
+  ASSERT_TRUE(Activate(box.window()));
+  EXPECT_FALSE(f.menu.Showing());
+
+  // The handler's window takes the focus: the menu stays, and still closes on a press.
+  ASSERT_TRUE(Activate(f.window()));
+  f.popup();
+  rightClick(0, f.open);
+  EXPECT_TRUE(box.window().isActive());
+  EXPECT_TRUE(f.menu.Showing());
+  ASSERT_TRUE(Activate(f.window()));
+  EXPECT_TRUE(f.menu.Showing());
+  f.press({10, 10});
+  EXPECT_FALSE(f.menu.Showing());
+
+  // A level without a handler fires no event, and each showing starts afresh.
+  for (bool rightClickSubmenu : {true, false}) {
+    ASSERT_TRUE(Activate(f.window()));
+    f.popup();
+    f.hover(0, f.language);
+    if (rightClickSubmenu)
+      rightClick(1, f.deutsch);
+    ASSERT_TRUE(Activate(box.window()));
+    EXPECT_FALSE(f.menu.Showing()) << rightClickSubmenu;
+  }
+
+  // Another application taking the focus closes the menu even after a right-click event.
+  f.menu.OnMenuItemRightClick = [](TDDUIPopupMenu *, TDDUIMenuItem *) {};
+  ASSERT_TRUE(Activate(f.window()));
+  f.popup();
+  rightClick(0, f.open);
+  sendFocusOut(f.window());
+  EXPECT_FALSE(f.menu.Showing());
+}
