@@ -53,6 +53,10 @@ public:
   TPngImage ImgCheck, ImgRadio;
   int CheckRadioStateCount = 2; // enabled, disabled
   TPngImage ImgBtnUpDown;       // up and down buttons in three states each
+  // A side bar down the left of each level: ImgBar stretched top to bottom, ImgBarLogo at its
+  // foot and ImgBarCaption (upright lettering) above the logo.
+  bool HaveBar = false;
+  TPngImage ImgBar, ImgBarLogo, ImgBarCaption;
   const TDDUIImageList *ImageList = nullptr;
   std::intptr_t Tag = 0;
 
@@ -95,6 +99,8 @@ public:
   int ArrowColumn() const;
   int ShortCutWidth(const TDDUIMenuItem &item) const;
   TSize ScrollButtonSize() const;
+  // The side bar's width; 0 without one.
+  int BarWidth() const;
   // Scrolls an open level by whole items (negative: up) within its range.
   void ScrollLevel(int index, int items);
 
