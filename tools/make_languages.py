@@ -66,6 +66,7 @@ TEXTS = [
     (T, "pmWaterMark", "WaterMark", "Wasserzeichen", "Filigrane", "Marca de agua"),
     (T, "pmSettings", "Convert Settings", "Konvertierungseinstellungen", "Paramètres de conversion",
      "Ajustes de conversión"),
+    (T, "pmPreview", "Preview", "Vorschau", "Aperçu", "Vista previa"),
     # Converted files page
     (T, "pmOpen", "Open", "Öffnen", "Ouvrir", "Abrir"),
     (T, "pmDeleteFile", "Delete File", "Datei entfernen", "Supprimer le fichier", "Eliminar archivo"),
