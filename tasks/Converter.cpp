@@ -47,6 +47,10 @@ bool TConverter::InitEngine() {
     if (OnVideoOutputHook)
       OnVideoOutputHook(sender, info);
   };
+  Encoder->OnPreviewBitmap = [this](TFFEncoder *sender, const TPreviewInfo &info) {
+    if (OnPreview)
+      OnPreview(sender, info);
+  };
   Encoder->ThreadPriority = static_cast<TThreadPriority>(Priority);
   return loaded;
 }
@@ -70,6 +74,11 @@ void TConverter::PauseResume() {
     Encoder->Pause();
     setState(csPaused);
   }
+}
+
+void TConverter::SetPreview(bool on) {
+  if (Encoder)
+    Encoder->SetPreviewBitmap(on);
 }
 
 void TConverter::Stop() {

@@ -51,6 +51,8 @@ public:
   // After the watermark is drawn, on the engine's worker thread.
   TVideoHookEvent OnVideoOutputHook;
   std::function<void(TConverter *)> OnStateChange;
+  // Main thread: the latest frame being encoded, about ten a second while previews are on.
+  TPreviewBitmapEvent OnPreview;
 
   // The watermarks of queued tasks as the output video hook draws them.
   TWatermarkBoard Watermarks;
@@ -64,6 +66,9 @@ public:
   void Start();
   void PauseResume();
   void Stop();
+  // Previews of the frames being encoded, handed to OnPreview; switching them off mid-conversion
+  // leaves the conversion as it was.
+  void SetPreview(bool on);
   void ClearEngineTasks();
   void DropTask(TTaskItem &task);
 
