@@ -1,7 +1,5 @@
 #include "tasks/SourceProblem.h"
 
-#include "engine/binding/FFApi.h"
-#include "engine/binding/FFUtils.h"
 #include "i18n/Language.h"
 
 #include <cerrno>
@@ -59,14 +57,12 @@ std::string SourceProblem(const std::string &path) {
 std::string OpenFailureReason(const std::string &path, const std::string &decoderMessage) {
   if (std::string problem = SourceProblem(path); !problem.empty())
     return problem;
-  const std::string prefix = path + ": ";
-  const std::string own =
-      decoderMessage.rfind(prefix, 0) == 0 ? decoderMessage.substr(prefix.size()) : std::string();
-  // A refused reference inside the file is worth naming; anything else means unknown content.
-  if (own.empty() || own == ErrorText(AVERROR_INVALIDDATA) ||
-      own == "could not find codec parameters")
-    return reason("NotMedia", "not a media file, or a damaged one");
-  return own;
+  // A reference inside the file that was refused is worth naming; anything else means content
+  // the decoder does not know.
+  const std::string refused = path + ": refused to open ";
+  if (decoderMessage.rfind(refused, 0) == 0)
+    return decoderMessage.substr(path.size() + 2);
+  return reason("NotMedia", "not a media file, or a damaged one");
 }
 
 std::string NoVideoReason() {

@@ -10,7 +10,7 @@ namespace tarvo {
 std::string SourceProblem(const std::string &path);
 
 // Why the decoder could not open a path, given the decoder's message: the path's own problem
-// first, then the decoder's reason when it names one, else that it is no media file it can read.
+// first, then a reference the file tried to reach, else that it is no media file it can read.
 std::string OpenFailureReason(const std::string &path, const std::string &decoderMessage);
 
 // The reason for a file that opened but has no picture to convert.

@@ -160,21 +160,28 @@ TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
 }
 
 // Paths that are no file to read reach the window's notice with their own reason, and none of
-// them blocks the worker (a FIFO is never opened).
+// them blocks the worker (a FIFO is never opened); a playlist reaching for another file names it.
 TEST(Import, PathsThatAreNoReadableFileNameTheirReason) {
   TempDir dir;
-  std::string folder = dir.file("folder"), fifo = dir.file("pipe");
+  std::string folder = dir.file("folder"), fifo = dir.file("pipe"), segment = dir.file("seg.ts");
   fs::create_directory(folder);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:duration=1", segment}).exitCode,
+            0);
+  const std::string playlist =
+      dir.write("list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nseg.ts\n"
+                             "#EXT-X-ENDLIST\n");
   const std::vector<TFailedFile> expected = {
       {folder, "a folder, not a file"},
       {fifo, "a FIFO, not a file"},
       {"/dev/null", "a device, not a file"},
+      // reading the process's own memory at offset 0 fails even for root
       {"/proc/self/mem", "cannot be read: Input/output error"},
   };
   std::vector<std::string> files;
   for (const TFailedFile &failed : expected)
     files.push_back(failed.Path);
+  files.push_back(playlist);
   TTaskList list;
   TConverter converter;
   app::Settings settings;
@@ -188,6 +195,10 @@ TEST(Import, PathsThatAreNoReadableFileNameTheirReason) {
   EXPECT_EQ(list.Count(), 0);
   for (const TFailedFile &failed : expected)
     EXPECT_EQ(control.FailedFile.Pop(), failed);
+  std::optional<TFailedFile> reaching = control.FailedFile.Pop();
+  ASSERT_TRUE(reaching);
+  EXPECT_EQ(reaching->Reason.rfind("refused to open \"", 0), 0u) << reaching->Reason;
+  EXPECT_NE(reaching->Reason.find("seg.ts"), std::string::npos) << reaching->Reason;
   EXPECT_EQ(TFailedFile({"/dev/null", "a device, not a file"}).Notice("Can't add File:"),
             "Can't add File:/dev/null (a device, not a file)");
 }
