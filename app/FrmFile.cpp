@@ -90,6 +90,7 @@ void TFrmFile::buildList() {
   listfile->BorderColor = RGBColor(0xc9, 0xd3, 0xe0);
   LoadSkin(listfile->ImgHeader, skinDir_, "listview_header", platform::deviceScale());
   listfile->HeaderStateCount = 4;
+  listfile->headersplit = {4, 0, 56, 0};
   listfile->Prepare();
   for (const TColumnDesign &design : kColumns) {
     auto *column = new TDDUILvHeadItem;

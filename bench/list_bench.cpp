@@ -45,6 +45,7 @@ void Skin(TDDUIListView &list, double scale) {
   list.itemsplit = {5, 0, 15, 0};
   LoadSkin(list.ImgHeader, TARVO_SKIN_DIR, "listview_header", scale);
   list.HeaderStateCount = 4;
+  list.headersplit = {4, 0, 56, 0};
   TDDUIScrollBarRes bar;
   LoadSkin(bar.ImgBack, TARVO_SKIN_DIR, "scrollbar_back", scale);
   bar.BackSplit = {0, 6, 0, 24};

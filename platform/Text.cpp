@@ -2,12 +2,16 @@
 #include "QtConvert.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace tarvo::platform {
 
@@ -49,6 +53,27 @@ QString elideWrapped(const QString &text, const QFont &font, const Rect &rect) {
   return lines.join(QLatin1Char('\n'));
 }
 
+// The widest printable ASCII character of the font, kept per font for the life of the thread.
+int widestAscii(const QFont &font, const QFontMetrics &metrics) {
+  static thread_local QHash<QString, int> widest;
+  const QString key = font.key();
+  if (const auto found = widest.constFind(key); found != widest.constEnd())
+    return *found;
+  int most = 0;
+  for (char16_t c = 0x20; c < 0x7F; ++c)
+    most = std::max(most, metrics.horizontalAdvance(QChar(c)));
+  widest.insert(key, most);
+  return most;
+}
+
+// Whether a line of plain ASCII is too short to overflow the width even in its widest glyphs;
+// shortening a text measures it, which costs as much as drawing it.
+bool surelyFits(const QString &text, const QFont &font, const QFontMetrics &metrics, int width) {
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+  return ascii && text.size() * (widestAscii(font, metrics) + 1) <= width;
+}
+
 // Shortens the text to fit the rectangle, ending in an ellipsis, when it is too long.
 QString elide(const QString &text, const QFont &font, const Rect &rect, unsigned flags) {
   if (!(flags & tfEndEllipsis))
@@ -56,6 +81,8 @@ QString elide(const QString &text, const QFont &font, const Rect &rect, unsigned
   if ((flags & tfWordBreak) && !(flags & tfSingleLine))
     return elideWrapped(text, font, rect);
   const QFontMetrics metrics(font);
+  if (surelyFits(text, font, metrics, rect.width()))
+    return text;
   return metrics.elidedText(text, Qt::ElideRight, rect.width(),
                             (flags & tfNoPrefix) ? 0 : Qt::TextShowMnemonic);
 }
@@ -63,6 +90,40 @@ QString elide(const QString &text, const QFont &font, const Rect &rect, unsigned
 } // namespace
 
 namespace {
+
+// One left-aligned line without mnemonics: drawn from its baseline, it skips the line breaking
+// that a layout in a rectangle does, which costs as much as the shaping.
+bool isPlainLine(unsigned flags) {
+  return (flags & tfSingleLine) && (flags & tfNoPrefix) && !(flags & (tfCenter | tfRight));
+}
+
+// Where a layout in the rectangle starts the line's baseline: the line's height is the
+// leading rounded up plus ascent and descent, and it is centred or aligned in the rectangle.
+QPointF baselineStart(const QFont &font, const Rect &rect, unsigned flags) {
+  const QFontMetricsF metrics(font);
+  const qreal leading = std::ceil(metrics.leading());
+  const qreal height = leading + metrics.ascent() + metrics.descent();
+  qreal top = rect.top;
+  if (flags & tfVCenter)
+    top += (rect.height() - height) / 2;
+  else if (flags & tfBottom)
+    top += rect.height() - height;
+  return {qreal(rect.left), top + leading + metrics.ascent()};
+}
+
+// The Qt font for drawing, kept for the last spec: a font made anew looks its glyphs up again.
+// Grey antialiasing on every target, so text looks the same on opaque and translucent areas.
+const QFont &drawingFont(const FontSpec &spec) {
+  static thread_local std::optional<std::pair<FontSpec, QFont>> last;
+  FontSpec face = spec;
+  face.color = 0; // the pen's, not the font's
+  if (!last || last->first != face) {
+    QFont font = toQFont(face);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
+    last.emplace(face, font);
+  }
+  return last->second;
+}
 
 // Draws into a view of the caller's pixels, the rectangle's origin at the device point origin
 // of the view; answers whether the text was shortened to fit.
@@ -75,15 +136,16 @@ bool drawTextInto(QImage &view, double scale, QPoint origin, const Rect &rect,
   view.setDevicePixelRatio(scale);
   QPainter painter(&view);
   painter.translate(QPointF(origin) / scale);
-  QFont qfont = toQFont(font);
-  // Grey antialiasing on every target, so text looks the same on opaque and translucent areas.
-  qfont.setStyleStrategy(QFont::StyleStrategy(qfont.styleStrategy() | QFont::NoSubpixelAntialias));
+  const QFont &qfont = drawingFont(font);
   painter.setFont(qfont);
   painter.setPen(toQColor(font.color));
   painter.setClipRect(toQRect(rect));
   const QString whole = toQString(text);
   const QString shown = elide(whole, qfont, rect, flags);
-  painter.drawText(toQRect(rect), qtFlags(flags), shown);
+  if (isPlainLine(flags))
+    painter.drawText(baselineStart(qfont, rect, flags), shown);
+  else
+    painter.drawText(toQRect(rect), qtFlags(flags), shown);
   const bool wrapped = (flags & tfWordBreak) && !(flags & tfSingleLine);
   return !wrapped && shown != whole;
 }

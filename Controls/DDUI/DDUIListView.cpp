@@ -534,19 +534,26 @@ void TDDUIListView::DrawHeader() {
   const TRect header = HeaderRect();
   if (header.isEmpty())
     return;
-  if (!headerFrames_.Empty())
-    DrawPngInto(headerFrames_[psNormal], buffer_, header);
+  DrawHeaderFrame(psNormal, header);
   for (int i = 0; i < ColumnCount(); ++i) {
     const TDDUILvHeadItem &column = *columns_[i];
     if (column.HeadRect.isEmpty())
       continue;
     const TPartState state = PartState(column.Enabled, i == pressedColumn_, i == hoveredColumn_);
-    if (!headerFrames_.Empty())
-      DrawPngInto(headerFrames_[state], buffer_, column.HeadRect);
+    DrawHeaderFrame(state, column.HeadRect);
     TRect text = column.HeadRect;
     text.left += 8;
     DrawSurfaceText(buffer_, HeaderFont, text, kCaptionFormat, column.Caption);
   }
+}
+
+void TDDUIListView::DrawHeaderFrame(TPartState state, const TRect &rect) {
+  if (headerFrames_.Empty())
+    return;
+  const TPngImage &frame = headerFrames_[state];
+  DrawPngInto(PrepareImage(frame, {headersplit.Left, 0, headersplit.Right, 0},
+                           {rect.width(), LogicalSize(frame).height}, DeviceScale()),
+              buffer_, rect);
 }
 
 void TDDUIListView::DrawBorder() {

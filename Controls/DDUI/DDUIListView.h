@@ -56,6 +56,9 @@ public:
   TPngImage Imgitem, ImgHeader;
   int ItemStateCount = 2, HeaderStateCount = 4;
   TDduiPadding itemsplit;
+  // Where a header frame is cut across to be composed at a column's width (its ends kept,
+  // the middle repeated); stretched whole when not valid.
+  TDduiPadding headersplit;
   TDDUIScrollBarRes VerScrollRes;
   void Prepare();
 
@@ -135,6 +138,7 @@ private:
   void DrawRow(int index, TDDUILvItem *item);
   void DrawRowFrame(TDDUILvItem *item);
   void DrawHeader();
+  void DrawHeaderFrame(TPartState state, const TRect &rect);
   void RedrawHeader();
   void DrawBorder();
   void PaintBuffer();

@@ -126,6 +126,27 @@ TEST(ListViewEmpty, ZeroRowsDrawsTheHeaderAndAnswersClicks) {
   EXPECT_FALSE(f.list->VerticalBarShowing());
 }
 
+// A header frame ends in a one-pixel separator; composed across by the split, each column
+// keeps a separator one pixel wide at its right edge instead of a stretched block.
+TEST(ListViewHeader, FramesKeepTheirEndsAtEveryColumnWidth) {
+  ListOnForm f(3, TViewStyle::TvsReport);
+  constexpr Rgba kRule{60, 70, 80, 255};
+  f.list->ImgHeader = MakePng(10, 19, [](int x, int) { return x == 9 ? kRule : kHeader; });
+  f.list->HeaderStateCount = 1;
+  f.list->headersplit = {2, 0, 8, 0};
+  f.list->Prepare();
+  f.form.RedrawAll();
+  for (int i = 0; i < 2; ++i) {
+    const TRect head = f.list->Columns(i)->HeadRect;
+    EXPECT_EQ(f.pixel({head.right - 1, 5}), ArgbOf(kRule)) << "column " << i;
+    EXPECT_EQ(f.pixel({head.right - 2, 5}), ArgbOf(kHeader)) << "column " << i;
+    EXPECT_EQ(f.pixel({head.left + 30, 5}), ArgbOf(kHeader)) << "column " << i;
+  }
+  // Right of the last column the strip goes on in the normal frame, its end at the list's edge.
+  const TRect last = f.list->Columns(1)->HeadRect;
+  EXPECT_EQ(f.pixel({last.right + 20, 5}), ArgbOf(kHeader));
+}
+
 TEST(ListViewScrolling, BarFollowsTheContentHeight) {
   // 5 rows of 92 in a 410-pixel viewport: 460 pixels of content.
   ListOnForm f(5, TViewStyle::TvsList, 92);

@@ -129,3 +129,28 @@ TEST(SurfaceText, AnswersWhetherTheLineWasShortened) {
         << c.text << " in " << c.width;
   }
 }
+
+// A plain left-aligned line is drawn from its baseline rather than laid out in its rectangle;
+// it must land on the same pixels as the laid-out line (the same text with mnemonics on).
+TEST(SurfaceText, PlainLineLandsWhereALaidOutLineDoes) {
+  const std::uint32_t white = Argb(255, 255, 255, 255);
+  for (const double scale : {1.0, 1.5, 2.0})
+    for (const unsigned align : {0u, unsigned(tfVCenter), unsigned(tfBottom)})
+      for (const int height : {15, 20, 27}) {
+        TDduiSurface plain, laidOut;
+        for (TDduiSurface *s : {&plain, &laidOut}) {
+          s->Scale = scale;
+          s->SetSize(s->ToDevice(90), s->ToDevice(30));
+          s->Clear(white);
+        }
+        const TRect r{3, 2, 85, 2 + height};
+        DrawSurfaceText(plain, BlackFont(), r, tfSingleLine | tfNoPrefix | align, "Tarvo gy");
+        DrawSurfaceText(laidOut, BlackFont(), r, tfSingleLine | align, "Tarvo gy");
+        ASSERT_GT(ChangedPixels(plain, white), 20);
+        for (int y = 0; y < plain.Height(); ++y)
+          for (int x = 0; x < plain.Width(); ++x)
+            ASSERT_EQ(plain.Pixel(x, y), laidOut.Pixel(x, y))
+                << "scale " << scale << " align " << align << " height " << height << " at " << x
+                << "," << y;
+      }
+}
