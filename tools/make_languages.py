@@ -73,7 +73,8 @@ TEXTS = [
     (T, "pmSelectAll", "Select All", "Alle auswählen", "Tout sélectionner", "Seleccionar todo"),
     (T, "pmOpenFilePath", "Open File Path", "Speicherort öffnen", "Ouvrir l'emplacement", "Abrir ubicación"),
     # Output settings dialog
-    (T, "FrmConfigSet.caption", "", "", "", ""),
+    (T, "FrmConfigSet.caption", "Convert Settings", "Konvertierungseinstellungen", "Paramètres de conversion",
+     "Ajustes de conversión"),
     # Watermark dialog
     (T, "Frmwater.Caption", "Add Watermark Image", "Wasserzeichen hinzufügen", "Ajouter un filigrane",
      "Añadir marca de agua"),

@@ -419,6 +419,39 @@ TEST_F(TaskPageTest, AChosenOutputFolderIsShownUsedAndStored) {
   EXPECT_EQ(again.Config.OutPath, chosen);
 }
 
+// The window narrowed to its minimum by its right edge moves the entries' buttons left: the error
+// line and the time left stop before them (the time left moves above the bar).
+TEST_F(TaskPageTest, NarrowedEntriesKeepTheirTextsClearOfTheirButtons) {
+  const std::string gone = clip("gone.mp4", 1);
+  addFiles({gone, clip("timed.mp4", 6, "640x480")});
+  fs::remove(gone);
+  const int edge = window->Form().Width() - 3;
+  press({edge, 65});
+  release({763 - 6, 65});
+  ASSERT_EQ(window->Form().Width(), 763);
+
+  page().Control->TimeLeft = TTimeLeft(&std::chrono::steady_clock::now, 10s, 0ms);
+  page().Converter.Encoder->SetProgressInterval(100);
+  click(bar().BtnAction);
+  ASSERT_TRUE(serveUntil([&] {
+    return page().Tasks.Count() == 2 && !page().Tasks.Task(0).ErrorText.empty() &&
+           !page().RowLook(1).TimeLeft.empty();
+  }));
+  settle(50ms);
+  const int buttons = page().Tasks.Task(0).WatermarkRect.Left;
+  ASSERT_LT(buttons, 730) << "the buttons moved left of where the texts would end";
+  const int failed = page().lvtask->Items(0)->ItemRect.top;
+  const int converting = page().lvtask->Items(1)->ItemRect.top;
+  EXPECT_GT(countPixels(listRect(447, failed + 35, buttons - 8, failed + 55), orange), 10);
+  EXPECT_EQ(countPixels(listRect(buttons - 7, failed + 35, buttons, failed + 55), orange), 0)
+      << "the error line runs under the Watermark button";
+  EXPECT_GT(countPixels(listRect(440, converting + 16, buttons - 8, converting + 32), dark), 10)
+      << "the time left above the bar";
+  EXPECT_EQ(countPixels(listRect(buttons - 7, converting + 16, buttons, converting + 58), dark), 0)
+      << "text runs under the Watermark button";
+  click(bar().BtnStop);
+}
+
 TEST_F(TaskPageTest, AConvertingEntryAndTheBarShowTheTimeLeft) {
   addFiles({clip("timed.mp4", 6, "640x480")});
   // No warm-up, so that the first reports already give a speed.
