@@ -228,14 +228,15 @@ void TFrmMain::messageReceived(int number, std::intptr_t, std::intptr_t) {
 void TFrmMain::showNotice(int message) {
   if (!task_)
     return;
-  std::optional<std::string> file = task_->FailedFile();
+  std::optional<TFailedFile> file = task_->FailedFile();
   if (!file)
     return;
   const std::string text =
       message == kMsgAddFailed
           ? i18n::Translate("Message", "addfileError", "Can't add File:")
           : i18n::Translate("Message", "ScreenShotError", "Can't Get ScreenShot:");
-  ShowMessageBox(text + *file, i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
+  ShowMessageBox(file->Notice(text), i18n::Translate("Translation", "Error", "Error"), kMbOk,
+                 kIconError);
 }
 
 void TFrmMain::ScheduleCommandFile(const std::string &path) {

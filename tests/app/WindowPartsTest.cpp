@@ -131,8 +131,8 @@ TEST_F(MainWindowTest, EachUnreadableFileGetsItsOwnBox) {
   ASSERT_TRUE(serveUntil([&] { return boxes.size() >= 2; }, 30s));
   serveUntil([] { return false; }, 300ms);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Can't add File:" + a);
-  EXPECT_EQ(boxes[1].text, "Can't add File:" + b);
+  EXPECT_EQ(boxes[0].text, "Can't add File:" + a + " (not a media file, or a damaged one)");
+  EXPECT_EQ(boxes[1].text, "Can't add File:" + b + " (not a media file, or a damaged one)");
   EXPECT_EQ(taskPage().Tasks.Count(), 1);
   EXPECT_EQ(taskPage().Tasks.Task(0).Device, 1);
 }
