@@ -74,7 +74,7 @@ public:
   // Starts importing files for a device, reporting each step to the dialog; false while busy.
   bool BeginImport(const std::vector<std::string> &files, std::uint8_t device, TFrmLoad &dialog);
   // The oldest name waiting to be reported, for the main window's notices.
-  std::optional<std::string> FailedFile() { return Control->FailedFile.Pop(); }
+  std::optional<TFailedFile> FailedFile() { return Control->FailedFile.Pop(); }
 
   // The bottom bar as the model's state says.
   TTaskBarState BarState() const;

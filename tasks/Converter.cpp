@@ -154,15 +154,6 @@ bool TConverter::PublishOutput(TTaskItem &task, std::string &error) {
   return false;
 }
 
-std::string InOutputTerms(const TTaskItem &task, std::string text) {
-  if (task.PartialFile.empty())
-    return text;
-  for (std::size_t at = 0; (at = text.find(task.PartialFile, at)) != std::string::npos;
-       at += task.OutputFile.size())
-    text.replace(at, task.PartialFile.size(), task.OutputFile);
-  return text;
-}
-
 bool TConverter::SetupTask(TTaskItem &task) {
   LastError.clear();
   if (task.Status == tsConverting)
