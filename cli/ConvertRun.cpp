@@ -11,6 +11,7 @@
 #include "tasks/SizeConfig.h"
 #include "tasks/SourceProblem.h"
 #include "tasks/TaskControl.h"
+#include "tasks/WatermarkPlace.h"
 
 #include <chrono>
 #include <filesystem>
@@ -128,8 +129,10 @@ public:
 
   int Run() {
     importFiles();
-    for (int i = 0; i < list_.Count(); ++i)
+    for (int i = 0; i < list_.Count(); ++i) {
       taskSettings_.Apply(list_.Task(i));
+      warnOfWatermarkOutside(i);
+    }
     if (options_.DryRun)
       return dryRun();
     if (list_.Count() > 0 && !interrupted(env_))
@@ -153,6 +156,12 @@ private:
   void report(const std::string &text) {
     env_.Err << "tarvo-convert: " << text << "\n";
     ++failures_;
+  }
+
+  void warnOfWatermarkOutside(int index) {
+    if (std::string warning = WatermarkOutsideWarning(list_.Task(index)); !warning.empty())
+      env_.Err << "tarvo-convert: " << list_.Entry(index).Caption << ": warning: " << warning
+               << "\n";
   }
 
   void reportFailedFile(const std::string &key, const std::string &fallback) {

@@ -325,6 +325,29 @@ TEST_F(ConvertCli, AFullDiskIsReportedOncePlainly) {
   EXPECT_TRUE(left.empty());
 }
 
+// The watermark's position is kept in pixels of the output picture, here 176x144: a mark that
+// would not touch it is warned of, one that touches it by a pixel is not.
+TEST_F(ConvertCli, AWatermarkOutsideTheOutputPictureIsWarnedOf) {
+  std::string source = clip("a.mp4");
+  std::string mark = dir.file("mark.png");
+  ASSERT_EQ(
+      runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=16x16", "-frames:v", "1", mark}).exitCode, 0);
+  struct Case {
+    std::string at;
+    bool warned;
+  } cases[] = {{"176,10", true}, {"175,10", false}, {"10,144", true}, {"10,143", false}};
+  for (const Case &c : cases) {
+    ProcessResult r = run({"--dry-run", "--out", out, "--device", "pc", "--frame-size", "1",
+                           "--watermark", mark, "--at", c.at, source});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string warning = "tarvo-convert: a.mp4: warning: The watermark lies outside the "
+                                "output picture and will not be seen (position " +
+                                c.at + ", picture 176x144)\n";
+    EXPECT_EQ(countOf(r.output, warning), c.warned ? 1u : 0u) << c.at << "\n" << r.output;
+    EXPECT_EQ(countOf(r.output, "warning"), c.warned ? 1u : 0u) << c.at << "\n" << r.output;
+  }
+}
+
 // Ctrl+C or SIGTERM while a file converts: nothing is left in the output folder, not even a hidden
 // partial file, the source is untouched, nothing is recorded, and the status tells the signal.
 TEST_F(ConvertCli, StopSignalEndsTheRunCleanly) {
