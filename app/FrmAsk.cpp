@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kQuestionIcon = 3; // of the message icons: warning, error, information, question
 constexpr int kIconSize = 35;
+constexpr int kWidth = 485, kHeight = 176;
+// In the frame's bottom band, as in the other dialogs, rather than across its edge.
+constexpr int kButtonTop = kHeight - 38;
 
 TPngImage questionIcon(const std::string &skinDir) {
   TPngImage icons;
@@ -26,7 +29,7 @@ std::string message(const char *key, const char *fallback) {
 
 } // namespace
 
-TFrmAsk::TFrmAsk(const std::string &skinDir) : dialog_(skinDir, 485, 176, nullptr) {
+TFrmAsk::TFrmAsk(const std::string &skinDir) : dialog_(skinDir, kWidth, kHeight, nullptr) {
   dialog_.SetTitle(i18n::Translate("Translation", "Confirm", "Confirmation"));
   DDUIImage1 = dialog_.AddImage("DDUIImage1", 32, 48, kIconSize, kIconSize);
   DDUIImage1->SetPicture(questionIcon(skinDir));
@@ -35,12 +38,13 @@ TFrmAsk::TFrmAsk(const std::string &skinDir) : dialog_(skinDir, 485, 176, nullpt
   lblhint->WordBreak = true;
   chkdel = dialog_.AddCheckBox("chkdel", 88, 102, 370, 20,
                                message("DeleteVideo", "Delete Original Video Files"));
-  Btnok = dialog_.AddButton("Btnok", 254, 128, 100, 25, message("BtnOk", "Ok"));
+  Btnok = dialog_.AddButton("Btnok", 254, kButtonTop, 100, 25, message("BtnOk", "Ok"));
   Btnok->Onclick = [this](TDduiControl *) {
     confirmed_ = true;
     dialog_.Close();
   };
-  BtnCancel = dialog_.AddButton("BtnCancel", 360, 128, 100, 25, message("BtnCancel", "Cancel"));
+  BtnCancel =
+      dialog_.AddButton("BtnCancel", 360, kButtonTop, 100, 25, message("BtnCancel", "Cancel"));
   BtnCancel->Onclick = [this](TDduiControl *) { dialog_.Close(); };
 }
 

@@ -56,10 +56,15 @@ TFrmMain::TFrmMain(AppState &state, std::string skinDir)
   Actions.OpenLink = [](const std::string &target) { platform::ShellOpen(target); };
   makeMenu();
   form_->OnDduiCloseQuery = [this](TDDUIForm *, bool &canClose) { canClose = CloseQuery(); };
-  // Pages that hold a list lay it out again from their new size.
-  form_->OnUserChangeFormSize = [this](TDDUIForm *) { layout(); };
-  form_->OnDduiFormMax = [this](TDDUIForm *) { layout(); };
-  form_->OnDduiFormRestore = [this](TDDUIForm *) { layout(); };
+  // Pages that hold a list lay it out again from their new size. The frame was drawn before the
+  // controls moved, so the whole window is drawn again.
+  const auto resized = [this](TDDUIForm *) {
+    layout();
+    form_->RedrawAll();
+  };
+  form_->OnUserChangeFormSize = resized;
+  form_->OnDduiFormMax = resized;
+  form_->OnDduiFormRestore = resized;
   layout();
   SelectTab(pgHome);
   TranslateMainWindow();
@@ -223,14 +228,15 @@ void TFrmMain::messageReceived(int number, std::intptr_t, std::intptr_t) {
 void TFrmMain::showNotice(int message) {
   if (!task_)
     return;
-  std::optional<std::string> file = task_->FailedFile();
+  std::optional<TFailedFile> file = task_->FailedFile();
   if (!file)
     return;
   const std::string text =
       message == kMsgAddFailed
           ? i18n::Translate("Message", "addfileError", "Can't add File:")
           : i18n::Translate("Message", "ScreenShotError", "Can't Get ScreenShot:");
-  ShowMessageBox(text + *file, i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
+  ShowMessageBox(file->Notice(text), i18n::Translate("Translation", "Error", "Error"), kMbOk,
+                 kIconError);
 }
 
 void TFrmMain::ScheduleCommandFile(const std::string &path) {

@@ -3,6 +3,7 @@
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIImage.h"
 #include "app/FrmLoad.h"
+#include "app/FrmPreview.h"
 #include "app/MenuLook.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
@@ -31,6 +32,7 @@ struct TPartHint {
   const char *key, *fallback;
 };
 constexpr TPartHint kPartHints[] = {{TRowPart::Play, "Play", "Play Video"},
+                                    {TRowPart::Preview, "Preview", "Preview"},
                                     {TRowPart::Settings, "Setting", "Settings"},
                                     {TRowPart::Watermark, "Watermark", "WaterMark"},
                                     {TRowPart::Close, "CloseItem", "Close Task"}};
@@ -39,11 +41,10 @@ constexpr TPartHint kPartHints[] = {{TRowPart::Play, "Play", "Play Video"},
 struct TMenuEntry {
   const char *name, *fallback;
 };
-constexpr TMenuEntry kMenuEntries[] = {{"pmAdd", "Add a video.."},
-                                       {"N1", "-"},
-                                       {"pmWaterMark", "WaterMark"},
-                                       {"pmSettings", "Convert Settings"}};
-enum TMenuIndex { miAdd = 0, miWatermark = 2, miSettings = 3 };
+constexpr TMenuEntry kMenuEntries[] = {
+    {"pmAdd", "Add a video.."},         {"N1", "-"}, {"pmWaterMark", "WaterMark"},
+    {"pmSettings", "Convert Settings"}, {"N2", "-"}, {"pmPreview", "Preview"}};
+enum TMenuIndex { miAdd = 0, miWatermark = 2, miSettings = 3, miPreview = 5 };
 
 std::string PartHint(TRowPart part) {
   for (const TPartHint &hint : kPartHints)
@@ -145,6 +146,10 @@ void TFrmTask::makeMenu(const std::string &skinDir) {
     if (const int index = Tasks.IndexOf(menuTask_); index >= 0)
       OpenWatermark(index);
   };
+  pmtask.Items(miPreview)->OnClick = [this](TDDUIMenuItem *) {
+    if (const int index = Tasks.IndexOf(menuTask_); index >= 0)
+      OpenPreview(index);
+  };
   pmtask.Items(miSettings)->OnClick = [this](TDDUIMenuItem *) {
     if (const int index = Tasks.IndexOf(menuTask_); index >= 0)
       OpenConfigSet(index);
@@ -160,9 +165,12 @@ void TFrmTask::makeMenu(const std::string &skinDir) {
 void TFrmTask::menuOpening(int x, int y) {
   const TDDUILvItem *item = lvtask->ItemAt(x, y);
   menuTask_ = item ? &taskOf(item) : nullptr;
-  pmtask.Items(miWatermark)->Enabled = menuTask_ != nullptr;
-  pmtask.Items(miSettings)->Enabled = menuTask_ != nullptr;
+  // As on the entry's buttons: a converting task keeps its settings and watermark.
+  const bool waiting = menuTask_ && menuTask_->Status == tsWaiting;
+  pmtask.Items(miWatermark)->Enabled = waiting;
+  pmtask.Items(miSettings)->Enabled = waiting;
   pmtask.Items(miAdd)->Enabled = !Busy();
+  pmtask.Items(miPreview)->Enabled = menuTask_ && menuTask_->Status == tsConverting;
 }
 
 void TFrmTask::makeBar() {
@@ -236,6 +244,7 @@ void TFrmTask::UpdateControls() {
   DDUIPanel1->Apply(BarState());
   DDUIPanel1->ShowQueueTimeLeft(Control->QueueSecondsLeft());
   lvtask->Invalidate();
+  closePreviewWhenIdle();
 }
 
 void TFrmTask::Translate() {
@@ -391,6 +400,9 @@ void TFrmTask::runPending() {
   switch (part) {
   case TRowPart::Play:
     PlayEntry(index);
+    break;
+  case TRowPart::Preview:
+    OpenPreview(index);
     break;
   case TRowPart::Settings:
     OpenConfigSet(index);

@@ -58,7 +58,8 @@ public:
   TTaskBar *DDUIPanel1 = nullptr;
   // Takes files dragged onto the list.
   ddui::TDropFileTarget dft;
-  // The list's menu: add files, and the watermark and settings of the entry it was opened on.
+  // The list's menu: add files, the watermark and settings of the entry it was opened on, and the
+  // preview of the converting entry.
   ddui::TDDUIPopupMenu pmtask;
 
   // What the user is asked and what the desktop opens; tests answer them themselves.
@@ -73,7 +74,7 @@ public:
   // Starts importing files for a device, reporting each step to the dialog; false while busy.
   bool BeginImport(const std::vector<std::string> &files, std::uint8_t device, TFrmLoad &dialog);
   // The oldest name waiting to be reported, for the main window's notices.
-  std::optional<std::string> FailedFile() { return Control->FailedFile.Pop(); }
+  std::optional<TFailedFile> FailedFile() { return Control->FailedFile.Pop(); }
 
   // The bottom bar as the model's state says.
   TTaskBarState BarState() const;
@@ -88,6 +89,8 @@ public:
   void PlayEntry(int index);
   void OpenConfigSet(int index);
   void OpenWatermark(int index);
+  // Shows the frames of the converting entry; the window closes with the batch.
+  void OpenPreview(int index);
 
   // The entry button under the pointer and the one held down (None when none).
   TRowPart HotPart() const { return hotPart_; }
@@ -106,6 +109,8 @@ public:
   class Tfrmwater *WaterDialog() const {
     return water_;
   }
+  // The preview window while it is open.
+  class TFrmPreview *Preview() const;
 
 protected:
   void Resized() override;
@@ -128,6 +133,7 @@ private:
   void setHot(ddui::TDDUILvItem *item, TRowPart part, int x, int y);
   void clearHot();
   void runPending();
+  void closePreviewWhenIdle();
   void dropFiles(const std::vector<std::string> &files);
   TTaskItem &taskOf(const ddui::TDDUILvItem *item) const;
 
@@ -136,6 +142,7 @@ private:
   TFrmLoad *dialog_ = nullptr;
   class TFrmConfigSet *settings_ = nullptr;
   class Tfrmwater *water_ = nullptr;
+  std::unique_ptr<class TFrmPreview> preview_;
   TTaskRowArt art_;
   int languageListener_ = 0;
   ddui::TDDUILvItem *hotItem_ = nullptr, *pressedItem_ = nullptr;

@@ -1,7 +1,9 @@
 // The task page's dialogs over one task.
 #include "app/FrmConfigSet.h"
+#include "app/FrmPreview.h"
 #include "app/FrmTask.h"
 #include "app/FrmWater.h"
+#include "app/MainFrame.h"
 
 namespace tarvo::app {
 
@@ -40,6 +42,29 @@ bool TFrmTask::OpenWater(TTaskItem &task) {
   dialog.ShowModal();
   water_ = nullptr;
   return true;
+}
+
+void TFrmTask::OpenPreview(int index) {
+  const TTaskItem &task = Tasks.Task(index);
+  if (task.Status != tsConverting)
+    return;
+  if (preview_ && preview_->Showing()) {
+    BringForward(preview_->Form());
+    return;
+  }
+  preview_.reset();
+  // The first frame gives the window its size.
+  preview_ =
+      std::make_unique<TFrmPreview>(skinDirOf(state_), Converter, task.SrcWidth, task.SrcHeight);
+}
+
+TFrmPreview *TFrmTask::Preview() const {
+  return preview_ && preview_->Form().Showing() ? preview_.get() : nullptr;
+}
+
+void TFrmTask::closePreviewWhenIdle() {
+  if (preview_ && Converter.State != csConverting && Converter.State != csPaused)
+    preview_.reset();
 }
 
 } // namespace tarvo::app

@@ -9,6 +9,7 @@
 #include "i18n/Language.h"
 #include "platform/Application.h"
 #include "tasks/WatermarkBoard.h"
+#include "tasks/WatermarkPlace.h"
 
 #include <algorithm>
 
@@ -18,7 +19,10 @@ using namespace ddui;
 
 namespace {
 
+constexpr int kWidth = 560, kHeight = 490;
 constexpr int kPreviewWidth = 460, kPreviewHeight = 300;
+// In the frame's bottom band, as in the other dialogs, rather than across its edge.
+constexpr int kButtonTop = kHeight - 38;
 constexpr TPoint kStart{5, 5};
 constexpr std::uint32_t kFrameBlue = 0xFF0000FF;
 
@@ -29,7 +33,7 @@ std::string windowText(const std::string &control, const char *property,
 
 TDDUIStdButton *addButton(TDialog &dialog, const char *name, int x, const char *caption) {
   TDDUIStdButton *button =
-      dialog.AddButton(name, x, 424, 100, 25, windowText(name, "caption", caption));
+      dialog.AddButton(name, x, kButtonTop, 100, 25, windowText(name, "caption", caption));
   button->Hint = windowText(name, "hint", "");
   button->Showhint = !button->Hint.empty();
   return button;
@@ -46,7 +50,7 @@ void frameRect(TDduiSurface &surface, const TRect &r) {
 } // namespace
 
 Tfrmwater::Tfrmwater(const std::string &skinDir, const TDDUIForm *owner, TMessageBox showMessageBox)
-    : dialog_(skinDir, 560, 490, owner), showMessageBox_(std::move(showMessageBox)) {
+    : dialog_(skinDir, kWidth, kHeight, owner), showMessageBox_(std::move(showMessageBox)) {
   dialog_.SetTitle(i18n::Translate("Translation", "Frmwater.Caption", "Add Watermark Image"));
   lblhint = dialog_.AddLabel(
       "lblhint", 52, 60, 460, 45,
@@ -174,6 +178,10 @@ void Tfrmwater::BtnOkClick() {
   if (task_ && accepted_ && FileExistsEx(task_->WatermarkFile)) {
     task_->Watermark = 1;
     task_->WatermarkPos = {pos_.x, pos_.y};
+    // The position is not scaled to a smaller output: the user hears before converting.
+    if (std::string warning = WatermarkOutsideWarning(*task_); !warning.empty())
+      showMessageBox_(warning, i18n::Translate("Translation", "Warning", "Warning"), kMbOk,
+                      kIconWarning);
   }
   dialog_.Close();
 }

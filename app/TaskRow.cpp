@@ -88,6 +88,12 @@ TTaskRect TaskRect(int left, int top, int right, int bottom) {
   return {left, top, right, bottom};
 }
 
+// Where texts of the entry's middle must end, so that they never run under its buttons (a
+// narrow window or the list's scroll bar moves the buttons left).
+int TextRoomBeforeButtons(const TTaskItem &task) {
+  return task.WatermarkRect.Left - 8;
+}
+
 void DrawThumbnail(TDduiSurface &canvas, int top, const TTaskItem &task, const TTaskRowLook &look,
                    const TTaskRowArt &art) {
   const TRect thumb = TRect::fromSize(10, top + 12, 120, 68);
@@ -100,7 +106,7 @@ void DrawThumbnail(TDduiSurface &canvas, int top, const TTaskItem &task, const T
   DrawSurfaceText(canvas, FontOf(look, 8, false, clWhite), duration,
                   kLine | platform::tfCenter | platform::tfVCenter,
                   DurationText(task.SrcDurationUs));
-  if (look.Hot == TRowPart::Play && task.Status != tsConverting)
+  if (look.Hot == TRowPart::Play || look.Hot == TRowPart::Preview)
     DrawPngStretched(art.imgbank[bkPlay], canvas, AsRect(task.PlayRect));
 }
 
@@ -138,15 +144,22 @@ void DrawProgress(TDduiSurface &canvas, int top, const TTaskItem &task, const TT
   DrawSurfaceText(canvas, blue, {440, top + 55, 580, top + 75},
                   kLine | platform::tfCenter | platform::tfVCenter,
                   look.PercentLabel + " " + ProgressPercentText(f) + "%");
-  if (!look.TimeLeft.empty())
-    DrawSurfaceText(canvas, FontOf(look, 8, false, kGrey), {590, top + 33, 715, top + 49},
-                    kLine | platform::tfEndEllipsis, look.TimeLeft);
+  if (look.TimeLeft.empty())
+    return;
+  // Beside the bar where the row leaves room before its buttons, else on the line above it.
+  const TDduiFont grey = FontOf(look, 8, false, kGrey);
+  const int room = TextRoomBeforeButtons(task);
+  TRect box{590, top + 33, std::min(715, room), top + 49};
+  if (MeasureSurfaceText(grey, look.TimeLeft, kLine).width > box.width())
+    box = {440, top + 16, room, top + 32};
+  DrawSurfaceText(canvas, grey, box, kLine | platform::tfEndEllipsis, look.TimeLeft);
 }
 
 void DrawError(TDduiSurface &canvas, int top, const TTaskItem &task, const TTaskRowLook &look,
                const TTaskRowArt &art) {
   DrawPngStretched(art.imgbank[bkError], canvas, {430, top + 35, 445, top + 50});
-  DrawSurfaceText(canvas, FontOf(look, 8, false, kOrange), {447, top + 35, 730, top + 55},
+  DrawSurfaceText(canvas, FontOf(look, 8, false, kOrange),
+                  {447, top + 35, std::min(730, TextRoomBeforeButtons(task)), top + 55},
                   kLine | platform::tfEndEllipsis, task.ErrorText);
 }
 
@@ -197,8 +210,8 @@ void LayTaskRow(TTaskItem &task, const TRect &entry, bool showClose) {
 }
 
 TRowPart TaskRowPartAt(const TTaskItem &task, TPoint p) {
-  if (task.Status != tsConverting && AsRect(task.ThumbRect).contains(p))
-    return TRowPart::Play;
+  if (AsRect(task.ThumbRect).contains(p))
+    return task.Status == tsConverting ? TRowPart::Preview : TRowPart::Play;
   if (AsRect(task.SettingsRect).contains(p))
     return TRowPart::Settings;
   if (AsRect(task.WatermarkRect).contains(p))

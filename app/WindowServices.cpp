@@ -1,5 +1,7 @@
 #include "app/WindowServices.h"
 
+#include "app/FrmAbout.h"
+#include "app/FrmLikeIt.h"
 #include "app/FrmMain.h"
 #include "app/FrmSettings.h"
 #include "app/MainMenu.h"
@@ -14,11 +16,15 @@ TWindowServices::TWindowServices(TFrmMain &window, AppState &state, std::string 
     Checks.StartUpdateCheck(true);
   };
   window_.Actions.Settings = [this] { OpenSettings(); };
+  window_.Actions.About = [this] { OpenAbout(); };
+  window_.Actions.LikeIt = [this] { OpenShare(); };
 }
 
 TWindowServices::~TWindowServices() {
   window_.Actions.CheckNewVersion = nullptr;
   window_.Actions.Settings = nullptr;
+  window_.Actions.About = nullptr;
+  window_.Actions.LikeIt = nullptr;
 }
 
 TOnlineHost TWindowServices::host() {
@@ -42,6 +48,20 @@ void TWindowServices::OpenSettings() {
                                 int icon) { window_.ShowMessageBox(text, caption, kind, icon); };
   settings.CheckLanguageItem = [this](int) { window_.Menu().CheckLanguage(state_.Config.Lang); };
   settings.ShowModal();
+}
+
+void TWindowServices::OpenAbout() {
+  Tfrmaboutqvx about(skinDir_, &window_.Form(), state_.VersionText);
+  about_ = &about;
+  about.ShowModal();
+  about_ = nullptr;
+}
+
+void TWindowServices::OpenShare() {
+  Tfrmlikeit share(skinDir_, &window_.Form());
+  share_ = &share;
+  share.ShowModal();
+  share_ = nullptr;
 }
 
 } // namespace tarvo::app

@@ -1,6 +1,7 @@
 #pragma once
-// What the main window's footer link and menu open: the update and news checks and the settings
-// dialog. Set up once the window is made; ends with it, cancelling any check still waiting.
+// What the main window's footer links and menu open: the update and news checks, the settings
+// dialog, the about box and the share dialog. Set up once the window is made; ends with it,
+// cancelling any check still waiting.
 
 #include "app/FrmNews.h"
 #include "app/OnlineChecks.h"
@@ -20,6 +21,15 @@ public:
   // The first show: the update check (the news check follows it) or the news check alone.
   void FirstShow() { Checks.FirstShow(); }
   void OpenSettings();
+  void OpenAbout();
+  void OpenShare();
+  // The dialog while it is open.
+  class Tfrmaboutqvx *AboutBox() const {
+    return about_;
+  }
+  class Tfrmlikeit *ShareDialog() const {
+    return share_;
+  }
 
   TOnlineChecks Checks;
 
@@ -31,6 +41,8 @@ private:
   std::string skinDir_;
   // Made for the first message and reused.
   std::unique_ptr<Tfrmnew> news_;
+  class Tfrmaboutqvx *about_ = nullptr;
+  class Tfrmlikeit *share_ = nullptr;
 };
 
 } // namespace tarvo::app

@@ -9,7 +9,9 @@
 #include "model/OutputList.h"
 #include "tasks/OutputFile.h"
 #include "tasks/SizeConfig.h"
+#include "tasks/SourceProblem.h"
 #include "tasks/TaskControl.h"
+#include "tasks/WatermarkPlace.h"
 
 #include <chrono>
 #include <filesystem>
@@ -63,11 +65,14 @@ struct TTaskSettings {
 app::Settings settingsFor(const TCommandLine &options, const TRunEnvironment &env) {
   app::Settings settings = app::ReadConfig(app::ConfigFilePath(env.DataDir));
   if (options.OutDir) {
+    const std::string &folder = *options.OutDir;
     std::error_code ec;
-    fs::create_directories(*options.OutDir, ec);
-    if (!fs::is_directory(*options.OutDir, ec))
-      throw TBadArgument{"cannot make the output folder: " + *options.OutDir};
-    settings.OutPath = fs::absolute(*options.OutDir).lexically_normal().string();
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+      throw TBadArgument{"the output folder is a file, not a folder: " + folder};
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder))
+      throw TBadArgument{"cannot make the output folder " + folder + ": " + ec.message()};
+    settings.OutPath = fs::absolute(folder).lexically_normal().string();
   }
   if (!settings.OutPath.empty() && settings.OutPath.back() != '/')
     settings.OutPath += '/';
@@ -124,8 +129,10 @@ public:
 
   int Run() {
     importFiles();
-    for (int i = 0; i < list_.Count(); ++i)
+    for (int i = 0; i < list_.Count(); ++i) {
       taskSettings_.Apply(list_.Task(i));
+      warnOfWatermarkOutside(i);
+    }
     if (options_.DryRun)
       return dryRun();
     if (list_.Count() > 0 && !interrupted(env_))
@@ -139,7 +146,6 @@ public:
 private:
   TTaskControlHost host() {
     TTaskControlHost host;
-    host.ShowError = [this](const std::string &text) { report(text); };
     // Called on the import worker right after the name was queued: shown on the main thread.
     host.PostAddFailed = [this] { reportFailedFile("addfileError", "Can't add File:"); };
     host.PostThumbFailed = [this] { reportFailedFile("ScreenShotError", "Can't Get ScreenShot:"); };
@@ -152,21 +158,29 @@ private:
     ++failures_;
   }
 
+  void warnOfWatermarkOutside(int index) {
+    if (std::string warning = WatermarkOutsideWarning(list_.Task(index)); !warning.empty())
+      env_.Err << "tarvo-convert: " << list_.Entry(index).Caption << ": warning: " << warning
+               << "\n";
+  }
+
   void reportFailedFile(const std::string &key, const std::string &fallback) {
     TMainThreadQueue::instance().call([&] {
-      if (std::optional<std::string> name = control_.FailedFile.Pop())
-        report(i18n::Translate("Message", key, fallback) + *name);
+      if (std::optional<TFailedFile> file = control_.FailedFile.Pop())
+        report(file->Notice(i18n::Translate("Message", key, fallback)));
     });
   }
 
+  // What cannot be a file to convert is named with its reason before the import begins.
   void importFiles() {
     std::vector<std::string> files;
     for (const std::string &file : options_.Files) {
-      std::error_code ec;
-      if (fs::is_regular_file(file, ec))
-        files.push_back(fs::absolute(file).lexically_normal().string());
+      std::string path = fs::absolute(file).lexically_normal().string();
+      if (std::string problem = SourceProblem(path); problem.empty())
+        files.push_back(path);
       else
-        report("file not found: " + file);
+        report(TFailedFile{path, problem}.Notice(
+            i18n::Translate("Message", "addfileError", "Can't add File:")));
     }
     if (files.empty())
       return;
@@ -221,6 +235,7 @@ private:
     };
     report_.Started();
     control_.StartConversion();
+    reportRefusedTasks();
     guardPartialFiles();
     bool stopped = false;
     while (control_.Busy) {
@@ -232,8 +247,11 @@ private:
     }
     if (env_.Stop)
       env_.Stop->SetFilesInProgress({});
-    // Tasks the engine refused at set-up; after a stop every task is back to waiting.
-    for (int i = 0; i < list_.Count() && !stopped; ++i)
+  }
+
+  // Tasks the engine refused at set-up; those it ran are reported as they end.
+  void reportRefusedTasks() {
+    for (int i = 0; i < list_.Count(); ++i)
       if (list_.Task(i).Queued == 0)
         report(list_.Entry(i).Caption + ": " + list_.Task(i).ErrorText);
   }

@@ -17,7 +17,7 @@ class UrlSink : public QObject {
 public:
   std::vector<std::string> opened;
 public slots:
-  void open(const QUrl &url) { opened.push_back(fromQString(url.toString())); }
+  void open(const QUrl &url) { opened.push_back(fromQString(url.toString(QUrl::FullyEncoded))); }
 };
 
 } // namespace

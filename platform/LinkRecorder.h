@@ -7,7 +7,8 @@
 namespace tarvo::platform {
 
 // While one lives, links, mail addresses and files handed to the desktop are recorded instead of
-// opened, as URLs ("https://...", "mailto:...", "file:///..."): tests see what would open.
+// opened, as fully encoded URLs ("https://...", "mailto:...", "file:///..."): tests see what
+// would open.
 class LinkRecorder {
 public:
   LinkRecorder();

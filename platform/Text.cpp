@@ -62,21 +62,46 @@ QString elide(const QString &text, const QFont &font, const Rect &rect, unsigned
 
 } // namespace
 
-void drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
-              const std::string &text, const FontSpec &font, unsigned flags, double scale) {
-  const Rect clip = rect.intersected(
-      {0, 0, int(std::ceil(width / scale - 1e-9)), int(std::ceil(height / scale - 1e-9))});
+namespace {
+
+// Draws into a view of the caller's pixels, the rectangle's origin at the device point origin
+// of the view; answers whether the text was shortened to fit.
+bool drawTextInto(QImage &view, double scale, QPoint origin, const Rect &rect,
+                  const std::string &text, const FontSpec &font, unsigned flags) {
+  const QRectF visible(QPointF(-origin) / scale, QSizeF(view.size()) / scale);
+  const QRectF clip = visible.intersected(toQRect(rect));
   if (clip.isEmpty() || text.empty())
-    return;
-  QImage view(reinterpret_cast<uchar *>(pixels), width, height, width * 4, QImage::Format_ARGB32);
+    return false;
   view.setDevicePixelRatio(scale);
   QPainter painter(&view);
-  const QFont qfont = toQFont(font);
+  painter.translate(QPointF(origin) / scale);
+  QFont qfont = toQFont(font);
+  // Grey antialiasing on every target, so text looks the same on opaque and translucent areas.
+  qfont.setStyleStrategy(QFont::StyleStrategy(qfont.styleStrategy() | QFont::NoSubpixelAntialias));
   painter.setFont(qfont);
   painter.setPen(toQColor(font.color));
-  painter.setClipRect(toQRect(clip));
-  const QString shown = elide(toQString(text), qfont, rect, flags);
+  painter.setClipRect(toQRect(rect));
+  const QString whole = toQString(text);
+  const QString shown = elide(whole, qfont, rect, flags);
   painter.drawText(toQRect(rect), qtFlags(flags), shown);
+  const bool wrapped = (flags & tfWordBreak) && !(flags & tfSingleLine);
+  return !wrapped && shown != whole;
+}
+
+} // namespace
+
+bool drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
+              const std::string &text, const FontSpec &font, unsigned flags, double scale) {
+  QImage view(reinterpret_cast<uchar *>(pixels), width, height, width * 4, QImage::Format_ARGB32);
+  return drawTextInto(view, scale, {0, 0}, rect, text, font, flags);
+}
+
+bool drawTextOnOpaque(std::uint32_t *pixels, int width, int height, int stride, Point origin,
+                      const Rect &rect, const std::string &text, const FontSpec &font,
+                      unsigned flags, double scale) {
+  // Opaque pixels read the same as RGB32, which Qt paints without converting to and fro.
+  QImage view(reinterpret_cast<uchar *>(pixels), width, height, stride * 4, QImage::Format_RGB32);
+  return drawTextInto(view, scale, {origin.x, origin.y}, rect, text, font, flags);
 }
 
 Size measureText(const std::string &text, const FontSpec &font, unsigned flags, int maxWidth) {

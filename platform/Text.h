@@ -40,9 +40,16 @@ enum TextFlag : unsigned {
 // Draws text into a 32-bit ARGB (non-premultiplied) pixel buffer, clipped to rect. Sizes are
 // fixed at 96 pixels per inch so that layouts are the same on every screen. With a scale the
 // buffer holds that many pixels per logical pixel: rect is logical and the glyphs are rendered
-// at the buffer's density.
-void drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
+// at the buffer's density. Answers whether a single line was shortened to fit (tfEndEllipsis).
+bool drawText(std::uint32_t *pixels, int width, int height, const Rect &rect,
               const std::string &text, const FontSpec &font, unsigned flags, double scale = 1);
+
+// The same into width x height pixels whose rows lie stride pixels apart and that are all
+// opaque (alpha 255): drawn in place, the alpha stays 255. The logical origin of rect lies at
+// the device point origin of those pixels (outside them when the text is partly hidden).
+bool drawTextOnOpaque(std::uint32_t *pixels, int width, int height, int stride, Point origin,
+                      const Rect &rect, const std::string &text, const FontSpec &font,
+                      unsigned flags, double scale = 1);
 
 // The size the text takes on one line (or wrapped to maxWidth with tfWordBreak).
 Size measureText(const std::string &text, const FontSpec &font, unsigned flags = tfSingleLine,

@@ -440,6 +440,10 @@ void Window::setFocus() {
 bool Window::hasFocus() const {
   return impl_->hasFocus();
 }
+bool Window::focusWentToOwnWindow() const {
+  const QWindow *now = QGuiApplication::focusWindow();
+  return now && now != impl_->windowHandle();
+}
 void Window::setInputMethodEnabled(bool on) {
   impl_->setAttribute(Qt::WA_InputMethodEnabled, on);
   QGuiApplication::inputMethod()->update(Qt::ImEnabled);

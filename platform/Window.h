@@ -124,6 +124,9 @@ public:
   void setAcceptDrops(bool on);
   void setFocus();
   bool hasFocus() const;
+  // Once the window has lost the focus: true when another window of this program took it,
+  // false when another application's window (or none) did.
+  bool focusWentToOwnWindow() const;
   void setInputMethodEnabled(bool on);
   // Where the caret is, so that the input method places its window beside it.
   void setInputMethodArea(const Rect &caret);

@@ -47,6 +47,10 @@ bool TConverter::InitEngine() {
     if (OnVideoOutputHook)
       OnVideoOutputHook(sender, info);
   };
+  Encoder->OnPreviewBitmap = [this](TFFEncoder *sender, const TPreviewInfo &info) {
+    if (OnPreview)
+      OnPreview(sender, info);
+  };
   Encoder->ThreadPriority = static_cast<TThreadPriority>(Priority);
   return loaded;
 }
@@ -70,6 +74,11 @@ void TConverter::PauseResume() {
     Encoder->Pause();
     setState(csPaused);
   }
+}
+
+void TConverter::SetPreview(bool on) {
+  if (Encoder)
+    Encoder->SetPreviewBitmap(on);
 }
 
 void TConverter::Stop() {
@@ -143,15 +152,6 @@ bool TConverter::PublishOutput(TTaskItem &task, std::string &error) {
   DiscardOutput(task.PartialFile);
   error = "Cannot move the converted file into place: no free name for " + task.OutputFile;
   return false;
-}
-
-std::string InOutputTerms(const TTaskItem &task, std::string text) {
-  if (task.PartialFile.empty())
-    return text;
-  for (std::size_t at = 0; (at = text.find(task.PartialFile, at)) != std::string::npos;
-       at += task.OutputFile.size())
-    text.replace(at, task.PartialFile.size(), task.OutputFile);
-  return text;
 }
 
 bool TConverter::SetupTask(TTaskItem &task) {

@@ -5,6 +5,7 @@
 // overlap, and makes the engine before the worker starts.
 
 #include "engine/Engine.h"
+#include "tasks/EngineErrorText.h"
 #include "tasks/OptionString.h"
 #include "tasks/TaskItem.h"
 #include "tasks/WatermarkBoard.h"
@@ -40,7 +41,9 @@ public:
   // The machine's AAC encoder and processor count unless a test sets them.
   std::optional<TOptionContext> OptionContext;
 
-  std::function<void(TConverter *, const std::string &fileName)> OnOpenFailed;
+  // With the reason in the user's words.
+  std::function<void(TConverter *, const std::string &fileName, const std::string &reason)>
+      OnOpenFailed;
   std::function<void(TConverter *, TTaskItem *)> OnThumbFailed;
   std::function<void(TConverter *, TTaskItem *)> OnThumbReady;
   TProgressEvent OnProgress;
@@ -48,6 +51,8 @@ public:
   // After the watermark is drawn, on the engine's worker thread.
   TVideoHookEvent OnVideoOutputHook;
   std::function<void(TConverter *)> OnStateChange;
+  // Main thread: the latest frame being encoded, about ten a second while previews are on.
+  TPreviewBitmapEvent OnPreview;
 
   // The watermarks of queued tasks as the output video hook draws them.
   TWatermarkBoard Watermarks;
@@ -61,6 +66,9 @@ public:
   void Start();
   void PauseResume();
   void Stop();
+  // Previews of the frames being encoded, handed to OnPreview; switching them off mid-conversion
+  // leaves the conversion as it was.
+  void SetPreview(bool on);
   void ClearEngineTasks();
   void DropTask(TTaskItem &task);
 
@@ -82,8 +90,5 @@ private:
   // Output names given to the tasks queued in the engine.
   std::set<std::string> queuedOutputs_;
 };
-
-// An engine message about a task with its hidden file name replaced by the output name.
-std::string InOutputTerms(const TTaskItem &task, std::string text);
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "tasks/Converter.h"
 #include "tasks/FrameCount.h"
 #include "tasks/OutputProfile.h"
+#include "tasks/SourceProblem.h"
 
 namespace tarvo {
 namespace {
@@ -56,7 +57,7 @@ bool TConverter::ProbeFile(TTaskItem &task, std::uint8_t device) {
   if (!decoder.LoadFile(path)) {
     LastError = decoder.LastErrorMessage();
     if (OnOpenFailed)
-      OnOpenFailed(this, path);
+      OnOpenFailed(this, path, OpenFailureReason(path, LastError));
     task.ErrorText = LastError;
     decoder.CloseFile();
     return false;
@@ -65,7 +66,7 @@ bool TConverter::ProbeFile(TTaskItem &task, std::uint8_t device) {
     LastError = "Not Find Stream data";
     decoder.CloseFile();
     if (OnOpenFailed)
-      OnOpenFailed(this, path);
+      OnOpenFailed(this, path, NoVideoReason());
     return false;
   }
   task.Status = tsWaiting;

@@ -2,28 +2,32 @@
 
 namespace tarvo {
 
-void TFailureQueue::Push(const std::string &path) {
-  std::lock_guard lock(mutex_);
-  names_.push_back(path);
+std::string TFailedFile::Notice(const std::string &opening) const {
+  return opening + Path + (Reason.empty() ? "" : " (" + Reason + ")");
 }
 
-std::optional<std::string> TFailureQueue::Pop() {
+void TFailureQueue::Push(TFailedFile file) {
   std::lock_guard lock(mutex_);
-  if (names_.empty())
+  files_.push_back(std::move(file));
+}
+
+std::optional<TFailedFile> TFailureQueue::Pop() {
+  std::lock_guard lock(mutex_);
+  if (files_.empty())
     return std::nullopt;
-  std::string oldest = std::move(names_.front());
-  names_.pop_front();
+  TFailedFile oldest = std::move(files_.front());
+  files_.pop_front();
   return oldest;
 }
 
 void TFailureQueue::Clear() {
   std::lock_guard lock(mutex_);
-  names_.clear();
+  files_.clear();
 }
 
 std::size_t TFailureQueue::Size() const {
   std::lock_guard lock(mutex_);
-  return names_.size();
+  return files_.size();
 }
 
 } // namespace tarvo

@@ -18,13 +18,14 @@ TTaskControl::TTaskControl(TTaskList &list, TConverter &converter, const app::Se
   converter_.OnTerminate = [this](TFFEncoder *, const TTerminateInfo &info) {
     HandleTerminate(info);
   };
-  converter_.OnOpenFailed = [this](TConverter *, const std::string &path) {
-    FailedFile.Push(path);
+  converter_.OnOpenFailed = [this](TConverter *, const std::string &path,
+                                   const std::string &reason) {
+    FailedFile.Push({path, reason});
     if (host_.PostAddFailed)
       host_.PostAddFailed();
   };
   converter_.OnThumbFailed = [this](TConverter *, TTaskItem *task) {
-    FailedFile.Push(task->Source.FileName);
+    FailedFile.Push({task->Source.FileName, {}});
     if (host_.PostThumbFailed)
       host_.PostThumbFailed();
   };

@@ -2,7 +2,9 @@
 add_library(tarvo_tasks_control STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Converter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConverterProbe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EngineErrorText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SourceProblem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskBarState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskControl.cpp)
 target_include_directories(tarvo_tasks_control PUBLIC ${CMAKE_SOURCE_DIR})

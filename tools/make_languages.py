@@ -66,13 +66,15 @@ TEXTS = [
     (T, "pmWaterMark", "WaterMark", "Wasserzeichen", "Filigrane", "Marca de agua"),
     (T, "pmSettings", "Convert Settings", "Konvertierungseinstellungen", "Paramètres de conversion",
      "Ajustes de conversión"),
+    (T, "pmPreview", "Preview", "Vorschau", "Aperçu", "Vista previa"),
     # Converted files page
     (T, "pmOpen", "Open", "Öffnen", "Ouvrir", "Abrir"),
     (T, "pmDeleteFile", "Delete File", "Datei entfernen", "Supprimer le fichier", "Eliminar archivo"),
     (T, "pmSelectAll", "Select All", "Alle auswählen", "Tout sélectionner", "Seleccionar todo"),
     (T, "pmOpenFilePath", "Open File Path", "Speicherort öffnen", "Ouvrir l'emplacement", "Abrir ubicación"),
     # Output settings dialog
-    (T, "FrmConfigSet.caption", "", "", "", ""),
+    (T, "FrmConfigSet.caption", "Convert Settings", "Konvertierungseinstellungen", "Paramètres de conversion",
+     "Ajustes de conversión"),
     # Watermark dialog
     (T, "Frmwater.Caption", "Add Watermark Image", "Wasserzeichen hinzufügen", "Ajouter un filigrane",
      "Añadir marca de agua"),
@@ -191,6 +193,7 @@ TEXTS = [
     (M, "NoNewVer", "No effective update found.", "Es ist keine neuere Version verfügbar.",
      "Aucune mise à jour disponible.", "No hay actualizaciones disponibles."),
     (M, "Play", "Play Video", "Video abspielen", "Lire la vidéo", "Reproducir vídeo"),
+    (M, "Preview", "Preview", "Vorschau", "Aperçu", "Vista previa"),
     (M, "ScreenShotError", "Can't Get ScreenShot:", "Vorschaubild kann nicht erstellt werden:",
      "Impossible de créer la miniature :", "No se puede obtener la miniatura:"),
     (M, "Setting", "Settings", "Einstellungen", "Paramètres", "Ajustes"),

@@ -842,7 +842,7 @@ void TDDUIForm::minimizedChanged(bool minimized) {
 void TDDUIForm::focusChanged(bool focused) {
   if (focused && minimized_)
     minimizedChanged(false);
-  if (!focused)
+  if (!focused && !PopupStaysOnFocusMove())
     ClosePopupUnlessWithin(nullptr);
   if (focused_)
     focused_->FocusChanged(focused);
@@ -1040,11 +1040,13 @@ void TDDUIForm::mouseMove(platform::Point p, unsigned modifiers) {
 }
 
 void TDDUIForm::SetPopupOwner(TDduiControl *owner, std::function<void()> close,
-                              std::function<bool(int, TShiftState)> keys) {
+                              std::function<bool(int, TShiftState)> keys,
+                              std::function<bool()> keepOnFocusMove) {
   ClosePopupUnlessWithin(owner);
   popupOwner_ = owner;
   closePopup_ = std::move(close);
   popupKeys_ = std::move(keys);
+  popupKeepOnFocusMove_ = std::move(keepOnFocusMove);
 }
 
 void TDDUIForm::ClearPopupOwner(const TDduiControl *owner) {
@@ -1053,15 +1055,18 @@ void TDDUIForm::ClearPopupOwner(const TDduiControl *owner) {
   popupOwner_ = nullptr;
   closePopup_ = nullptr;
   popupKeys_ = nullptr;
+  popupKeepOnFocusMove_ = nullptr;
+}
+
+bool TDDUIForm::PopupStaysOnFocusMove() const {
+  return popupKeepOnFocusMove_ && window_->focusWentToOwnWindow() && popupKeepOnFocusMove_();
 }
 
 void TDDUIForm::ClosePopupUnlessWithin(const TDduiControl *target) {
   if (!closePopup_ || (target && popupOwner_ && IsAncestorOrSelf(popupOwner_, target)))
     return;
   const std::function<void()> close = std::move(closePopup_);
-  popupOwner_ = nullptr;
-  closePopup_ = nullptr;
-  popupKeys_ = nullptr;
+  ClearPopupOwner(popupOwner_);
   close();
 }
 

@@ -188,9 +188,11 @@ public:
   TDduiControl *HoverControl() const { return hover_; }
   // A control with an open drop-down, or an open menu (no owner control): a press elsewhere in
   // the window, or the window losing the focus, runs close (once). Keys, when given, see the
-  // window's keys before the focused control does.
+  // window's keys before the focused control does. keepOnFocusMove, when given, is asked when
+  // the focus moves to another window of the program: true keeps the popup open.
   void SetPopupOwner(TDduiControl *owner, std::function<void()> close,
-                     std::function<bool(int key, TShiftState shift)> keys = {});
+                     std::function<bool(int key, TShiftState shift)> keys = {},
+                     std::function<bool()> keepOnFocusMove = {});
   void ClearPopupOwner(const TDduiControl *owner);
   void SetCursorShape(platform::CursorShape shape);
   platform::CursorShape CurrentCursor() const { return cursor_; }
@@ -314,7 +316,9 @@ private:
   TDduiControl *popupOwner_ = nullptr;
   std::function<void()> closePopup_;
   std::function<bool(int, TShiftState)> popupKeys_;
+  std::function<bool()> popupKeepOnFocusMove_;
   void ClosePopupUnlessWithin(const TDduiControl *target);
+  bool PopupStaysOnFocusMove() const;
 };
 
 } // namespace tarvo::ddui

@@ -82,18 +82,8 @@ void TileInto(TPngImage &out, const TPngImage &piece, const TRect &target) {
 }
 
 void ComposePixel(const std::uint8_t *src, std::uint32_t &dst) {
-  const unsigned as = src[3];
-  if (as == 0)
-    return;
-  if (as == 255) {
-    dst = 0xFF000000u | (unsigned(src[0]) << 16) | (unsigned(src[1]) << 8) | src[2];
-    return;
-  }
-  const unsigned ad = dst >> 24;
-  auto mix = [as](unsigned cs, unsigned cd) { return (as * cs + (255 - as) * cd + 127) / 255; };
-  const unsigned a = 255 - ((255 - ad) * (255 - as) + 127) / 255;
-  dst = (a << 24) | (mix(src[0], (dst >> 16) & 0xFF) << 16) |
-        (mix(src[1], (dst >> 8) & 0xFF) << 8) | mix(src[2], dst & 0xFF);
+  dst = ComposeArgb(
+      (unsigned(src[3]) << 24) | (unsigned(src[0]) << 16) | (unsigned(src[1]) << 8) | src[2], dst);
 }
 
 struct Hsl {
@@ -427,8 +417,8 @@ void DrawPngAt(const TPngImage &png, TDduiSurface &canvas, const TRect &logical)
   }
   // At fractional densities a rectangle's rounded edges may miss the picture's size by a
   // pixel; the picture is then fitted rather than cropped, so no border column is lost.
-  const bool roundingOnly = canvas.Scale != 1 && png.Width() - rect.width() <= 1 &&
-                            png.Height() - rect.height() <= 1;
+  const bool roundingOnly =
+      canvas.Scale != 1 && png.Width() - rect.width() <= 1 && png.Height() - rect.height() <= 1;
   if (rect.width() > png.Width() || rect.height() > png.Height() || roundingOnly) {
     StretchRegion(png, {0, 0, png.Width(), png.Height()}, canvas, rect);
     return;

@@ -47,7 +47,7 @@ TDDUIListView::~TDDUIListView() {
 void TDDUIListView::Prepare() {
   itemFrames_ = CutStateFrames(Imgitem, ItemStateCount, false);
   headerFrames_ = CutStateFrames(ImgHeader, HeaderStateCount, false);
-  rowPictureWidth_ = -1;
+  ForgetRowPictures();
   barSync_ = true;
   vBar_->SetScrollRes(VerScrollRes);
   barSync_ = false;
@@ -205,6 +205,7 @@ bool TDDUIListView::VerticalBarShowing() const {
 }
 
 void TDDUIListView::ContentChanged() {
+  layoutFresh_ = false;
   if (updating_)
     return;
   int height = top_;
@@ -266,9 +267,16 @@ bool TDDUIListView::ScrollBuffer(int delta) {
       OnDrawBackGround || OnItemsDrawOffSet || std::abs(delta) >= area.height() ||
       step != std::round(step))
     return false;
-  MoveBufferRows(buffer_.ToDevice(area), int(step));
-  LayoutRows();
-  // The rows that touch the uncovered strip are drawn again whole, on a fresh background.
+  // The rows move where the window shows them; the buffer only receives what is drawn anew.
+  const bool inWindow = MoveWindowRows(area, int(step));
+  if (!inWindow) {
+    if (bufferStale_)
+      return false;
+    MoveRows(buffer_, buffer_.ToDevice(area), int(step));
+  }
+  LayoutRows(true);
+  // The rows that touch the uncovered strip are drawn again whole, on a fresh background, and
+  // only inside the rows' part: the header and the border stay as they are.
   const TRect uncovered = delta < 0 ? TRect{area.left, area.bottom + delta, area.right, area.bottom}
                                     : TRect{area.left, area.top, area.right, area.top + delta};
   TRect band = uncovered;
@@ -280,34 +288,59 @@ bool TDDUIListView::ScrollBuffer(int delta) {
     rows.push_back(i);
     band = {band.left, std::min(band.top, r.top), band.right, std::max(band.bottom, r.bottom)};
   }
-  // The header stays where it is unless a row drawn again reaches under it.
-  const TRect header = HeaderRect();
-  const bool underHeader = !header.intersected(band).isEmpty();
-  if (underHeader)
-    LayBackground(header);
-  LayBackground(band.intersected(ClientRect()));
+  band = band.intersected(area);
+  const TRect savedClip = buffer_.ClipRect;
+  buffer_.ClipRect = buffer_.ToDevice(area);
+  LayBackground(band);
   for (int i : rows)
     DrawRow(i, items_[std::size_t(i)].get());
-  if (underHeader)
-    DrawHeader();
-  DrawBorder();
+  buffer_.ClipRect = savedClip;
   if (VerticalBarShowing()) {
     LayBackground(vBar_->BoundsRect());
     vBar_->PaintInto(buffer_);
   }
-  CopyToSurface(ClientRect(), true);
+  const int b = BorderColor != clNone ? 1 : 0;
+  const TRect moved{area.left, area.top, Width() - b, area.bottom};
+  if (!inWindow) {
+    CopyToSurface(moved, true);
+    return true;
+  }
+  bufferStale_ = true;
+  CopyToSurface(band, false);
+  if (VerticalBarShowing())
+    CopyToSurface(vBar_->BoundsRect(), false);
+  const TRect origin = ComputeRect();
+  TopLayer()->PushRect(this, moved.translated(origin.left, origin.top));
+  return true;
+}
+
+// Moves the rows' part of the list within the window's surface, when the surface holds the
+// list's pixels alone (nothing painted over it at each push) on the same device grid as the
+// buffer.
+bool TDDUIListView::MoveWindowRows(const TRect &area, int step) {
+  TDDUIForm *top = TopLayer();
+  if (top->OnTopLayerControlPaint || top->OnDduiFormPaint)
+    return false;
+  const TRect origin = ComputeRect();
+  TDduiSurface &surface = top->Surface();
+  const double x = origin.left * surface.Scale, y = origin.top * surface.Scale;
+  const TRect device = surface.ToDevice(area.translated(origin.left, origin.top));
+  if (surface.Scale != buffer_.Scale || x != std::round(x) || y != std::round(y) ||
+      surface.ClippedRect().intersected(device) != device)
+    return false;
+  MoveRows(surface, device, step);
   return true;
 }
 
 // Moves the device rows of the rectangle by step (down when positive) within it.
-void TDDUIListView::MoveBufferRows(const TRect &device, int step) {
+void TDDUIListView::MoveRows(TDduiSurface &surface, const TRect &device, int step) {
   const std::size_t bytes = std::size_t(device.width()) * 4;
   if (step > 0)
     for (int y = device.bottom - 1; y >= device.top + step; --y)
-      std::memmove(buffer_.Row(y) + device.left, buffer_.Row(y - step) + device.left, bytes);
+      std::memmove(surface.Row(y) + device.left, surface.Row(y - step) + device.left, bytes);
   else
     for (int y = device.top; y < device.bottom + step; ++y)
-      std::memmove(buffer_.Row(y) + device.left, buffer_.Row(y - step) + device.left, bytes);
+      std::memmove(surface.Row(y) + device.left, surface.Row(y - step) + device.left, bytes);
 }
 
 void TDDUIListView::MakeVisible(TDDUILvItem *item) {
@@ -326,7 +359,7 @@ void TDDUIListView::MakeVisible(TDDUILvItem *item) {
 }
 
 void TDDUIListView::Resized() {
-  rowPictureWidth_ = -1;
+  ForgetRowPictures();
   ContentChanged();
 }
 
@@ -349,16 +382,25 @@ int TDDUIListView::RowTop() const {
   return vOffset_ + top_ + (header.isEmpty() ? 0 : header.bottom);
 }
 
-void TDDUIListView::LayoutRows() {
+void TDDUIListView::LayoutRows(bool fromFirstDrawn) {
   left_ = 2;
   top_ = 0;
   if (OnItemsDrawOffSet)
     OnItemsDrawOffSet(this, left_, top_);
   const int right = Width() - left_ - (VerticalBarShowing() ? vBar_->Width() : 0);
   const int floor = HeaderRect().isEmpty() ? 0 : HeaderRect().bottom;
-  int y = RowTop();
+  const int step = Itemheight + MarginItem;
+  int first = 0, y = RowTop();
+  if (fromFirstDrawn && layoutFresh_ && firstDrawn_ >= 0 && firstDrawn_ < Count()) {
+    // Rows before the first one laid out keep their old rectangles; nothing reads them.
+    first = firstDrawn_;
+    y += firstDrawnTop_;
+    for (int i = first - 1; i >= 0 && y > floor; --i)
+      if (items_[i]->Visible)
+        first = i, y -= step;
+  }
   firstDrawn_ = lastLaidOut_ = -1;
-  for (int i = 0; i < Count(); ++i) {
+  for (int i = first; i < Count(); ++i) {
     TDDUILvItem *item = items_[i].get();
     if (!item->Visible) {
       item->ItemRect = item->TextRect = kNoRect;
@@ -368,10 +410,13 @@ void TDDUIListView::LayoutRows() {
       break; // rows below the list are neither laid out nor drawn
     item->ItemRect = {left_, y, right, y + Itemheight};
     lastLaidOut_ = i;
-    if (firstDrawn_ < 0 && item->ItemRect.bottom > floor)
+    if (firstDrawn_ < 0 && item->ItemRect.bottom > floor) {
       firstDrawn_ = i;
-    y += Itemheight + MarginItem;
+      firstDrawnTop_ = y - RowTop();
+    }
+    y += step;
   }
+  layoutFresh_ = true;
 }
 
 // --- drawing ---------------------------------------------------------------------------------
@@ -387,17 +432,24 @@ void TDDUIListView::LayBackground(const TRect &rect) {
     OnDrawBackGround(buffer_, rect);
 }
 
-const TPngImage &TDDUIListView::RowPicture(TPartState state, int width) {
-  if (width != rowPictureWidth_) {
-    rowPictureWidth_ = width;
-    // Composed across at the window's density; stretched to the row's height when drawn.
-    for (int i = 0; i < 4; ++i) {
-      const TPngImage &frame = itemFrames_.Frame[i];
-      rowPictures_[i] = PrepareImage(frame, {itemsplit.Left, 0, itemsplit.Right, 0},
-                                     {width, LogicalSize(frame).height}, DeviceScale());
-    }
-  }
-  return rowPictures_[state];
+void TDDUIListView::ForgetRowPictures() {
+  for (auto &made : rowPictures_)
+    made.clear();
+}
+
+const TDduiRowPicture &TDDUIListView::RowPicture(TPartState state, const TRect &row) {
+  const TRect device = buffer_.ToDevice(row);
+  std::vector<TDduiRowPicture> &made = rowPictures_[state];
+  for (const TDduiRowPicture &picture : made)
+    if (picture.Width() == device.width() && picture.Height() == device.height())
+      return picture;
+  // Rows of one list differ only by the rounding of their edges at fractional densities.
+  if (made.size() >= 4)
+    made.clear();
+  const TPngImage &frame = itemFrames_.Frame[state];
+  const TPngImage across = PrepareImage(frame, {itemsplit.Left, 0, itemsplit.Right, 0},
+                                        {row.width(), LogicalSize(frame).height}, DeviceScale());
+  return made.emplace_back(across, device.width(), device.height());
 }
 
 TColor TDDUIListView::CaptionColor(const TDDUILvItem *item) const {
@@ -420,7 +472,8 @@ void TDDUIListView::DrawRowFrame(TDDUILvItem *item) {
                            : (item == pressed_ && HotTrack) || item->selected_ ? psPressed
                            : item == hovered_ && HotTrack                      ? psHovered
                                                                                : psNormal;
-  DrawPngInto(RowPicture(state, item->ItemRect.width()), buffer_, item->ItemRect);
+  const TRect device = buffer_.ToDevice(item->ItemRect);
+  RowPicture(state, item->ItemRect).DrawAt(buffer_, device.left, device.top);
 }
 
 void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
@@ -461,8 +514,9 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
           break;
         sub.Rect = {head.left, row.top, std::min(head.right, row.right), row.bottom};
         const TRect text{sub.Rect.left + MarginText, row.top, sub.Rect.right, row.bottom};
-        sub.Truncated = MeasureSurfaceText(font, sub.Caption).width > text.width();
-        DrawSurfaceText(buffer_, font, text, kCaptionFormat, sub.Caption);
+        sub.Truncated = text.isEmpty()
+                            ? !sub.Caption.empty()
+                            : DrawSurfaceText(buffer_, font, text, kCaptionFormat, sub.Caption);
       }
   }
   if (OnAfterItemDraw)
@@ -512,6 +566,7 @@ bool TDDUIListView::BufferFits() const {
 }
 
 void TDDUIListView::PaintBuffer() {
+  bufferStale_ = false;
   buffer_.Scale = DeviceScale();
   buffer_.SetSize(buffer_.ToDevice(Width()), buffer_.ToDevice(Height()));
   LayBackground(ClientRect());
@@ -555,7 +610,9 @@ void TDDUIListView::DrawTo(TDduiSurface &surface) {
 }
 
 void TDDUIListView::RedrawItem(TDDUILvItem *item, bool push) {
-  if (!item || !TopLayer() || updating_ || !ShowingOnTop() || IndexOf(item) < 0 || !BufferFits())
+  // A row out of the last layout may hold a stale rectangle.
+  if (!item || !TopLayer() || updating_ || !ShowingOnTop() || !LaidOut(IndexOf(item)) ||
+      !BufferFits())
     return;
   const TRect row = item->ItemRect.intersected(ClientRect());
   if (item->ItemRect.left < 0 || row.isEmpty() || !item->Visible)

@@ -11,6 +11,7 @@
 #include "DDUICore.h"
 #include "DDUIImageList.h"
 #include "DDUIListItem.h"
+#include "DDUIRowPicture.h"
 #include "DDUIScrollBarRes.h"
 #include "DDUIStateFrames.h"
 
@@ -115,7 +116,7 @@ public:
   bool MouseWheel(int delta, TShiftState shift, int x, int y) override;
   bool KeyDown(int key, TShiftState shift) override;
   void FocusChanged(bool focused) override;
-  void ScaleChanged() override { rowPictureWidth_ = -1; }
+  void ScaleChanged() override { ForgetRowPictures(); }
 
 protected:
   void Resized() override;
@@ -127,7 +128,8 @@ private:
   void UpdateScrollBar();
   void SetOffset(int offset);
   void LayoutColumns();
-  void LayoutRows();
+  // A full layout walks from the first row; a scroll starts from the first row drawn before.
+  void LayoutRows(bool fromFirstDrawn = false);
   int RowTop() const;
   void LayBackground(const TRect &rect);
   void DrawRow(int index, TDDUILvItem *item);
@@ -140,7 +142,8 @@ private:
   bool BufferFits() const;
   TRect RowArea() const;
   bool ScrollBuffer(int delta);
-  void MoveBufferRows(const TRect &device, int step);
+  bool MoveWindowRows(const TRect &area, int step);
+  static void MoveRows(TDduiSurface &surface, const TRect &device, int step);
   void CopyBuffer(TDduiSurface &surface, const TRect &local, const TRect &origin);
   void CopyToSurface(const TRect &local, bool push);
   void SetHovered(TDDUILvItem *item);
@@ -150,7 +153,9 @@ private:
   int ColumnAt(int x, int y) const;
   void Forget(TDDUILvItem *item);
   TColor CaptionColor(const TDDUILvItem *item) const;
-  const TPngImage &RowPicture(TPartState state, int width);
+  const TDduiRowPicture &RowPicture(TPartState state, const TRect &device);
+  void ForgetRowPictures();
+  bool LaidOut(int index) const { return index >= firstDrawn_ && index <= lastLaidOut_; }
 
   std::vector<std::unique_ptr<TDDUILvItem>> items_;
   std::vector<std::unique_ptr<TDDUILvHeadItem>> columns_;
@@ -160,13 +165,17 @@ private:
   int left_ = 2, top_ = 0; // from OnItemsDrawOffSet
   int contentHeight_ = 0;
   int firstDrawn_ = -1, lastLaidOut_ = -1;
+  int firstDrawnTop_ = 0;    // of the first drawn row, from the top of the content
+  bool layoutFresh_ = false; // no row was added, removed or resized since the last layout
   int updating_ = 0;
   TDduiSurface buffer_;
+  // Rows scrolled in the window alone: the buffer holds only what was drawn since.
+  bool bufferStale_ = false;
   TDDUIScrollBar *vBar_ = nullptr;
   bool barSync_ = false; // the list moves its own bar: no repaint request back
   TStateFrames itemFrames_, headerFrames_;
-  TPngImage rowPictures_[4];
-  int rowPictureWidth_ = -1;
+  // Row frames made at the device sizes the rows take, per state.
+  std::vector<TDduiRowPicture> rowPictures_[4];
 };
 
 } // namespace tarvo::ddui

@@ -48,11 +48,30 @@ const TPngImage &TDPMenuView::ItemFrame(int index, TSize size) {
 
 void TDPMenuView::DrawTo(TDduiSurface &surface) {
   const TMenuLevel &level = menu_.Level(level_);
+  if (menu_.BarWidth() > 0)
+    DrawBar(surface);
   for (TDDUIMenuItem *item : level.Items)
     if (!item->ItemRect.isEmpty())
       DrawItem(surface, level, *item);
   if (level.Scrolls)
     DrawScrollButtons(surface, level);
+}
+
+// The bar fills the left column inside the shadow band; the logo sits at its foot, centred,
+// and the caption stands on the logo.
+void TDPMenuView::DrawBar(TDduiSurface &surface) {
+  const int band = menu_.AlphaWidth;
+  const TRect bar{band, band, band + menu_.BarWidth(), Height() - band};
+  DrawPngStretched(menu_.ImgBar, surface, bar);
+  int bottom = bar.bottom;
+  for (const TPngImage *png : {&menu_.ImgBarLogo, &menu_.ImgBarCaption}) {
+    const TSize size = LogicalSize(*png);
+    if (png->Empty() || size.height > bottom - bar.top)
+      continue;
+    const int x = bar.left + (bar.width() - size.width) / 2;
+    DrawPngAt(*png, surface, {x, bottom - size.height, x + size.width, bottom});
+    bottom -= size.height;
+  }
 }
 
 void TDPMenuView::DrawItem(TDduiSurface &surface, const TMenuLevel &level, TDDUIMenuItem &item) {

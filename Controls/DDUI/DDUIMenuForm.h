@@ -36,6 +36,7 @@ private:
   void DrawTexts(TDduiSurface &surface, const TMenuLevel &level, const TDDUIMenuItem &item);
   void DrawArrow(TDduiSurface &surface, const TMenuLevel &level, const TDDUIMenuItem &item);
   void DrawScrollButtons(TDduiSurface &surface, const TMenuLevel &level);
+  void DrawBar(TDduiSurface &surface);
   const TPngImage &ItemFrame(int index, TSize size);
 
   TTarvoPopupMenu &menu_;

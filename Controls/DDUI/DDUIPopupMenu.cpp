@@ -21,12 +21,13 @@ bool TDDUIPopupMenu::ItemMouseUp(TDDUIMenuItem *item, TPoint p) {
   return Ask(OnItemMouseUP, item, p);
 }
 
-void TDDUIPopupMenu::ItemRightClick(int level, TDDUIMenuItem *item) {
+bool TDDUIPopupMenu::ItemRightClick(int level, TDDUIMenuItem *item) {
   const TItemEvent &event = level == 0   ? OnMenuItemRightClick
                             : level == 1 ? OnSubMenuItemRightClick
                                          : OnLastMenuItemRightClick;
   if (event)
     event(this, item);
+  return bool(event);
 }
 
 void TDDUIPopupMenu::AfterDrawItem(TDduiSurface &surface, TDDUIMenuItem *item) {

@@ -25,7 +25,7 @@ protected:
   bool ItemMouseMove(TDDUIMenuItem *item, TPoint p) override;
   bool ItemMouseDown(TDDUIMenuItem *item, TPoint p) override;
   bool ItemMouseUp(TDDUIMenuItem *item, TPoint p) override;
-  void ItemRightClick(int level, TDDUIMenuItem *item) override;
+  bool ItemRightClick(int level, TDDUIMenuItem *item) override;
 
 private:
   bool Ask(const TItemMouseEvent &event, TDDUIMenuItem *item, TPoint p);

@@ -95,6 +95,20 @@ inline std::uint32_t MergePixel(std::uint32_t fore, std::uint32_t back) {
          (mix((fore >> 8) & 0xFF, (back >> 8) & 0xFF) << 8) | mix(fore & 0xFF, back & 0xFF);
 }
 
+// Over: Ra = 1 - (1 - Fa)(1 - Ba), colour F x Fa + B x (1 - Fa); how pictures are laid on.
+inline std::uint32_t ComposeArgb(std::uint32_t fore, std::uint32_t back) {
+  const unsigned fa = fore >> 24;
+  if (fa == 0)
+    return back;
+  if (fa == 255)
+    return fore;
+  const unsigned ba = back >> 24;
+  auto mix = [fa](unsigned f, unsigned b) { return (fa * f + (255 - fa) * b + 127) / 255; };
+  const unsigned ra = 255 - ((255 - ba) * (255 - fa) + 127) / 255;
+  return (ra << 24) | (mix((fore >> 16) & 0xFF, (back >> 16) & 0xFF) << 16) |
+         (mix((fore >> 8) & 0xFF, (back >> 8) & 0xFF) << 8) | mix(fore & 0xFF, back & 0xFF);
+}
+
 inline std::uint32_t CombinePixel(TSurfaceCombine mode, std::uint32_t fore, std::uint32_t back) {
   return mode == TSurfaceCombine::scBlend   ? BlendPixel(fore, back)
          : mode == TSurfaceCombine::scMerge ? MergePixel(fore, back)

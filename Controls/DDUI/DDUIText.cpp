@@ -23,23 +23,45 @@ void FixAlphaAndCopyBack(TDduiSurface &surface, TDduiSurface &drawn, const TDdui
 
 // The region copy is in device pixels; the text is laid out in the logical rectangle and
 // rendered at the copy's density.
-void DrawInto(TDduiSurface &target, const TDduiFont &font, const TRect &rect, unsigned format,
+bool DrawInto(TDduiSurface &target, const TDduiFont &font, const TRect &rect, unsigned format,
               const std::string &text) {
-  platform::drawText(target.Bits(), target.Width(), target.Height(),
-                     {0, 0, rect.width(), rect.height()}, text, font, format, target.Scale);
+  return platform::drawText(target.Bits(), target.Width(), target.Height(),
+                            {0, 0, rect.width(), rect.height()}, text, font, format, target.Scale);
+}
+
+bool AllOpaque(const TDduiSurface &surface, const TRect &device) {
+  for (int y = device.top; y < device.bottom; ++y) {
+    const std::uint32_t *row = surface.Row(y);
+    for (int x = device.left; x < device.right; ++x)
+      if (row[x] < 0xFF000000u)
+        return false;
+  }
+  return true;
 }
 
 } // namespace
 
-void DrawSurfaceText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect,
+bool DrawSurfaceText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect,
                      unsigned format, const std::string &text) {
   if (rect.isEmpty() || surface.Empty())
-    return;
+    return false;
+  // An opaque area keeps its alpha whatever is drawn on it: the text goes straight into the
+  // part that shows, with no copies.
+  const TRect device = surface.ToDevice(rect);
+  const TRect shown = device.intersected(surface.ClippedRect());
+  if (shown.isEmpty())
+    return false;
+  if (AllOpaque(surface, shown))
+    return platform::drawTextOnOpaque(
+        surface.Row(shown.top) + shown.left, shown.width(), shown.height(), surface.Width(),
+        {device.left - shown.left, device.top - shown.top}, {0, 0, rect.width(), rect.height()},
+        text, font, format, surface.Scale);
   TDduiSurface drawn, before;
   CopySurfaceRect(drawn, surface, rect);
   CopySurfaceRect(before, surface, rect);
-  DrawInto(drawn, font, rect, format, text);
-  FixAlphaAndCopyBack(surface, drawn, before, surface.ToDevice(rect));
+  const bool shortened = DrawInto(drawn, font, rect, format, text);
+  FixAlphaAndCopyBack(surface, drawn, before, device);
+  return shortened;
 }
 
 void DrawGlowText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect, float radius,

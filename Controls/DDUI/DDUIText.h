@@ -11,8 +11,9 @@ namespace tarvo::ddui {
 using TDduiFont = platform::FontSpec;
 
 // Text drawn into the surface keeping the surface's alpha: every changed pixel takes the alpha
-// of the background under it, so text on a transparent area stays invisible.
-void DrawSurfaceText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect,
+// of the background under it, so text on a transparent area stays invisible. Answers whether
+// a single line was shortened to fit (tfEndEllipsis).
+bool DrawSurfaceText(TDduiSurface &surface, const TDduiFont &font, const TRect &rect,
                      unsigned format, const std::string &text);
 
 // The text over a blurred copy of itself drawn in the glow colour.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvo::ddui {
 
@@ -119,6 +120,10 @@ TSize TTarvoPopupMenu::ScrollButtonSize() const {
   return {size.width / 6, size.height};
 }
 
+int TTarvoPopupMenu::BarWidth() const {
+  return HaveBar ? LogicalSize(ImgBar).width : 0;
+}
+
 int TTarvoPopupMenu::ItemWidth(const TDDUIMenuItem &item) const {
   const TDduiFont &font = item.Default ? FontSelect : item.Enabled ? FontNormal : FontDisable;
   // Every row keeps the arrow column, so that shortcuts line up left of the arrows.
@@ -133,7 +138,8 @@ void TTarvoPopupMenu::Measure(TMenuLevel &level) const {
     if (!item->IsSeparator())
       width = std::max(width, ItemWidth(*item));
   }
-  level.Size = {std::max(MinWidth, width + 2 * AlphaWidth + 4), height + 2 * AlphaWidth + 4};
+  level.Size = {std::max(MinWidth, width + 2 * AlphaWidth + 4 + BarWidth()),
+                height + 2 * AlphaWidth + 4};
   const int workHeight = platform::workArea().height();
   level.Scrolls = level.Size.height > workHeight && !ImgBtnUpDown.Empty();
   if (level.Scrolls)
@@ -143,7 +149,7 @@ void TTarvoPopupMenu::Measure(TMenuLevel &level) const {
 // Items from the scroll offset on, one below the other, as far as they fit.
 void TTarvoPopupMenu::Layout(TMenuLevel &level) const {
   const TSize button = ScrollButtonSize();
-  const int left = AlphaWidth + 2, right = level.Size.width - AlphaWidth - 2;
+  const int left = AlphaWidth + 2 + BarWidth(), right = level.Size.width - AlphaWidth - 2;
   int y = AlphaWidth + 2 + (level.Scrolls ? button.height : 0);
   const int bottom = level.Size.height - AlphaWidth - 2 - (level.Scrolls ? button.height : 0);
   level.ShownCount = 0;
@@ -158,7 +164,7 @@ void TTarvoPopupMenu::Layout(TMenuLevel &level) const {
     y += h + 2;
     ++level.ShownCount;
   }
-  const int centre = level.Size.width / 2;
+  const int centre = (left + right) / 2;
   level.UpButton = {centre - button.width / 2, AlphaWidth, centre - button.width / 2 + button.width,
                     AlphaWidth + button.height};
   level.DownButton =
@@ -213,11 +219,13 @@ void TTarvoPopupMenu::PopupOver(TDDUIForm &owner, TPoint screen) {
       level.Form.reset(); // the windows belong to another owner's window
   owner_ = &owner;
   showing_ = true;
+  rightClickFired_ = false;
   OpenLevel(0, nullptr, items);
   ShowLevel(0, PlaceMenu(screen, LevelAt(0).Size, platform::workArea()));
   owner.SetPopupOwner(
       nullptr, [this] { CloseMenu(true); },
-      [this](int key, TShiftState shift) { return KeyDown(key, shift); });
+      [this](int key, TShiftState shift) { return KeyDown(key, shift); },
+      [this] { return rightClickFired_; });
 }
 
 void TTarvoPopupMenu::OpenLevel(int index, TDDUIMenuItem *owner,
@@ -515,7 +523,10 @@ void TTarvoPopupMenu::LevelMouseUp(int index, TMouseButton button, TPoint p) {
     return;
   }
   if (button == TMouseButton::Right) {
-    ItemRightClick(index, item);
+    // Set before the event, whose handler may take the focus at once.
+    const bool firedBefore = std::exchange(rightClickFired_, true);
+    if (!ItemRightClick(index, item))
+      rightClickFired_ = firedBefore;
     Redraw(index);
     return;
   }

@@ -53,6 +53,10 @@ public:
   TPngImage ImgCheck, ImgRadio;
   int CheckRadioStateCount = 2; // enabled, disabled
   TPngImage ImgBtnUpDown;       // up and down buttons in three states each
+  // A side bar down the left of each level: ImgBar stretched top to bottom, ImgBarLogo at its
+  // foot and ImgBarCaption (upright lettering) above the logo.
+  bool HaveBar = false;
+  TPngImage ImgBar, ImgBarLogo, ImgBarCaption;
   const TDDUIImageList *ImageList = nullptr;
   std::intptr_t Tag = 0;
 
@@ -95,6 +99,8 @@ public:
   int ArrowColumn() const;
   int ShortCutWidth(const TDDUIMenuItem &item) const;
   TSize ScrollButtonSize() const;
+  // The side bar's width; 0 without one.
+  int BarWidth() const;
   // Scrolls an open level by whole items (negative: up) within its range.
   void ScrollLevel(int index, int items);
 
@@ -113,7 +119,8 @@ protected:
   virtual bool ItemMouseMove(TDDUIMenuItem *, TPoint) { return false; }
   virtual bool ItemMouseDown(TDDUIMenuItem *, TPoint) { return false; }
   virtual bool ItemMouseUp(TDDUIMenuItem *, TPoint) { return false; }
-  virtual void ItemRightClick(int /*level*/, TDDUIMenuItem *) {}
+  // True when an event fired.
+  virtual bool ItemRightClick(int /*level*/, TDDUIMenuItem *) { return false; }
 
 public:
   // Called after each item is drawn.
@@ -146,6 +153,9 @@ private:
   std::array<TMenuLevel, kLevels> levels_;
   int depth_ = 0; // open levels
   bool showing_ = false;
+  // A right-click event fired during this showing: its handler may open a window of its own,
+  // which must not close the menu by taking the focus.
+  bool rightClickFired_ = false;
   TDDUIForm *owner_ = nullptr; // the form the menu shows over
   int repeatLevel_ = -1;
   std::unique_ptr<platform::Timer> repeat_;

@@ -24,22 +24,12 @@ protected:
     MainWindowTest::TearDown();
   }
   // A click on the frame's menu button opens the menu.
-  void openMenu() {
-    ddui::TDFButton *button = window->Form().Button("BtnMenu");
-    ASSERT_NE(button, nullptr);
-    click(window->Form(), button);
-    ASSERT_TRUE(menu().Showing());
-  }
+  void openMenu() { openMainMenu(*window); }
   platform::Point centre(const TDDUIMenuItem *item) {
     const ddui::TRect r = item->ItemRect;
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  void clickItem(int level, const TDDUIMenuItem *item) {
-    platform::Window &w = menu().LevelForm(level)->Window();
-    platform::sendMouseMove(w, centre(item));
-    platform::sendMousePress(w, centre(item));
-    platform::sendMouseRelease(w, centre(item));
-  }
+  void clickItem(int level, const TDDUIMenuItem *item) { clickMenuEntry(menu(), level, item); }
   // Opens the menu and the language submenu and clicks the entry with this caption.
   void chooseInLanguages(const std::string &caption) {
     openMenu();

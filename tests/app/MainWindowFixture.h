@@ -2,6 +2,7 @@
 // A main window over an empty data folder on Qt's offscreen platform, its message boxes answered
 // by real clicks, with the real engine and media made at test time.
 
+#include "Controls/DDUI/DDUIMenuForm.h"
 #include "app/FrmHome.h"
 #include "app/FrmLoad.h"
 #include "app/FrmMain.h"
@@ -33,6 +34,24 @@ inline void click(ddui::TDDUIForm &form, const ddui::TDduiControl *control) {
   platform::sendMouseMove(form.Window(), p);
   platform::sendMousePress(form.Window(), p);
   platform::sendMouseRelease(form.Window(), p);
+}
+
+// Opens the frame's main menu with a click on its button.
+inline void openMainMenu(TFrmMain &window) {
+  ddui::TDFButton *button = window.Form().Button("BtnMenu");
+  ASSERT_NE(button, nullptr);
+  click(window.Form(), button);
+  ASSERT_TRUE(window.Menu().pmsys.Showing());
+}
+
+// A click on an entry of an open menu's level.
+inline void clickMenuEntry(ddui::TDDUIPopupMenu &menu, int level, const ddui::TDDUIMenuItem *item) {
+  const ddui::TRect r = item->ItemRect;
+  const platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  platform::Window &w = menu.LevelForm(level)->Window();
+  platform::sendMouseMove(w, p);
+  platform::sendMousePress(w, p);
+  platform::sendMouseRelease(w, p);
 }
 
 struct Box {

@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, DropOnMobileImportsConvertsWithPauseAndRecordsBoth) {
   ASSERT_TRUE(serveUntil([&] { return !taskPage().Busy() && !boxes.empty(); }));
   EXPECT_EQ(window->SelectedPage(), pgConverting);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Can't add File:" + notVideo);
+  EXPECT_EQ(boxes[0].text, "Can't add File:" + notVideo + " (not a media file, or a damaged one)");
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[0].kind, kMbOk);
   EXPECT_EQ(boxes[0].icon, kIconError);

@@ -2,7 +2,11 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include "Controls/DDUI/DDUIMenuForm.h"
+#include "app/FrmPreview.h"
 #include "platform/SyntheticInput.h"
+#include "tests/app/DialogDriver.h"
+
+#include <regex>
 
 namespace tarvo::app {
 namespace {
@@ -55,6 +59,16 @@ protected:
     release(p);
   }
   void click(TDduiControl *control) { click(centre(control)); }
+  void rightClick(platform::Point p) {
+    platform::sendMouseMove(win(), p);
+    platform::sendMousePress(win(), p, platform::MouseButton::Right);
+    platform::sendMouseRelease(win(), p, platform::MouseButton::Right);
+  }
+  // Chooses an item of the open list menu.
+  void choose(int index) {
+    clickMenuEntry(page().pmtask, 0, page().pmtask.Items(index));
+    settle(50ms);
+  }
 
   // Pixels of the window in a rectangle (logical = device on the offscreen screen) that match.
   int countPixels(ddui::TRect r, const std::function<bool(int red, int green, int blue)> &match) {
@@ -238,23 +252,9 @@ TEST_F(TaskPageTest, TheListMenuActsOnTheEntryItWasOpenedOn) {
     return false;
   };
   ddui::TDDUIPopupMenu &menu = page().pmtask;
-  auto rightClick = [&](platform::Point p) {
-    platform::sendMouseMove(win(), p);
-    platform::sendMousePress(win(), p, platform::MouseButton::Right);
-    platform::sendMouseRelease(win(), p, platform::MouseButton::Right);
-  };
-  auto choose = [&](int index) {
-    platform::Window &level = menu.LevelForm(0)->Window();
-    const ddui::TRect r = menu.Items(index)->ItemRect;
-    const platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    platform::sendMouseMove(level, p);
-    platform::sendMousePress(level, p);
-    platform::sendMouseRelease(level, p);
-    settle(50ms);
-  };
-  const char *captions[] = {"Add a video..", "-", "WaterMark", "Convert Settings"};
-  ASSERT_EQ(menu.Count(), 4);
-  for (int i = 0; i < 4; ++i)
+  const char *captions[] = {"Add a video..", "-", "WaterMark", "Convert Settings", "-", "Preview"};
+  ASSERT_EQ(menu.Count(), 6);
+  for (int i = 0; i < 6; ++i)
     EXPECT_EQ(menu.Items(i)->Caption(), captions[i]);
 
   rightClick(entryPoint(1, 300, 50));
@@ -262,6 +262,7 @@ TEST_F(TaskPageTest, TheListMenuActsOnTheEntryItWasOpenedOn) {
   EXPECT_TRUE(menu.Items(0)->Enabled);
   EXPECT_TRUE(menu.Items(2)->Enabled);
   EXPECT_TRUE(menu.Items(3)->Enabled);
+  EXPECT_FALSE(menu.Items(5)->Enabled) << "no preview of a waiting entry";
   choose(3);
   EXPECT_FALSE(menu.Showing());
   EXPECT_EQ(configured, std::vector<const TTaskItem *>{&page().Tasks.Task(1)});
@@ -298,15 +299,82 @@ TEST_F(TaskPageTest, ConvertingEntriesOfferOnlyWhatIsSafe) {
   const int R = entryRight(0);
   platform::sendMouseMove(win(), entryPoint(0, R - 11, 10));
   EXPECT_EQ(page().HotPart(), TRowPart::None) << "no close button while converting";
+  int played = 0;
+  page().OpenWithDesktop = [&](const std::string &) { return ++played > 0; };
   platform::sendMouseMove(win(), entryPoint(0, 70, 46));
-  EXPECT_EQ(page().HotPart(), TRowPart::None) << "no play on the converting task";
+  EXPECT_EQ(page().HotPart(), TRowPart::Preview) << "the thumbnail previews, not plays";
+  EXPECT_EQ(win().hintText(), "Preview");
   click(entryPoint(0, R - 58, 45));
   EXPECT_EQ(settings, 0) << "settings of a converting task";
   EXPECT_GT(countPixels(listRect(440, 35, 580, 47),
                         [](int r, int g, int b) { return b > 150 && r < 120 && g < 160; }),
             0)
       << "the progress bar";
+  click(entryPoint(0, 70, 46));
+  EXPECT_EQ(played, 0);
+  EXPECT_NE(page().Preview(), nullptr) << "a click on the thumbnail opens the preview";
   click(bar().BtnStop);
+  EXPECT_EQ(page().Preview(), nullptr) << "the preview closes with the batch";
+}
+
+// The converting entry's menu (or its thumbnail) opens the preview: the frames being encoded with
+// their time in the title. Closing it mid-conversion stops only the previews; the output is
+// complete.
+TEST_F(TaskPageTest, ThePreviewShowsTheConvertingFramesAndClosingItLeavesTheConversionAlone) {
+  addFiles({clip("watched.mp4", 8, "320x240")});
+  click(bar().BtnAction);
+  ASSERT_TRUE(waitConverting(0));
+  rightClick(entryPoint(0, 300, 50));
+  EXPECT_FALSE(page().pmtask.Items(2)->Enabled) << "no watermark while converting";
+  EXPECT_FALSE(page().pmtask.Items(3)->Enabled) << "no settings while converting";
+  ASSERT_TRUE(page().pmtask.Items(5)->Enabled);
+  choose(5);
+  ASSERT_NE(page().Preview(), nullptr);
+  EXPECT_TRUE(page().Preview()->Form().TopMost());
+
+  // Paused on a shown frame, the window holds that frame and its time.
+  auto pausedOnAFrame = [&](int shownBefore) {
+    EXPECT_TRUE(serveUntil(
+        [&] { return !page().Preview() || page().Preview()->FramesShown() > shownBefore; }));
+    click(bar().BtnAction);
+    EXPECT_EQ(page().Converter.State, csPaused);
+    settle(100ms); // a frame already on its way is shown
+  };
+  pausedOnAFrame(0);
+  ASSERT_NE(page().Preview(), nullptr) << "the batch ended first";
+  TFrmPreview &preview = *page().Preview();
+  const ddui::TPngImage &frame = preview.imgframe->Picture();
+  EXPECT_GT(frame.Width(), 100);
+  EXPECT_EQ(frame.Width(), preview.imgframe->Width()) << "shown at its size";
+  EXPECT_EQ(frame.Height(), preview.imgframe->Height());
+  const ddui::TPoint middle =
+      preview.imgframe->ToTopLayer({preview.imgframe->Width() / 2, preview.imgframe->Height() / 2});
+  const std::uint8_t *expected = frame.Pixel(frame.Width() / 2, frame.Height() / 2);
+  const std::uint32_t shown = preview.Form().Surface().Pixel(middle.x, middle.y);
+  EXPECT_EQ(shown & 0xFFFFFF,
+            std::uint32_t(expected[0]) << 16 | std::uint32_t(expected[1]) << 8 | expected[2])
+      << "the window shows the frame";
+  const std::string firstTime = preview.Form().Caption();
+  EXPECT_TRUE(std::regex_match(firstTime, std::regex(R"(\d\d:\d\d:\d\d\.\d\d\d)"))) << firstTime;
+
+  click(bar().BtnAction);
+  pausedOnAFrame(preview.FramesShown());
+  ASSERT_NE(page().Preview(), nullptr) << "the batch ended first";
+  EXPECT_GT(preview.Form().Caption(), firstTime) << "the title follows the frames";
+
+  test::DialogDriver previewUser(preview.Form());
+  ddui::TDFButton *close = preview.Form().Button("BtnClose");
+  ASSERT_NE(close, nullptr);
+  previewUser.Click(close);
+  EXPECT_EQ(page().Preview(), nullptr);
+  EXPECT_FALSE(page().Converter.Encoder->PreviewBitmap()) << "no more previews are made";
+  EXPECT_EQ(page().Converter.State, csPaused);
+  click(bar().BtnAction);
+  ASSERT_TRUE(serveUntil([&] { return page().Tasks.Count() == 0 && !page().Busy(); }));
+  const std::string output = dir.file("out/watched_(new).mp4");
+  // All of the 8 s source, at the Mobile profile's 15 frames a second.
+  EXPECT_NEAR(std::stod(test::probeEntry(output, "format=duration")), 8.0, 0.2);
+  EXPECT_GE(std::stoi(test::probeEntry(output, "stream=nb_frames", "v:0")), 119);
 }
 
 TEST_F(TaskPageTest, TheAddButtonAndDropsAddFilesOnlyWhileIdle) {
@@ -357,6 +425,39 @@ TEST_F(TaskPageTest, AChosenOutputFolderIsShownUsedAndStored) {
   ASSERT_EQ(PrepareApplication(again, TARVO_APP_DIR "/tarvo", TARVO_APP_DIR "/", {}),
             StartResult::Ready);
   EXPECT_EQ(again.Config.OutPath, chosen);
+}
+
+// The window narrowed to its minimum by its right edge moves the entries' buttons left: the error
+// line and the time left stop before them (the time left moves above the bar).
+TEST_F(TaskPageTest, NarrowedEntriesKeepTheirTextsClearOfTheirButtons) {
+  const std::string gone = clip("gone.mp4", 1);
+  addFiles({gone, clip("timed.mp4", 6, "640x480")});
+  fs::remove(gone);
+  const int edge = window->Form().Width() - 3;
+  press({edge, 65});
+  release({763 - 6, 65});
+  ASSERT_EQ(window->Form().Width(), 763);
+
+  page().Control->TimeLeft = TTimeLeft(&std::chrono::steady_clock::now, 10s, 0ms);
+  page().Converter.Encoder->SetProgressInterval(100);
+  click(bar().BtnAction);
+  ASSERT_TRUE(serveUntil([&] {
+    return page().Tasks.Count() == 2 && !page().Tasks.Task(0).ErrorText.empty() &&
+           !page().RowLook(1).TimeLeft.empty();
+  }));
+  settle(50ms);
+  const int buttons = page().Tasks.Task(0).WatermarkRect.Left;
+  ASSERT_LT(buttons, 730) << "the buttons moved left of where the texts would end";
+  const int failed = page().lvtask->Items(0)->ItemRect.top;
+  const int converting = page().lvtask->Items(1)->ItemRect.top;
+  EXPECT_GT(countPixels(listRect(447, failed + 35, buttons - 8, failed + 55), orange), 10);
+  EXPECT_EQ(countPixels(listRect(buttons - 7, failed + 35, buttons, failed + 55), orange), 0)
+      << "the error line runs under the Watermark button";
+  EXPECT_GT(countPixels(listRect(440, converting + 16, buttons - 8, converting + 32), dark), 10)
+      << "the time left above the bar";
+  EXPECT_EQ(countPixels(listRect(buttons - 7, converting + 16, buttons, converting + 58), dark), 0)
+      << "text runs under the Watermark button";
+  click(bar().BtnStop);
 }
 
 TEST_F(TaskPageTest, AConvertingEntryAndTheBarShowTheTimeLeft) {

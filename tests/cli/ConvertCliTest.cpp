@@ -11,6 +11,7 @@
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -206,7 +207,9 @@ TEST_F(ConvertCli, ConvertsEveryFileAndRecordsItInTheApplicationsList) {
   // --no-overwrite takes the next name; a missing file makes the status 1.
   ProcessResult again = run({"--out", made, "--no-overwrite", a, dir.file("gone.mp4")});
   EXPECT_EQ(again.exitCode, 1);
-  EXPECT_NE(again.output.find("file not found: "), std::string::npos);
+  EXPECT_NE(again.output.find("Can't add File:" + dir.file("gone.mp4") + " (file not found)"),
+            std::string::npos)
+      << again.output;
   EXPECT_TRUE(fs::exists(made + "/a_(new_1).mp4"));
   EXPECT_EQ(outputLines().size(), 3u);
 }
@@ -231,7 +234,9 @@ TEST_F(ConvertCli, WatermarkAndUnreadableFiles) {
   std::string text = dir.write("notes.txt", "not a video");
   ProcessResult r = run({"--out", out, "--watermark", mark, "--at", "0,0", a, text});
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("Can't add File:" + text), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Can't add File:" + text + " (not a media file, or a damaged one)"),
+            std::string::npos)
+      << r.output;
   std::string frame = dir.file("frame.rgb");
   ASSERT_EQ(runFfmpeg({"-i", out + "/a_(new).mp4", "-frames:v", "1", "-vf", "crop=8:8:4:4", "-f",
                        "rawvideo", "-pix_fmt", "rgb24", frame})
@@ -241,6 +246,106 @@ TEST_F(ConvertCli, WatermarkAndUnreadableFiles) {
   ASSERT_EQ(pixels.size(), 8u * 8 * 3);
   EXPECT_GT(std::uint8_t(pixels[0]), 200);
   EXPECT_LT(std::uint8_t(pixels[1]), 60);
+}
+
+std::size_t countOf(const std::string &text, const std::string &part) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size())
+    ++count;
+  return count;
+}
+
+// Every file that cannot be converted gets one line naming it and why, whatever its kind.
+TEST_F(ConvertCli, EachRefusedFileIsNamedOnceWithItsReason) {
+  std::string good = clip("good.mp4");
+  std::string audio = dir.file("song.m4a");
+  ASSERT_EQ(runFfmpeg({"-f", "lavfi", "-i", "sine=duration=0.5", audio}).exitCode, 0);
+  std::string folder = dir.file("folder");
+  fs::create_directory(folder);
+  std::string fifo = dir.file("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string file, reason;
+  } cases[] = {
+      {dir.write("notes.txt", "not a video"), "not a media file, or a damaged one"},
+      {audio, "no video stream"},
+      {folder, "a folder, not a file"},
+      {fifo, "a FIFO, not a file"},
+      {"/dev/null", "a device, not a file"},
+      {dir.file("missing.mp4"), "file not found"},
+      // reading the process's own memory at offset 0 fails even for root
+      {"/proc/self/mem", "cannot be read: Input/output error"},
+  };
+  std::vector<std::string> args = {"--out", out, good};
+  for (const Case &c : cases)
+    args.push_back(c.file);
+  ProcessResult r = run(args);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  for (const Case &c : cases)
+    EXPECT_EQ(
+        countOf(r.output, "tarvo-convert: Can't add File:" + c.file + " (" + c.reason + ")\n"), 1u)
+        << r.output;
+  EXPECT_EQ(filesIn(out), std::vector<std::string>{"good_(new).mp4"});
+}
+
+// The output folder's problems: a file in its place, and a folder nobody may write to, where the
+// error names the file the user would get, once.
+TEST_F(ConvertCli, OutputFolderProblemsNameTheFolderOrTheOutputFile) {
+  std::string source = clip("a.mp4");
+  std::string plain = dir.write("plain", "x");
+  ProcessResult file = run({"--out", plain, source});
+  EXPECT_EQ(file.exitCode, 2);
+  EXPECT_EQ(file.output,
+            "tarvo-convert: the output folder is a file, not a folder: " + plain + "\n");
+
+  // /proc takes no new files, not even from root
+  ProcessResult locked = run({"--out", "/proc", source});
+  EXPECT_EQ(locked.exitCode, 1);
+  EXPECT_EQ(locked.output,
+            "tarvo-convert: a.mp4: ***Cannot do convert, error: /proc/a_(new).mp4: No such file or "
+            "directory\n");
+}
+
+// A disk that fills up while the file converts: one plain line, no library or logger names, and
+// nothing left behind. Needs a small file system of its own; skipped where none can be mounted.
+TEST_F(ConvertCli, AFullDiskIsReportedOncePlainly) {
+  std::string small = dir.file("small");
+  fs::create_directory(small);
+  if (runProcess({"mount", "-t", "tmpfs", "-o", "size=96k", "tarvo-test", small}).exitCode != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  std::string source = clip("big.mp4", 2, "320x240");
+  ProcessResult r = run({"--out", small, "--device", "pc", source});
+  std::vector<std::string> left = filesIn(small);
+  runProcess({"umount", small});
+  EXPECT_EQ(r.exitCode, 1);
+  const std::string error = "tarvo-convert: big.mp4: Cannot write " + small +
+                            "/big_(new).mp4: No space left on the disk\n";
+  EXPECT_EQ(countOf(r.output, error), 1u) << r.output;
+  EXPECT_EQ(countOf(r.output, "tarvo-convert: "), 1u) << r.output;
+  EXPECT_TRUE(left.empty());
+}
+
+// The watermark's position is kept in pixels of the output picture, here 176x144: a mark that
+// would not touch it is warned of, one that touches it by a pixel is not.
+TEST_F(ConvertCli, AWatermarkOutsideTheOutputPictureIsWarnedOf) {
+  std::string source = clip("a.mp4");
+  std::string mark = dir.file("mark.png");
+  ASSERT_EQ(
+      runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=16x16", "-frames:v", "1", mark}).exitCode, 0);
+  struct Case {
+    std::string at;
+    bool warned;
+  } cases[] = {{"176,10", true}, {"175,10", false}, {"10,144", true}, {"10,143", false}};
+  for (const Case &c : cases) {
+    ProcessResult r = run({"--dry-run", "--out", out, "--device", "pc", "--frame-size", "1",
+                           "--watermark", mark, "--at", c.at, source});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string warning = "tarvo-convert: a.mp4: warning: The watermark lies outside the "
+                                "output picture and will not be seen (position " +
+                                c.at + ", picture 176x144)\n";
+    EXPECT_EQ(countOf(r.output, warning), c.warned ? 1u : 0u) << c.at << "\n" << r.output;
+    EXPECT_EQ(countOf(r.output, "warning"), c.warned ? 1u : 0u) << c.at << "\n" << r.output;
+  }
 }
 
 // Ctrl+C or SIGTERM while a file converts: nothing is left in the output folder, not even a hidden

@@ -149,13 +149,46 @@ TEST(ListViewScrolling, WheelStepRepaintsOnlyTheList) {
   f.window().recordPushes(true);
   f.wheel(f.row(2), -120);
   EXPECT_EQ(f.list->VerticalOffset(), -20);
+  // Every row moved: the rows' part inside the border goes out, and nothing beyond the list.
+  const TRect rows{listRect.left + 1, listRect.top + 1, listRect.right - 1, listRect.bottom - 1};
   ASSERT_FALSE(f.window().pushes().empty());
-  for (const Window::Push &p : f.window().pushes())
-    EXPECT_EQ(p, (Window::Push{listRect, false}));
+  for (const Window::Push &p : f.window().pushes()) {
+    EXPECT_FALSE(p.full);
+    EXPECT_EQ(p.rect.intersected(listRect), p.rect);
+  }
+  EXPECT_EQ(f.window().pushes().front().rect, rows);
   // Row 1 is now drawn where row 0 was.
   EXPECT_EQ(f.list->Items(1)->ItemRect.top, 0);
   f.wheel(f.row(2), 120);
   EXPECT_EQ(f.list->VerticalOffset(), 0);
+}
+
+// Rows scrolled away above or below keep the rectangles they had; changing them must draw
+// nothing over the rows now in their place.
+TEST(ListViewScrolling, ChangingRowsOutOfViewDrawsNothing) {
+  ListOnForm f(100);
+  for (const int delta : {-120, -120, -120, -120, -120, -120, 120})
+    f.wheel(PlainForm::At(*f.list, 100, 100), delta);
+  ASSERT_EQ(f.list->VerticalOffset(), -100);
+  const TRect r = f.list->CachedRect();
+  const auto pixels = [&f, &r] {
+    std::vector<std::uint32_t> shown;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        shown.push_back(f.form.Surface().Pixel(x, y));
+    return shown;
+  };
+  const std::vector<std::uint32_t> before = pixels();
+  f.window().recordPushes(true);
+  // Row 0 was drawn at the top, row 16 near the bottom before the last step up; row 99 never.
+  for (const int index : {0, 1, 16, 99}) {
+    f.list->Items(index)->SetCaption("changed");
+    f.list->Items(index)->SetSelected(true);
+  }
+  EXPECT_TRUE(f.window().pushes().empty());
+  EXPECT_EQ(pixels(), before);
+  f.list->Invalidate(); // a full repaint draws the same rows
+  EXPECT_EQ(pixels(), before);
 }
 
 TEST(ListViewScrolling, AWheelStepDrawsWhatAFullRepaintDraws) {

@@ -413,3 +413,116 @@ TEST(PopupMenu, OutlivesTheFormItShowedOver) {
   menu.LevelForm(0)->Window().setGeometry({0, 0, 10, 10});
   EXPECT_EQ(menu.LevelForm(0)->Window().geometry().width(), 10);
 }
+
+namespace {
+
+// Gives the window the focus as the desktop would, and waits until it has it.
+bool Activate(Window &window) {
+  window.activate();
+  bool late = false;
+  Timer deadline([&late] { late = true; });
+  deadline.start(5000, true);
+  Application::processEventsUntil([&] { return window.isActive() || late; });
+  return window.isActive();
+}
+
+} // namespace
+
+TEST(PopupMenu, AfterARightClickEventAnotherWindowOfTheProgramTakingTheFocusKeepsTheMenu) {
+  MenuOnForm f;
+  PlainForm box(200, 100); // a window a right-click handler opens, such as a message box
+  f.menu.OnMenuItemRightClick = [&box](TDDUIPopupMenu *, TDDUIMenuItem *) {
+    EXPECT_TRUE(Activate(box.window()));
+  };
+  const auto rightClick = [&f](int lv, const TDDUIMenuItem *item) {
+    f.hover(lv, item);
+    sendMousePress(f.level(lv), MenuOnForm::centre(item), MouseButton::Right);
+    sendMouseRelease(f.level(lv), MenuOnForm::centre(item), MouseButton::Right);
+  };
+
+  // Without a right-click event the focus moving away closes the menu.
+  ASSERT_TRUE(Activate(f.window()));
+  f.popup();
+  ASSERT_TRUE(Activate(box.window()));
+  EXPECT_FALSE(f.menu.Showing());
+
+  // The handler's window takes the focus: the menu stays, and still closes on a press.
+  ASSERT_TRUE(Activate(f.window()));
+  f.popup();
+  rightClick(0, f.open);
+  EXPECT_TRUE(box.window().isActive());
+  EXPECT_TRUE(f.menu.Showing());
+  ASSERT_TRUE(Activate(f.window()));
+  EXPECT_TRUE(f.menu.Showing());
+  f.press({10, 10});
+  EXPECT_FALSE(f.menu.Showing());
+
+  // A level without a handler fires no event, and each showing starts afresh.
+  for (bool rightClickSubmenu : {true, false}) {
+    ASSERT_TRUE(Activate(f.window()));
+    f.popup();
+    f.hover(0, f.language);
+    if (rightClickSubmenu)
+      rightClick(1, f.deutsch);
+    ASSERT_TRUE(Activate(box.window()));
+    EXPECT_FALSE(f.menu.Showing()) << rightClickSubmenu;
+  }
+
+  // Another application taking the focus closes the menu even after a right-click event.
+  f.menu.OnMenuItemRightClick = [](TDDUIPopupMenu *, TDDUIMenuItem *) {};
+  ASSERT_TRUE(Activate(f.window()));
+  f.popup();
+  rightClick(0, f.open);
+  sendFocusOut(f.window());
+  EXPECT_FALSE(f.menu.Showing());
+}
+
+TEST(PopupMenu, SideBarWidensEveryLevelAndHoldsTheLogoWithTheCaptionAboveIt) {
+  constexpr Rgba kBar{30, 60, 90, 255}, kLogo{250, 0, 0, 255}, kCaption{0, 250, 0, 255};
+  MenuOnForm f;
+  f.menu.MinWidth = 0;
+  f.popup();
+  f.hover(0, f.language);
+  const int plainTop = f.menu.Level(0).Size.width, plainSub = f.menu.Level(1).Size.width;
+  f.menu.CloseMenu(true);
+  f.log.clear();
+
+  f.menu.HaveBar = true;
+  f.menu.ImgBar = SolidRgba(22, 40, kBar);
+  f.menu.ImgBarLogo = SolidRgba(16, 16, kLogo);
+  f.menu.ImgBarCaption = SolidRgba(12, 50, kCaption);
+  f.popup();
+  f.hover(0, f.language);
+  ASSERT_TRUE(f.levelShown(1));
+  const int band = f.menu.AlphaWidth;
+  for (int lv : {0, 1}) {
+    const TMenuLevel &level = f.menu.Level(lv);
+    EXPECT_EQ(level.Size.width, (lv == 0 ? plainTop : plainSub) + 22) << lv;
+    EXPECT_EQ(level.Items[0]->ItemRect.left, band + 2 + 22) << lv;
+    const TDduiSurface &s = f.menu.LevelForm(lv)->Surface();
+    const int h = level.Size.height, mid = band + 11;
+    EXPECT_EQ(s.Pixel(mid, band), ArgbOf(kBar)) << "stretched to the top, level " << lv;
+    EXPECT_EQ(s.Pixel(band, band + 30), ArgbOf(kBar)) << lv;
+    EXPECT_EQ(s.Pixel(band + 21, band + 30), ArgbOf(kBar)) << lv;
+    EXPECT_EQ(s.Pixel(band + 22, band + 30), ArgbOf(kBack)) << "the items' side, level " << lv;
+    EXPECT_EQ(s.Pixel(mid, h - band - 1), ArgbOf(kLogo)) << lv;
+    EXPECT_EQ(s.Pixel(mid, h - band - 16), ArgbOf(kLogo)) << lv;
+    EXPECT_EQ(s.Pixel(mid, h - band - 17), ArgbOf(kCaption)) << lv;
+    EXPECT_EQ(s.Pixel(mid, h - band - 66), ArgbOf(kCaption)) << lv;
+    EXPECT_EQ(s.Pixel(band + 2, h - band - 1), ArgbOf(kBar)) << "the logo is centred, level " << lv;
+    EXPECT_EQ(s.Pixel(band + 3, h - band - 1), ArgbOf(kLogo)) << lv;
+  }
+  // A press on the bar chooses nothing; the items answer where they now lie.
+  const Point onBar{band + 11, MenuOnForm::centre(f.open).y};
+  sendMousePress(f.level(0), onBar);
+  sendMouseRelease(f.level(0), onBar);
+  EXPECT_TRUE(f.menu.Showing());
+  EXPECT_TRUE(f.log.empty());
+  f.clickItem(0, f.open);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"close", "click Open"}));
+
+  // Without a bar picture the bar takes no room.
+  f.menu.ImgBar = {};
+  f.popup();
+  EXPECT_EQ(f.menu.Level(0).Size.width, plainTop);
+}

@@ -79,3 +79,53 @@ TEST(SurfaceText, GlowSurroundsTheText) {
     }
   EXPECT_GT(reddish, 10);
 }
+
+// An opaque area takes the text in place; a clip showing part of the rectangle must show
+// exactly that part of the text, at every density.
+TEST(SurfaceText, PartlyClippedTextOnAnOpaqueAreaMatchesTheWholeText) {
+  const std::uint32_t white = Argb(255, 255, 255, 255);
+  const TRect text{4, 3, 74, 23};
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    TDduiSurface whole;
+    whole.Scale = scale;
+    whole.SetSize(whole.ToDevice(80), whole.ToDevice(26));
+    whole.Clear(white);
+    DrawSurfaceText(whole, BlackFont(), text, tfSingleLine | tfVCenter | tfCenter, "Tarvo gy");
+    ASSERT_GT(ChangedPixels(whole, white), 20) << scale;
+    const TRect device = whole.ToDevice(text);
+    for (const TRect clip : {TRect{device.left + 9, 0, whole.Width(), whole.Height()},
+                             TRect{0, device.top + 7, whole.Width(), device.bottom - 3}}) {
+      TDduiSurface part;
+      part.Scale = scale;
+      part.SetSize(whole.Width(), whole.Height());
+      part.Clear(white);
+      part.ClipRect = clip;
+      DrawSurfaceText(part, BlackFont(), text, tfSingleLine | tfVCenter | tfCenter, "Tarvo gy");
+      part.ClipRect = part.BoundsRect();
+      for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+          ASSERT_EQ(part.Pixel(x, y), clip.contains({x, y}) ? whole.Pixel(x, y) : white)
+              << "scale " << scale << " at " << x << "," << y;
+    }
+  }
+}
+
+TEST(SurfaceText, AnswersWhetherTheLineWasShortened) {
+  struct Case {
+    std::uint32_t background;
+    int width;
+    const char *text;
+    bool shortened;
+  };
+  for (const Case c : {Case{Argb(255, 255, 255, 255), 200, "short", false},
+                       Case{Argb(255, 255, 255, 255), 40, "a title far too long to fit", true},
+                       Case{Argb(100, 255, 255, 255), 200, "short", false},
+                       Case{Argb(100, 255, 255, 255), 40, "a title far too long to fit", true}}) {
+    TDduiSurface s(220, 20);
+    s.Clear(c.background);
+    EXPECT_EQ(DrawSurfaceText(s, BlackFont(), {0, 0, c.width, 20},
+                              tfSingleLine | tfEndEllipsis | tfNoPrefix, c.text),
+              c.shortened)
+        << c.text << " in " << c.width;
+  }
+}

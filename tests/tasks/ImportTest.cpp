@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace tarvo {
 namespace {
@@ -86,7 +87,8 @@ TEST_F(EngineTest, ProbeFillsTheTaskWithDeviceDefaultsAndThumbnail) {
 // The batch of the import dialog: 20 names of every kind, handed to the worker in one go.
 TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
   TempDir dir;
-  std::vector<std::string> files, expectedTasks, expectedFailures;
+  std::vector<std::string> files, expectedTasks;
+  std::vector<TFailedFile> expectedFailures;
   auto video = [&](const std::string &name, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=10:duration=1"};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -106,7 +108,7 @@ TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
   std::string audio = dir.file("audio only.m4a");
   ASSERT_EQ(runFfmpeg({"-f", "lavfi", "-i", "sine=duration=1", audio}).exitCode, 0);
   files.push_back(audio);
-  expectedFailures.push_back(audio);
+  expectedFailures.push_back({audio, "no video stream"});
 
   std::string truncated = dir.file("truncated.mp4");
   ASSERT_EQ(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=10:duration=1", truncated})
@@ -114,10 +116,10 @@ TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
             0);
   fs::resize_file(truncated, fs::file_size(truncated) / 2);
   files.push_back(truncated);
-  expectedFailures.push_back(truncated);
+  expectedFailures.push_back({truncated, "not a media file, or a damaged one"});
 
   files.push_back(dir.write("notes.txt", "not a video at all\n"));
-  expectedFailures.push_back(files.back());
+  expectedFailures.push_back({files.back(), "not a media file, or a damaged one"});
   files.push_back(dir.file("missing.mp4"));
   files.push_back(dir.file("a.mp4"));
   ASSERT_EQ(files.size(), 20u);
@@ -147,7 +149,7 @@ TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
     EXPECT_EQ(list.Task(i).SrcWidth, 96);
   }
   EXPECT_EQ(addNotices, 3);
-  for (const std::string &failed : expectedFailures)
+  for (const TFailedFile &failed : expectedFailures)
     EXPECT_EQ(control.FailedFile.Pop(), failed);
   EXPECT_FALSE(control.FailedFile.Pop());
 
@@ -155,6 +157,50 @@ TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
   ASSERT_TRUE(control.BeginImport({files[0], files[1]}, 0));
   ASSERT_TRUE(test::serveUntil([&] { return ended == 2; }, 60s));
   EXPECT_EQ(list.Count(), int(expectedTasks.size()));
+}
+
+// Paths that are no file to read reach the window's notice with their own reason, and none of
+// them blocks the worker (a FIFO is never opened); a playlist reaching for another file names it.
+TEST(Import, PathsThatAreNoReadableFileNameTheirReason) {
+  TempDir dir;
+  std::string folder = dir.file("folder"), fifo = dir.file("pipe"), segment = dir.file("seg.ts");
+  fs::create_directory(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:duration=1", segment}).exitCode,
+            0);
+  const std::string playlist =
+      dir.write("list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nseg.ts\n"
+                             "#EXT-X-ENDLIST\n");
+  const std::vector<TFailedFile> expected = {
+      {folder, "a folder, not a file"},
+      {fifo, "a FIFO, not a file"},
+      {"/dev/null", "a device, not a file"},
+      // reading the process's own memory at offset 0 fails even for root
+      {"/proc/self/mem", "cannot be read: Input/output error"},
+  };
+  std::vector<std::string> files;
+  for (const TFailedFile &failed : expected)
+    files.push_back(failed.Path);
+  files.push_back(playlist);
+  TTaskList list;
+  TConverter converter;
+  app::Settings settings;
+  app::OutputList outputs;
+  bool ended = false;
+  TTaskControlHost host;
+  host.ImportEnded = [&] { ended = true; };
+  TTaskControl control(list, converter, settings, outputs, host);
+  ASSERT_TRUE(control.BeginImport(files, 0));
+  ASSERT_TRUE(test::serveUntil([&] { return ended; }, 60s));
+  EXPECT_EQ(list.Count(), 0);
+  for (const TFailedFile &failed : expected)
+    EXPECT_EQ(control.FailedFile.Pop(), failed);
+  std::optional<TFailedFile> reaching = control.FailedFile.Pop();
+  ASSERT_TRUE(reaching);
+  EXPECT_EQ(reaching->Reason.rfind("refused to open \"", 0), 0u) << reaching->Reason;
+  EXPECT_NE(reaching->Reason.find("seg.ts"), std::string::npos) << reaching->Reason;
+  EXPECT_EQ(TFailedFile({"/dev/null", "a device, not a file"}).Notice("Can't add File:"),
+            "Can't add File:/dev/null (a device, not a file)");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // An open popup menu with its language submenu open: shortcut, separator, radio and check
-// items, a disabled item.
+// items, a disabled item; and a menu with a side bar.
 #include "../GallerySection.h"
 
 #include "Controls/DDUI/DDUIMenuForm.h"
@@ -14,7 +14,7 @@ namespace {
 
 using namespace ddui;
 
-std::shared_ptr<TDDUIPopupMenu> MakeMenu(GalleryContext &ctx) {
+std::shared_ptr<TDDUIPopupMenu> SkinnedMenu(GalleryContext &ctx) {
   auto menu = std::make_shared<TDDUIPopupMenu>();
   menu->AssociateForm = &ctx.Form();
   menu->ImgBack = ctx.Skin("menu_back");
@@ -25,6 +25,11 @@ std::shared_ptr<TDDUIPopupMenu> MakeMenu(GalleryContext &ctx) {
   menu->ImgRadio = ctx.Skin("menu_radio");
   menu->ImgBtnUpDown = ctx.Skin("menu_updown");
   menu->FontOver.color = RGBColor(0x1d, 0x4f, 0x8f);
+  return menu;
+}
+
+std::shared_ptr<TDDUIPopupMenu> MakeMenu(GalleryContext &ctx) {
+  auto menu = SkinnedMenu(ctx);
   menu->AddItem("Add Files...")->SetShortCut({platform::keyA + ('O' - 'A'), platform::modCtrl});
   menu->AddItem("-");
   TDDUIMenuItem *language = menu->AddItem("Language");
@@ -63,7 +68,26 @@ void Build(GalleryContext &ctx, TDduiParentControl *area) {
   });
 }
 
+// A menu with a side bar: the bar's logo at its foot, the lettering above it.
+void BuildWithBar(GalleryContext &ctx, TDduiParentControl *area) {
+  auto menu = SkinnedMenu(ctx);
+  menu->HaveBar = true;
+  menu->ImgBar = ctx.Skin("menu_bar");
+  menu->ImgBarLogo = ctx.Skin("logo16");
+  menu->ImgBarCaption = ctx.Skin("menu_bar_caption");
+  for (const char *caption : {"Help Online", "Forum", "Home Page", "-", "Settings", "About.."})
+    menu->AddItem(caption);
+  ctx.Keep(menu);
+  ctx.AfterShow([&ctx, menu, area] {
+    menu->PopupAt(*area, {0, 0});
+    menu->KeyDown(platform::keyDown, 0);
+    ctx.AddWindowPicture(area, *menu->LevelForm(0), 0, 0);
+    menu->CloseMenu(true);
+  });
+}
+
 const GallerySection section{"Menu: open, language submenu", 60, {340, 230}, Build};
+const GallerySection barSection{"Menu: side bar", 61, {200, 230}, BuildWithBar};
 
 } // namespace
 } // namespace tarvo::preview
