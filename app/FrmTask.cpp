@@ -32,6 +32,7 @@ struct TPartHint {
   const char *key, *fallback;
 };
 constexpr TPartHint kPartHints[] = {{TRowPart::Play, "Play", "Play Video"},
+                                    {TRowPart::Preview, "Preview", "Preview"},
                                     {TRowPart::Settings, "Setting", "Settings"},
                                     {TRowPart::Watermark, "Watermark", "WaterMark"},
                                     {TRowPart::Close, "CloseItem", "Close Task"}};
@@ -399,6 +400,9 @@ void TFrmTask::runPending() {
   switch (part) {
   case TRowPart::Play:
     PlayEntry(index);
+    break;
+  case TRowPart::Preview:
+    OpenPreview(index);
     break;
   case TRowPart::Settings:
     OpenConfigSet(index);

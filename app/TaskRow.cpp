@@ -106,7 +106,7 @@ void DrawThumbnail(TDduiSurface &canvas, int top, const TTaskItem &task, const T
   DrawSurfaceText(canvas, FontOf(look, 8, false, clWhite), duration,
                   kLine | platform::tfCenter | platform::tfVCenter,
                   DurationText(task.SrcDurationUs));
-  if (look.Hot == TRowPart::Play && task.Status != tsConverting)
+  if (look.Hot == TRowPart::Play || look.Hot == TRowPart::Preview)
     DrawPngStretched(art.imgbank[bkPlay], canvas, AsRect(task.PlayRect));
 }
 
@@ -210,8 +210,8 @@ void LayTaskRow(TTaskItem &task, const TRect &entry, bool showClose) {
 }
 
 TRowPart TaskRowPartAt(const TTaskItem &task, TPoint p) {
-  if (task.Status != tsConverting && AsRect(task.ThumbRect).contains(p))
-    return TRowPart::Play;
+  if (AsRect(task.ThumbRect).contains(p))
+    return task.Status == tsConverting ? TRowPart::Preview : TRowPart::Play;
   if (AsRect(task.SettingsRect).contains(p))
     return TRowPart::Settings;
   if (AsRect(task.WatermarkRect).contains(p))

@@ -37,7 +37,8 @@ struct TTaskRowArt {
   bool Load(const std::string &skinDir, double scale, std::string &error);
 };
 
-enum class TRowPart { None, Play, Settings, Watermark, Close };
+// The thumbnail plays the source of a waiting task and shows the preview of the converting one.
+enum class TRowPart { None, Play, Preview, Settings, Watermark, Close };
 
 // What the page knows about an entry beyond its task.
 struct TTaskRowLook {
