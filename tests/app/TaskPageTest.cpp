@@ -321,7 +321,7 @@ TEST_F(TaskPageTest, ConvertingEntriesOfferOnlyWhatIsSafe) {
 // their time in the title. Closing it mid-conversion stops only the previews; the output is
 // complete.
 TEST_F(TaskPageTest, ThePreviewShowsTheConvertingFramesAndClosingItLeavesTheConversionAlone) {
-  addFiles({clip("watched.mp4", 8, "320x240")});
+  addFiles({clip("watched.mp4", 8, "640x480")});
   click(bar().BtnAction);
   ASSERT_TRUE(waitConverting(0));
   rightClick(entryPoint(0, 300, 50));
