@@ -170,7 +170,7 @@ void TFrmTask::menuOpening(int x, int y) {
   pmtask.Items(miWatermark)->Enabled = waiting;
   pmtask.Items(miSettings)->Enabled = waiting;
   pmtask.Items(miAdd)->Enabled = !Busy();
-  pmtask.Items(miPreview)->Enabled = menuTask_ && menuTask_->Status == tsConverting;
+  pmtask.Items(miPreview)->Enabled = menuTask_ && CanPreview(*menuTask_);
 }
 
 void TFrmTask::makeBar() {

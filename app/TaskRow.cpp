@@ -209,9 +209,15 @@ void LayTaskRow(TTaskItem &task, const TRect &entry, bool showClose) {
   task.CloseRect = showClose ? TaskRect(R - 18, T + 4, R - 4, T + 16) : TTaskRect{};
 }
 
+bool CanPreview(const TTaskItem &task) {
+  return task.Status == tsConverting && task.Format != tasks::FormatMP3;
+}
+
 TRowPart TaskRowPartAt(const TTaskItem &task, TPoint p) {
-  if (AsRect(task.ThumbRect).contains(p))
-    return task.Status == tsConverting ? TRowPart::Preview : TRowPart::Play;
+  if (AsRect(task.ThumbRect).contains(p) && task.Status != tsConverting)
+    return TRowPart::Play;
+  if (AsRect(task.ThumbRect).contains(p) && CanPreview(task))
+    return TRowPart::Preview;
   if (AsRect(task.SettingsRect).contains(p))
     return TRowPart::Settings;
   if (AsRect(task.WatermarkRect).contains(p))

@@ -52,6 +52,8 @@ struct TTaskRowLook {
   ddui::TDduiFont Font;     // the page font; size, weight and colour are set per text
 };
 
+// A converting task whose output has pictures (MP3 has none) can be previewed.
+bool CanPreview(const TTaskItem &task);
 // Stores the hit rectangles of the entry into the task (relative to the list; -1 when absent).
 void LayTaskRow(TTaskItem &task, const ddui::TRect &entry, bool showClose);
 // The button of the entry under a point of the list, from the rectangles laid out last.

@@ -377,6 +377,26 @@ TEST_F(TaskPageTest, ThePreviewShowsTheConvertingFramesAndClosingItLeavesTheConv
   EXPECT_GE(std::stoi(test::probeEntry(output, "stream=nb_frames", "v:0")), 119);
 }
 
+// An MP3 output has no pictures: its converting entry offers no preview.
+TEST_F(TaskPageTest, AConvertingMp3EntryOffersNoPreview) {
+  addFiles({clip("song.mp4", 120, "64x64")});
+  TTaskItem &task = page().Tasks.Task(0);
+  task.Device = tasks::DevicePC;
+  task.Format = tasks::FormatMP3;
+  click(bar().BtnAction);
+  ASSERT_TRUE(waitConverting(0));
+  click(bar().BtnAction); // paused, so that it stays in the list
+  platform::sendMouseMove(win(), entryPoint(0, 70, 46));
+  EXPECT_EQ(page().HotPart(), TRowPart::None);
+  rightClick(entryPoint(0, 300, 50));
+  ASSERT_TRUE(page().pmtask.Showing());
+  EXPECT_FALSE(page().pmtask.Items(5)->Enabled);
+  page().pmtask.CloseMenu(true);
+  page().OpenPreview(0);
+  EXPECT_EQ(page().Preview(), nullptr);
+  click(bar().BtnStop);
+}
+
 TEST_F(TaskPageTest, TheAddButtonAndDropsAddFilesOnlyWhileIdle) {
   const std::string a = clip("a.mp4", 4, "640x480"), b = clip("b.mp4", 1), c = clip("c.mp4", 1);
   int asked = 0;
