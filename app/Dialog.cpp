@@ -27,14 +27,26 @@ TDduiFont withColour(TDduiFont font, TColor colour) {
 bool TDialogSkins::Load(const std::string &dir, std::string &error) {
   const double scale = platform::deviceScale();
   const std::pair<TPngImage *, const char *> pictures[] = {
-      {&Frame, "dialog"},          {&Logo, "logo"},
-      {&Close, "btn_singleclose"}, {&Button, "stdbutton"},
-      {&Combo, "combobox"},        {&ComboButton, "combo_button"},
-      {&ComboList, "combo_list"},  {&ComboItem, "combo_item"},
-      {&CheckBox, "checkbox"}};
+      {&Frame, "dialog"},
+      {&Logo, "logo"},
+      {&Close, "btn_singleclose"},
+      {&Button, "stdbutton"},
+      {&Combo, "combobox"},
+      {&ComboButton, "combo_button"},
+      {&ComboList, "combo_list"},
+      {&ComboItem, "combo_item"},
+      {&CheckBox, "checkbox"},
+      {&ListBar.ImgBack, "scrollbar_back"},
+      {&ListBar.ImgSlider, "scrollbar_slider"}};
   for (const auto &[png, name] : pictures)
     if (!LoadSkin(*png, dir, name, scale, &error))
       return false;
+  // Track (normal, disabled) and thumb (normal, hovered, dragged, disabled), no arrow buttons.
+  ListBar.BackStateCount = 2;
+  ListBar.BackSplit = {0, 6, 0, 24};
+  ListBar.SliderStateCount = 4;
+  ListBar.SliderSplit = {0, 6, 0, 24};
+  ListBar.ShowButton = false;
   return true;
 }
 
@@ -103,6 +115,7 @@ TDDUICombobox *TDialog::AddCombo(const std::string &name, int x, int y, int widt
   combo->itemsplit = {5, 0, 15, 0};
   combo->SetImgitem(skins_.ComboItem);
   combo->ShowitemCount = 10;
+  combo->VerScrollRes = skins_.ListBar;
   combo->FontColorNormal = combo->FontColorDown = kDialogTextColour;
   combo->FontColorOver = kDialogAccentColour;
   combo->FontColorDisable = kDialogDisabledColour;

@@ -8,6 +8,7 @@
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIImageControl.h"
 #include "Controls/DDUI/DDUILabel.h"
+#include "Controls/DDUI/DDUIScrollBarRes.h"
 #include "Controls/DDUI/DDUIStdButton.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ inline constexpr ddui::TColor kDialogDisabledColour = ddui::RGBColor(0x8a, 0x96,
 // The pictures the dialogs draw with, at the screen's density.
 struct TDialogSkins {
   ddui::TPngImage Frame, Logo, Close, Button, Combo, ComboButton, ComboList, ComboItem, CheckBox;
+  ddui::TDDUIScrollBarRes ListBar; // the scroll bar of a long drop-down list
   // False, with the missing file in error, when a picture cannot be read.
   bool Load(const std::string &skinDir, std::string &error);
 };

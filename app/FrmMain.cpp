@@ -56,10 +56,15 @@ TFrmMain::TFrmMain(AppState &state, std::string skinDir)
   Actions.OpenLink = [](const std::string &target) { platform::ShellOpen(target); };
   makeMenu();
   form_->OnDduiCloseQuery = [this](TDDUIForm *, bool &canClose) { canClose = CloseQuery(); };
-  // Pages that hold a list lay it out again from their new size.
-  form_->OnUserChangeFormSize = [this](TDDUIForm *) { layout(); };
-  form_->OnDduiFormMax = [this](TDDUIForm *) { layout(); };
-  form_->OnDduiFormRestore = [this](TDDUIForm *) { layout(); };
+  // Pages that hold a list lay it out again from their new size. The frame was drawn before the
+  // controls moved, so the whole window is drawn again.
+  const auto resized = [this](TDDUIForm *) {
+    layout();
+    form_->RedrawAll();
+  };
+  form_->OnUserChangeFormSize = resized;
+  form_->OnDduiFormMax = resized;
+  form_->OnDduiFormRestore = resized;
   layout();
   SelectTab(pgHome);
   TranslateMainWindow();

@@ -32,6 +32,7 @@ struct TPartHint {
   const char *key, *fallback;
 };
 constexpr TPartHint kPartHints[] = {{TRowPart::Play, "Play", "Play Video"},
+                                    {TRowPart::Preview, "Preview", "Preview"},
                                     {TRowPart::Settings, "Setting", "Settings"},
                                     {TRowPart::Watermark, "Watermark", "WaterMark"},
                                     {TRowPart::Close, "CloseItem", "Close Task"}};
@@ -169,7 +170,7 @@ void TFrmTask::menuOpening(int x, int y) {
   pmtask.Items(miWatermark)->Enabled = waiting;
   pmtask.Items(miSettings)->Enabled = waiting;
   pmtask.Items(miAdd)->Enabled = !Busy();
-  pmtask.Items(miPreview)->Enabled = menuTask_ && menuTask_->Status == tsConverting;
+  pmtask.Items(miPreview)->Enabled = menuTask_ && CanPreview(*menuTask_);
 }
 
 void TFrmTask::makeBar() {
@@ -399,6 +400,9 @@ void TFrmTask::runPending() {
   switch (part) {
   case TRowPart::Play:
     PlayEntry(index);
+    break;
+  case TRowPart::Preview:
+    OpenPreview(index);
     break;
   case TRowPart::Settings:
     OpenConfigSet(index);

@@ -46,7 +46,7 @@ bool TFrmTask::OpenWater(TTaskItem &task) {
 
 void TFrmTask::OpenPreview(int index) {
   const TTaskItem &task = Tasks.Task(index);
-  if (task.Status != tsConverting)
+  if (!CanPreview(task))
     return;
   if (preview_ && preview_->Showing()) {
     BringForward(preview_->Form());

@@ -9,6 +9,7 @@
 #include "i18n/Language.h"
 #include "platform/Application.h"
 #include "tasks/WatermarkBoard.h"
+#include "tasks/WatermarkPlace.h"
 
 #include <algorithm>
 
@@ -177,6 +178,10 @@ void Tfrmwater::BtnOkClick() {
   if (task_ && accepted_ && FileExistsEx(task_->WatermarkFile)) {
     task_->Watermark = 1;
     task_->WatermarkPos = {pos_.x, pos_.y};
+    // The position is not scaled to a smaller output: the user hears before converting.
+    if (std::string warning = WatermarkOutsideWarning(*task_); !warning.empty())
+      showMessageBox_(warning, i18n::Translate("Translation", "Warning", "Warning"), kMbOk,
+                      kIconWarning);
   }
   dialog_.Close();
 }

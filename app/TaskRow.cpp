@@ -106,7 +106,7 @@ void DrawThumbnail(TDduiSurface &canvas, int top, const TTaskItem &task, const T
   DrawSurfaceText(canvas, FontOf(look, 8, false, clWhite), duration,
                   kLine | platform::tfCenter | platform::tfVCenter,
                   DurationText(task.SrcDurationUs));
-  if (look.Hot == TRowPart::Play && task.Status != tsConverting)
+  if (look.Hot == TRowPart::Play || look.Hot == TRowPart::Preview)
     DrawPngStretched(art.imgbank[bkPlay], canvas, AsRect(task.PlayRect));
 }
 
@@ -209,9 +209,15 @@ void LayTaskRow(TTaskItem &task, const TRect &entry, bool showClose) {
   task.CloseRect = showClose ? TaskRect(R - 18, T + 4, R - 4, T + 16) : TTaskRect{};
 }
 
+bool CanPreview(const TTaskItem &task) {
+  return task.Status == tsConverting && task.Format != tasks::FormatMP3;
+}
+
 TRowPart TaskRowPartAt(const TTaskItem &task, TPoint p) {
-  if (task.Status != tsConverting && AsRect(task.ThumbRect).contains(p))
+  if (AsRect(task.ThumbRect).contains(p) && task.Status != tsConverting)
     return TRowPart::Play;
+  if (AsRect(task.ThumbRect).contains(p) && CanPreview(task))
+    return TRowPart::Preview;
   if (AsRect(task.SettingsRect).contains(p))
     return TRowPart::Settings;
   if (AsRect(task.WatermarkRect).contains(p))

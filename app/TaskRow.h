@@ -37,7 +37,8 @@ struct TTaskRowArt {
   bool Load(const std::string &skinDir, double scale, std::string &error);
 };
 
-enum class TRowPart { None, Play, Settings, Watermark, Close };
+// The thumbnail plays the source of a waiting task and shows the preview of the converting one.
+enum class TRowPart { None, Play, Preview, Settings, Watermark, Close };
 
 // What the page knows about an entry beyond its task.
 struct TTaskRowLook {
@@ -51,6 +52,8 @@ struct TTaskRowLook {
   ddui::TDduiFont Font;     // the page font; size, weight and colour are set per text
 };
 
+// A converting task whose output has pictures (MP3 has none) can be previewed.
+bool CanPreview(const TTaskItem &task);
 // Stores the hit rectangles of the entry into the task (relative to the list; -1 when absent).
 void LayTaskRow(TTaskItem &task, const ddui::TRect &entry, bool showClose);
 // The button of the entry under a point of the list, from the rectangles laid out last.

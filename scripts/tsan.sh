@@ -14,6 +14,7 @@ if [ "$threaded" = 1 ]; then
   tests=(
     "EngineEncoderThreadsTest:*"
     "EngineEncoderTest:*"
+    "EngineStreamEncoderTest:*"
     "EngineLogTest:*"
     "tarvo_tasks_control_tests:TaskControlTest.*:ImportTest.*"
   )

@@ -31,15 +31,6 @@ std::string sampleRateText(const TTaskItem &task) {
   return sr;
 }
 
-std::string frameSizeText(const TTaskItem &task) {
-  if (task.FrameSize < 1)
-    return {};
-  std::string::size_type space = task.FrameSizeText.find(' ');
-  if (space != std::string::npos && space != 0)
-    return task.FrameSizeText.substr(0, space);
-  return task.FrameSizeText;
-}
-
 std::string audioCodec(const TTaskItem &task, const TOptionContext &context) {
   if (task.Format == FormatMP3)
     return "mp3";
@@ -168,7 +159,7 @@ std::string BuildOptionString(const TTaskItem &task, const TOptionContext &conte
   if (codecs.audio == "aac")
     options += " -astrict experimental";
   std::string videoEncoder = appendVideoCodec(codecs.video, options);
-  options += " -vf \"" + videoFilterChain(frameSizeText(task)) + "\"";
+  options += " -vf \"" + videoFilterChain(OutputFrameSizeText(task)) + "\"";
   if (videoEncoder == "libx264" && context.ProcessorCount > 1)
     options += " -threads " + std::to_string(context.ProcessorCount);
   options += " -sn";
@@ -205,6 +196,15 @@ std::string OutputFileName(const std::string &sourcePath, const std::string &out
     if (free(candidate))
       return candidate;
   }
+}
+
+std::string OutputFrameSizeText(const TTaskItem &task) {
+  if (task.FrameSize < 1)
+    return {};
+  std::string::size_type space = task.FrameSizeText.find(' ');
+  if (space != std::string::npos && space != 0)
+    return task.FrameSizeText.substr(0, space);
+  return task.FrameSizeText;
 }
 
 } // namespace tarvo

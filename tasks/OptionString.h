@@ -22,6 +22,9 @@ TOptionContext MachineOptionContext();
 // "libfaac" when the bound libraries register an encoder of that name, else "aac".
 std::string AacEncoderName();
 
+// The "WxH" the output is scaled to; empty when it keeps the source's size.
+std::string OutputFrameSizeText(const TTaskItem &task);
+
 // The option string the engine parses; it always begins with a space.
 std::string BuildOptionString(const TTaskItem &task, const TOptionContext &context);
 

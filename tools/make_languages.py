@@ -193,6 +193,7 @@ TEXTS = [
     (M, "NoNewVer", "No effective update found.", "Es ist keine neuere Version verfügbar.",
      "Aucune mise à jour disponible.", "No hay actualizaciones disponibles."),
     (M, "Play", "Play Video", "Video abspielen", "Lire la vidéo", "Reproducir vídeo"),
+    (M, "Preview", "Preview", "Vorschau", "Aperçu", "Vista previa"),
     (M, "ScreenShotError", "Can't Get ScreenShot:", "Vorschaubild kann nicht erstellt werden:",
      "Impossible de créer la miniature :", "No se puede obtener la miniatura:"),
     (M, "Setting", "Settings", "Einstellungen", "Paramètres", "Ajustes"),

@@ -1,5 +1,6 @@
 #include "DDUIComboList.h"
 #include "DDUICombobox.h"
+#include "DDUIScrollBar.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@ namespace tarvo::ddui {
 
 namespace {
 
-constexpr int kScrollMarkWidth = 4;
 constexpr TColor kHighlight = 0xC0742F; // the frame's accent blue
 constexpr unsigned kRowFormat = platform::tfLeft | platform::tfVCenter | platform::tfSingleLine |
                                 platform::tfEndEllipsis | platform::tfNoPrefix;
@@ -19,13 +19,41 @@ TDDUIComboRows::TDDUIComboRows(TDduiControl *parent, TDDUICombobox &combo)
   RepaintOnStateChange = false;
 }
 
-bool TDDUIComboRows::HasScrollMark() const {
-  return int(combo_.ShownItems().size()) > combo_.ShowitemCount;
+bool TDDUIComboRows::BarShowing() const {
+  return bar_ && bar_->Visible();
+}
+
+void TDDUIComboRows::UpdateBar() {
+  const int count = int(combo_.ShownItems().size());
+  const bool needed = count > combo_.ShowitemCount && !combo_.VerScrollRes.ImgSlider.Empty();
+  if (needed && !bar_) {
+    bar_ = new TDDUIScrollBar(this);
+    bar_->SetScrollRes(combo_.VerScrollRes);
+    bar_->OnScroll = [this](TDDUIScrollBar *, int &pos) {
+      combo_.ScrollList(pos - combo_.FirstShown());
+    };
+  }
+  if (!bar_)
+    return;
+  bar_->SetVisible(needed);
+  if (!needed)
+    return;
+  const int band = combo_.AlphaWidth;
+  bar_->SetBounds(Width() - bar_->Width() - band - 1, band + 1, bar_->Width(),
+                  Height() - 2 * band - 2);
+  bar_->SetRange(0, count - 1, combo_.ShowitemCount);
+  SyncBar();
+}
+
+void TDDUIComboRows::SyncBar() {
+  if (BarShowing())
+    bar_->SetPosition(combo_.FirstShown());
 }
 
 TRect TDDUIComboRows::RowRect(int row) const {
   const int inset = combo_.AlphaWidth + 2;
-  const int right = Width() - combo_.AlphaWidth - 2 - (HasScrollMark() ? kScrollMarkWidth + 1 : 0);
+  const int right =
+      Width() - combo_.AlphaWidth - (BarShowing() ? bar_->Width() + combo_.AlphaWidth + 1 : 2);
   const int top = inset + row * (combo_.RowHeight() + 2);
   return {inset, top, right, top + combo_.RowHeight()};
 }
@@ -90,19 +118,6 @@ void TDDUIComboRows::DrawTo(TDduiSurface &surface) {
       break;
     DrawRow(surface, shown[i], RowRect(row));
   }
-  if (!HasScrollMark())
-    return;
-  // Where the shown rows lie in the whole list.
-  const TPoint origin = ToTopLayer({0, 0});
-  const TRect track{RowRect(0).right + 1, RowRect(0).top, RowRect(0).right + 1 + kScrollMarkWidth,
-                    RowRect(combo_.ShowitemCount - 1).bottom};
-  const int total = int(shown.size());
-  const int top = track.top + track.height() * combo_.FirstShown() / total;
-  const int bottom =
-      track.top + track.height() * (combo_.FirstShown() + combo_.ShowitemCount) / total;
-  DrawPngStretched(SolidPng(1, 1, 0xCCB39F), surface, track.translated(origin.x, origin.y));
-  DrawPngStretched(SolidPng(1, 1, kHighlight), surface,
-                   TRect{track.left, top, track.right, bottom}.translated(origin.x, origin.y));
 }
 
 void TDDUIComboRows::MouseMove(TShiftState shift, int x, int y) {
@@ -156,6 +171,7 @@ void TDDUIListForm::Prepare(int width, int height) {
   }
   SetBounds(Left(), Top(), width, height);
   rows_->SetBounds(0, 0, width, height);
+  rows_->UpdateBar();
 }
 
 } // namespace tarvo::ddui

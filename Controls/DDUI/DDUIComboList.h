@@ -9,6 +9,7 @@ namespace tarvo::ddui {
 
 class TDDUICombobox;
 class TDDUICboxItem;
+class TDDUIScrollBar;
 
 // The rows of the list; points are in the list window's coordinates.
 class TDDUIComboRows : public TDduiParentControl {
@@ -18,6 +19,14 @@ public:
   TRect RowRect(int row) const;
   // The shown entry under a point, or none.
   TDDUICboxItem *ItemAt(int x, int y) const;
+  // The scroll bar beside the rows while the entries do not all fit and the combo box has a bar
+  // skin; none before it is first needed.
+  TDDUIScrollBar *Bar() const { return bar_; }
+  bool BarShowing() const;
+  // Shows, places and ranges the bar for the entries (after the rows take their size).
+  void UpdateBar();
+  // The bar follows the first shown entry.
+  void SyncBar();
 
   void DrawTo(TDduiSurface &surface) override;
   void MouseMove(TShiftState shift, int x, int y) override;
@@ -28,10 +37,10 @@ public:
 
 private:
   void DrawRow(TDduiSurface &surface, TDDUICboxItem *item, const TRect &row);
-  bool HasScrollMark() const;
 
   TDDUICombobox &combo_;
   TDDUICboxItem *pressedItem_ = nullptr;
+  TDDUIScrollBar *bar_ = nullptr;
 };
 
 class TDDUIListForm : public TDDUIForm {

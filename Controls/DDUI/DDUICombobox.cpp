@@ -187,7 +187,7 @@ void TDDUICombobox::ScrollList(int rows) {
   const int first = std::clamp(firstShown_ + rows, 0, last);
   if (first == firstShown_)
     return;
-  firstShown_ = first;
+  SetFirstShown(first);
   if (DroppedDown())
     list_->Rows()->Invalidate();
 }
@@ -195,9 +195,15 @@ void TDDUICombobox::ScrollList(int rows) {
 // Scrolls so that the shown entry is in view.
 void TDDUICombobox::ShowHot(int shownIndex) {
   if (shownIndex < firstShown_)
-    firstShown_ = shownIndex;
+    SetFirstShown(shownIndex);
   else if (shownIndex >= firstShown_ + ShowitemCount)
-    firstShown_ = shownIndex - ShowitemCount + 1;
+    SetFirstShown(shownIndex - ShowitemCount + 1);
+}
+
+void TDDUICombobox::SetFirstShown(int first) {
+  firstShown_ = first;
+  if (DroppedDown())
+    list_->Rows()->SyncBar();
 }
 
 void TDDUICombobox::ChooseItem(TDDUICboxItem *item) {

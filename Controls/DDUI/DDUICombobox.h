@@ -15,6 +15,7 @@
 #include "DDUICore.h"
 #include "DDUIImage.h"
 #include "DDUIImageList.h"
+#include "DDUIScrollBarRes.h"
 
 #include <functional>
 #include <memory>
@@ -96,6 +97,9 @@ public:
   TColor FontItemColorNormal = 0x383838, FontItemColorOver = clWhite, FontItemColorDown = clWhite,
          FontItemColorDisable = 0x808080;
   int RowHeight() const { return rowHeight_; }
+  // The skin of the list's scroll bar, shown when more entries than ShowitemCount are visible;
+  // without a thumb picture there is no bar (the wheel and the keys still scroll).
+  TDDUIScrollBarRes VerScrollRes;
 
   TItemEvent OnChange, OnItemClick;
   TNotifyEvent OnbtnClick, OnGetFocus, OnLostFocus;
@@ -128,6 +132,7 @@ private:
   void PlaceList();
   void RefreshList();
   void ShowHot(int shownIndex);
+  void SetFirstShown(int first);
   bool MoveHighlight(int key);
   bool StepCurrent(int key);
   int StepTarget(int key, int from, int count) const;

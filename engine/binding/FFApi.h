@@ -53,6 +53,7 @@ extern "C" {
   X(av_packet_get_side_data)                                                                       \
   X(avcodec_parameters_copy)                                                                       \
   X(av_packet_clone)                                                                               \
+  X(av_packet_move_ref)                                                                            \
   X(avcodec_string)
 
 #define TARVO_AVDEVICE_FUNCTIONS(X) X(avdevice_version)
@@ -125,6 +126,7 @@ extern "C" {
   X(av_frame_free)                                                                                 \
   X(av_frame_unref)                                                                                \
   X(av_frame_ref)                                                                                  \
+  X(av_frame_clone)                                                                                \
   X(av_frame_get_buffer)                                                                           \
   X(av_frame_make_writable)                                                                        \
   X(av_get_pix_fmt)                                                                                \

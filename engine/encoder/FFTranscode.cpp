@@ -243,8 +243,8 @@ void TCustomFFmpeg::writePackets(OutputStream &out) {
           stats && size >= 4)
         out.quality = static_cast<float>(AV_RL32(stats)) / FF_QP2LAMBDA;
     }
-    if (out.passLog && enc->stats_out)
-      std::fputs(enc->stats_out, out.passLog);
+    if (out.passLog && !out.encoder.stats().empty())
+      std::fputs(out.encoder.stats().c_str(), out.passLog);
     if (out.type == AVMEDIA_TYPE_VIDEO && packet_->duration <= 0)
       packet_->duration = 1; // one frame of the encoder's time base (1 / frame rate)
     ff::av_packet_rescale_ts(packet_, enc->time_base, out.stream->time_base);
@@ -393,8 +393,6 @@ void TCustomFFmpeg::flushAll() {
 
 void TCustomFFmpeg::closeCodecs() {
   for (auto &out : outputStreams_) {
-    if (out->encoder.context())
-      ff::av_freep(&out->encoder.context()->stats_in);
     out->encoder.close();
     if (out->passLog) {
       std::fclose(out->passLog);

@@ -6,6 +6,7 @@
 #include "engine/encoder/FFmpeg.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace tarvo {
@@ -280,6 +281,9 @@ void TCustomFFmpeg::setupFilter(OutputStream &out) {
   AVCodecContext *enc = out.encoder.context();
   FilterTarget target;
   target.type = out.type;
+  // the graphs share out their work over the threads the encoder was given, or one per processor
+  const std::string *threads = out.settings.codecOptions.Find("threads");
+  target.threads = threads && *threads != "auto" ? std::max(0, std::atoi(threads->c_str())) : 0;
   std::string chain;
   if (out.type == AVMEDIA_TYPE_VIDEO) {
     target.width = enc->width;

@@ -12,12 +12,17 @@ int StreamEncoder::create(const AVCodec *codec) {
 int StreamEncoder::open(AVDictionary **options) {
   const int ret = ff::avcodec_open2(context_, codec_, options);
   open_ = ret >= 0;
+  if (open_)
+    thread_ = std::make_unique<EncoderThread>(context_, kQueueDepth);
   return ret;
 }
 
 void StreamEncoder::close() {
-  if (context_)
+  thread_.reset();
+  if (context_) {
+    ff::av_freep(&context_->stats_in); // a second pass's statistics, handed in by the pipeline
     ff::avcodec_free_context(&context_);
+  }
   open_ = false;
   draining_ = false;
 }
@@ -28,11 +33,11 @@ int StreamEncoder::send(const AVFrame *frame) {
       return AVERROR_EOF;
     draining_ = true;
   }
-  return ff::avcodec_send_frame(context_, frame);
+  return thread_->send(frame);
 }
 
 int StreamEncoder::receive(AVPacket *packet) {
-  return ff::avcodec_receive_packet(context_, packet);
+  return thread_->receive(packet, stats_);
 }
 
 int StreamEncoder::fixedFrameSize() const {

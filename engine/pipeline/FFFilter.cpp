@@ -72,10 +72,10 @@ std::string targetChain(const FilterTarget &target) {
 
 // ---- GraphSegment ----
 
-GraphSegment::GraphSegment(AVMediaType type, std::string chain, AVRational frameRate, int frameSize,
+GraphSegment::GraphSegment(const FilterTarget &target, std::string chain, int frameSize,
                            std::string logName)
-    : type_(type), chain_(std::move(chain)), frameRate_(frameRate), frameSize_(frameSize),
-      logName_(std::move(logName)) {}
+    : type_(target.type), chain_(std::move(chain)), frameRate_(target.frameRate),
+      frameSize_(frameSize), threads_(target.threads), logName_(std::move(logName)) {}
 
 GraphSegment::~GraphSegment() {
   freeGraph();
@@ -123,7 +123,7 @@ int GraphSegment::build(const AVFrame *frame) {
   graph_ = ff::avfilter_graph_alloc();
   if (!graph_)
     return AVERROR(ENOMEM);
-  graph_->nb_threads = 1;
+  graph_->nb_threads = threads_;
   const bool video = type_ == AVMEDIA_TYPE_VIDEO;
   const AVFilter *source = ff::avfilter_get_by_name(video ? "buffer" : "abuffer");
   const AVFilter *sink = ff::avfilter_get_by_name(video ? "buffersink" : "abuffersink");
@@ -232,9 +232,7 @@ FilterChain::~FilterChain() {
 int FilterChain::addUserParts(const std::string &userChain, const FilterTarget &target) {
   const std::string &name = logSource_.LogName();
   if (target.type != AVMEDIA_TYPE_VIDEO) {
-    elements_.push_back(
-        {std::make_unique<GraphSegment>(target.type, userChain, target.frameRate, 0, name),
-         nullptr});
+    elements_.push_back({std::make_unique<GraphSegment>(target, userChain, 0, name), nullptr});
     return 0;
   }
   std::vector<TFilterChainPart> parts;
@@ -247,8 +245,7 @@ int FilterChain::addUserParts(const std::string &userChain, const FilterTarget &
       if (!element.stage)
         return AVERROR(EINVAL);
     } else {
-      element.graph =
-          std::make_unique<GraphSegment>(target.type, part.Graph, target.frameRate, 0, name);
+      element.graph = std::make_unique<GraphSegment>(target, part.Graph, 0, name);
     }
     elements_.push_back(std::move(element));
   }
@@ -263,10 +260,9 @@ int FilterChain::setup(const std::string &userChain, const FilterTarget &target,
     if (const int ret = addUserParts(userChain, target); ret < 0)
       return ret;
   if (target.type == AVMEDIA_TYPE_VIDEO || target.type == AVMEDIA_TYPE_AUDIO)
-    elements_.push_back(
-        {std::make_unique<GraphSegment>(target.type, targetChain(target), target.frameRate,
-                                        target.frameSize, logSource_.LogName()),
-         nullptr});
+    elements_.push_back({std::make_unique<GraphSegment>(target, targetChain(target),
+                                                        target.frameSize, logSource_.LogName()),
+                         nullptr});
   return 0;
 }
 

@@ -29,13 +29,14 @@ struct FilterTarget {
   AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
   AVChannelLayout layout{};
   int frameSize = 0; // samples per frame for encoders that need a fixed size, else 0
+  // Slice threads of each graph; 0: as many as libavfilter chooses for this machine.
+  int threads = 1;
 };
 
 // One libavfilter graph between a buffer source and a buffer sink.
 class GraphSegment {
 public:
-  GraphSegment(AVMediaType type, std::string chain, AVRational frameRate, int frameSize,
-               std::string logName);
+  GraphSegment(const FilterTarget &target, std::string chain, int frameSize, std::string logName);
   GraphSegment(const GraphSegment &) = delete;
   GraphSegment &operator=(const GraphSegment &) = delete;
   ~GraphSegment();
@@ -61,6 +62,7 @@ private:
   std::string chain_;
   AVRational frameRate_;
   int frameSize_;
+  int threads_;
   std::string logName_;
   std::string error_;
   AVFilterGraph *graph_ = nullptr;

@@ -9,10 +9,11 @@
 //     -> StreamEncoder (FFEnc)     frames to packets
 //     -> OutputFile (FFMux)        packets to the file, trailer at the end
 //
-// The task's worker thread drives every stage in turn (TCustomFFmpeg::transcodeStep); no stage
-// owns a thread. Stage functions answer FFmpeg codes: 0 for success, AVERROR(EAGAIN) when the
+// The task's worker thread drives every stage in turn (TCustomFFmpeg::transcodeStep); only the
+// encoder owns a thread (FFEncThread), so that encoding overlaps the decoding and filtering of the
+// next frames. Stage functions answer FFmpeg codes: 0 for success, AVERROR(EAGAIN) when the
 // stage needs more input before it can give output, AVERROR_EOF when it is drained, any other
-// negative value for an error. The only shared state between threads is IoWatch (below).
+// negative value for an error. Shared between threads: IoWatch (below) and the encoder's queues.
 
 #include "engine/binding/FFApi.h"
 #include "engine/binding/FFLogLevel.h"

@@ -299,21 +299,29 @@ TEST_F(TaskPageTest, ConvertingEntriesOfferOnlyWhatIsSafe) {
   const int R = entryRight(0);
   platform::sendMouseMove(win(), entryPoint(0, R - 11, 10));
   EXPECT_EQ(page().HotPart(), TRowPart::None) << "no close button while converting";
+  int played = 0;
+  page().OpenWithDesktop = [&](const std::string &) { return ++played > 0; };
   platform::sendMouseMove(win(), entryPoint(0, 70, 46));
-  EXPECT_EQ(page().HotPart(), TRowPart::None) << "no play on the converting task";
+  EXPECT_EQ(page().HotPart(), TRowPart::Preview) << "the thumbnail previews, not plays";
+  EXPECT_EQ(win().hintText(), "Preview");
   click(entryPoint(0, R - 58, 45));
   EXPECT_EQ(settings, 0) << "settings of a converting task";
   EXPECT_GT(countPixels(listRect(440, 35, 580, 47),
                         [](int r, int g, int b) { return b > 150 && r < 120 && g < 160; }),
             0)
       << "the progress bar";
+  click(entryPoint(0, 70, 46));
+  EXPECT_EQ(played, 0);
+  EXPECT_NE(page().Preview(), nullptr) << "a click on the thumbnail opens the preview";
   click(bar().BtnStop);
+  EXPECT_EQ(page().Preview(), nullptr) << "the preview closes with the batch";
 }
 
-// The converting entry's menu opens the preview: the frames being encoded with their time in the
-// title. Closing it mid-conversion stops only the previews; the output is complete.
+// The converting entry's menu (or its thumbnail) opens the preview: the frames being encoded with
+// their time in the title. Closing it mid-conversion stops only the previews; the output is
+// complete.
 TEST_F(TaskPageTest, ThePreviewShowsTheConvertingFramesAndClosingItLeavesTheConversionAlone) {
-  addFiles({clip("watched.mp4", 8, "320x240")});
+  addFiles({clip("watched.mp4", 8, "640x480")});
   click(bar().BtnAction);
   ASSERT_TRUE(waitConverting(0));
   rightClick(entryPoint(0, 300, 50));
@@ -367,6 +375,26 @@ TEST_F(TaskPageTest, ThePreviewShowsTheConvertingFramesAndClosingItLeavesTheConv
   // All of the 8 s source, at the Mobile profile's 15 frames a second.
   EXPECT_NEAR(std::stod(test::probeEntry(output, "format=duration")), 8.0, 0.2);
   EXPECT_GE(std::stoi(test::probeEntry(output, "stream=nb_frames", "v:0")), 119);
+}
+
+// An MP3 output has no pictures: its converting entry offers no preview.
+TEST_F(TaskPageTest, AConvertingMp3EntryOffersNoPreview) {
+  addFiles({clip("song.mp4", 120, "64x64")});
+  TTaskItem &task = page().Tasks.Task(0);
+  task.Device = tasks::DevicePC;
+  task.Format = tasks::FormatMP3;
+  click(bar().BtnAction);
+  ASSERT_TRUE(waitConverting(0));
+  click(bar().BtnAction); // paused, so that it stays in the list
+  platform::sendMouseMove(win(), entryPoint(0, 70, 46));
+  EXPECT_EQ(page().HotPart(), TRowPart::None);
+  rightClick(entryPoint(0, 300, 50));
+  ASSERT_TRUE(page().pmtask.Showing());
+  EXPECT_FALSE(page().pmtask.Items(5)->Enabled);
+  page().pmtask.CloseMenu(true);
+  page().OpenPreview(0);
+  EXPECT_EQ(page().Preview(), nullptr);
+  click(bar().BtnStop);
 }
 
 TEST_F(TaskPageTest, TheAddButtonAndDropsAddFilesOnlyWhileIdle) {

@@ -152,6 +152,38 @@ TEST_F(WaterFixture, DraggingFullyToTheTopLeftStopsAtColumnZeroAndRowOne) {
   EXPECT_FALSE(dialog->Form().Window().isVisible());
 }
 
+// The position is not scaled to the output: placed beyond a small output picture, Ok warns that
+// the mark will not be seen and still keeps it; placed on the picture, Ok says nothing.
+TEST_F(WaterFixture, OkWarnsOfAMarkPlacedEntirelyOutsideTheOutputPicture) {
+  task.SrcWidth = 160;
+  task.SrcHeight = 120;
+  struct Case {
+    int dragTo;
+    bool warned;
+  } cases[] = {{100, false}, {300, true}};
+  for (const Case &c : cases) {
+    boxes.clear();
+    dialog->Form().Show();
+    Add(Png("mark.png", 40, 20));
+    const platform::Point grab = PreviewPoint(dialog->Position().x + 20, 15);
+    platform::sendMouseMove(dialog->Form().Window(), grab);
+    platform::sendMousePress(dialog->Form().Window(), grab);
+    platform::sendMouseMove(dialog->Form().Window(), PreviewPoint(c.dragTo + 20, 15),
+                            platform::modLeftButton);
+    platform::sendMouseRelease(dialog->Form().Window(), PreviewPoint(c.dragTo + 20, 15));
+    user->Click(dialog->BtnOk);
+    EXPECT_EQ(task.Watermark, 1);
+    EXPECT_EQ(task.WatermarkPos.X, c.dragTo);
+    ASSERT_EQ(boxes.size(), c.warned ? 1u : 0u) << c.dragTo;
+    if (c.warned) {
+      EXPECT_EQ(boxes[0].text, "The watermark lies outside the output picture and will not be "
+                               "seen (position 300,5, picture 160x120)");
+      EXPECT_EQ(boxes[0].caption, "Warning");
+      EXPECT_EQ(boxes[0].icon, kIconWarning);
+    }
+  }
+}
+
 TEST_F(WaterFixture, AMoveWithoutAPressOnThePictureOnlySetsTheCursor) {
   Add(Png("mark.png", 40, 20));
   platform::sendMouseMove(dialog->Form().Window(), PreviewPoint(200, 200));

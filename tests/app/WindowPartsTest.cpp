@@ -65,6 +65,18 @@ TEST_F(MainWindowTest, FooterShowsTheVersionAndItsLinksActAndFollowTheEdges) {
   EXPECT_EQ(checks, 1);
   EXPECT_EQ(likes, 1);
 
+  // The link drawn where it now is: blue text pixels in its rectangle.
+  auto linkDrawn = [&] {
+    const ddui::TRect r = footer.lbllike->CachedRect();
+    int blue = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const std::uint32_t p = window->Form().Surface().Pixel(x, y);
+        blue += (p & 0xFF) > ((p >> 16) & 0xFF) + 60 ? 1 : 0;
+      }
+    return blue > 20;
+  };
+  EXPECT_TRUE(linkDrawn());
   // Maximised over the screen's work area, then restored.
   window->Form().Maximize();
   const ddui::TDDUIForm &form = window->Form();
@@ -73,9 +85,21 @@ TEST_F(MainWindowTest, FooterShowsTheVersionAndItsLinksActAndFollowTheEdges) {
   EXPECT_EQ(footer.lbllike->Left() + footer.lbllike->Width(), form.Width() - 12);
   EXPECT_EQ(window->Home()->Width(), form.Width() - 14) << "the page fills Pnlwork";
   EXPECT_EQ(window->Home()->Height(), form.Height() - 101);
+  EXPECT_TRUE(linkDrawn()) << "maximised";
   window->Form().Restore();
   EXPECT_EQ(footer.lblver->Top(), 532);
   EXPECT_EQ(window->Home()->Height(), 460);
+  EXPECT_TRUE(linkDrawn()) << "restored";
+  // Narrowed by a drag on its right edge.
+  platform::Window &w = window->Form().Window();
+  const platform::Point edge{form.Width() - 3, 65}, narrower{800 - 6, 65};
+  platform::sendMouseMove(w, edge);
+  platform::sendMousePress(w, edge);
+  platform::sendMouseMove(w, narrower, platform::modLeftButton);
+  platform::sendMouseRelease(w, narrower);
+  ASSERT_EQ(form.Width(), 800);
+  EXPECT_EQ(footer.lbllike->Left() + footer.lbllike->Width(), 800 - 12);
+  EXPECT_TRUE(linkDrawn()) << "resized";
 }
 
 TEST_F(MainWindowTest, HomePageLabelsSitAroundThePictures) {

@@ -325,6 +325,63 @@ TEST_F(ConvertCli, AFullDiskIsReportedOncePlainly) {
   EXPECT_TRUE(left.empty());
 }
 
+// The watermark's position is kept in pixels of the output picture, here 176x144: a mark that
+// would not touch it is warned of, one that touches it by a pixel is not.
+TEST_F(ConvertCli, AWatermarkOutsideTheOutputPictureIsWarnedOf) {
+  std::string source = clip("a.mp4");
+  std::string mark = dir.file("mark.png");
+  ASSERT_EQ(
+      runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=16x16", "-frames:v", "1", mark}).exitCode, 0);
+  struct Case {
+    std::string at;
+    bool warned;
+  } cases[] = {{"176,10", true}, {"175,10", false}, {"10,144", true}, {"10,143", false}};
+  for (const Case &c : cases) {
+    ProcessResult r = run({"--dry-run", "--out", out, "--device", "pc", "--frame-size", "1",
+                           "--watermark", mark, "--at", c.at, source});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string warning = "tarvo-convert: a.mp4: warning: The watermark lies outside the "
+                                "output picture and will not be seen (position " +
+                                c.at + ", picture 176x144)\n";
+    EXPECT_EQ(countOf(r.output, warning), c.warned ? 1u : 0u) << c.at << "\n" << r.output;
+    EXPECT_EQ(countOf(r.output, "warning"), c.warned ? 1u : 0u) << c.at << "\n" << r.output;
+  }
+}
+
+// A long batch is converted a part at a time; the protections of one batch still hold across
+// parts: a later source is never written over and two sources of one name never share an output,
+// even with --overwrite.
+TEST_F(ConvertCli, ALongBatchConvertsWholeAndItsPartsShareOneSetOfNames) {
+  std::string tiny = clip("tiny.mp4", 1, "64x48");
+  fs::create_directories(dir.file("one"));
+  fs::create_directories(dir.file("two"));
+  std::vector<std::string> args = {"--out", out, "--overwrite"};
+  args.push_back(dir.file("one/x.mp4"));
+  fs::copy_file(tiny, args.back());
+  for (int i = 0; i < 20; ++i) {
+    args.push_back(dir.file("clip" + std::to_string(i) + ".mp4"));
+    fs::copy_file(tiny, args.back());
+  }
+  // in a later part: a file the first one's output would be named, and a second "x.mp4"
+  const std::string laterSource = out + "/x_(new).mp4";
+  ASSERT_EQ(
+      runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=32x32:duration=0.2", laterSource}).exitCode,
+      0);
+  const std::string original = readFile(laterSource);
+  args.push_back(laterSource);
+  args.push_back(dir.file("two/x.mp4"));
+  fs::copy_file(tiny, args.back());
+  args.push_back(dir.file("one/x.mp4")); // named twice, converted once
+
+  ProcessResult r = run(args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(readFile(laterSource) == original) << "a source of the batch was written over";
+  std::vector<std::string> names = filesIn(out);
+  EXPECT_EQ(names.size(), 1u + 20u + 3u) << r.output; // the later source and 23 outputs
+  EXPECT_EQ(countOf(r.output, "x.mp4: converted to "), 2u) << r.output;
+  EXPECT_EQ(outputLines().size(), 23u);
+}
+
 // Ctrl+C or SIGTERM while a file converts: nothing is left in the output folder, not even a hidden
 // partial file, the source is untouched, nothing is recorded, and the status tells the signal.
 TEST_F(ConvertCli, StopSignalEndsTheRunCleanly) {

@@ -4,6 +4,8 @@
 #include "Controls/DDUI/DDUIComboList.h"
 #include "Controls/DDUI/DDUICombobox.h"
 #include "Controls/DDUI/DDUIForm.h"
+#include "Controls/DDUI/DDUIScrollBar.h"
+#include "PngFixtures.h"
 
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo::ddui;
+using namespace tarvo::ddui::test;
 using namespace tarvo::platform;
 
 namespace {
@@ -196,4 +199,59 @@ TEST(Combobox, HoverAndOpeningPushOnlyTheBoxOnItsWindow) {
     EXPECT_FALSE(p.full);
     EXPECT_EQ(p.rect, (Rect{20, 20, 214, 42}));
   }
+}
+
+TEST(Combobox, TheListsScrollBarRangesDragsPagesAndFollowsWheelAndKeys) {
+  ComboFixture f(12);
+  f.combo->VerScrollRes.ImgBack = SolidRgba(14, 30, {230, 230, 230, 255});
+  f.combo->VerScrollRes.BackStateCount = 1;
+  f.combo->VerScrollRes.ImgSlider = SolidRgba(42, 30, {90, 90, 90, 255});
+  f.combo->VerScrollRes.SliderStateCount = 3;
+  f.combo->VerScrollRes.ShowButton = false;
+  f.clickBox(); // focused, so that the window's keys reach it
+  TDDUIComboRows &rows = *f.combo->ListForm()->Rows();
+  TDDUIScrollBar *bar = rows.Bar();
+  ASSERT_TRUE(bar && rows.BarShowing());
+  EXPECT_EQ(bar->Max(), 11);
+  EXPECT_EQ(bar->PageSize(), 8);
+  EXPECT_EQ(bar->Position(), 0);
+  const int height = f.list().geometry().height();
+  EXPECT_EQ(bar->BoundsRect(), (TRect{194 - 14 - 3, 3, 194 - 3, height - 3}));
+  EXPECT_EQ(rows.RowRect(0).right, 194 - 2 - (14 + 2 + 1)) << "rows end before the bar";
+  EXPECT_EQ(rows.ItemAt(bar->Left() + 5, f.row(0).y), nullptr);
+
+  // Dragging the thumb to the track's end shows the last page.
+  const TRect thumb = bar->Geometry().Slider.translated(bar->Left(), bar->Top());
+  const Point grip{thumb.left + 5, thumb.top + 10};
+  sendMouseMove(f.list(), grip);
+  sendMousePress(f.list(), grip);
+  sendMouseMove(f.list(), {grip.x, height + 50}, modLeftButton);
+  sendMouseRelease(f.list(), {grip.x, height + 50});
+  EXPECT_EQ(f.combo->FirstShown(), 4);
+  EXPECT_EQ(bar->Position(), 4);
+  EXPECT_TRUE(f.combo->DroppedDown()) << "the bar chooses nothing";
+
+  // A press on the track above the thumb pages back; the wheel and the keys move the thumb.
+  const Point above{grip.x, bar->Top() + 2};
+  sendMouseMove(f.list(), above);
+  sendMousePress(f.list(), above);
+  sendMouseRelease(f.list(), above);
+  EXPECT_EQ(f.combo->FirstShown(), 0);
+  sendWheel(f.list(), f.row(0), -120);
+  EXPECT_EQ(bar->Position(), 1);
+  f.key(keyEnd);
+  EXPECT_EQ(f.combo->FirstShown(), 4);
+  EXPECT_EQ(bar->Position(), 4);
+  f.key(keyReturn);
+  EXPECT_EQ(f.combo->Text(), "Entry 11");
+
+  // Reopened on the chosen entry, the bar starts at its page; entries that fit hide the bar.
+  f.combo->DropDown();
+  EXPECT_EQ(bar->Position(), 4);
+  f.combo->CloseUp();
+  for (int i = 0; i < 5; ++i)
+    f.combo->Items(i)->Visible = false;
+  f.combo->DropDown();
+  EXPECT_FALSE(rows.BarShowing());
+  EXPECT_EQ(rows.RowRect(0).right, 194 - 2 - 2);
 }

@@ -21,3 +21,5 @@ tarvo_add_test(EngineIoWatchTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/IoWatchTest.c
   LIBS tarvo_engine_pipeline)
 tarvo_add_test(EngineSourceTimingTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceTimingTest.cpp
   LIBS tarvo_engine_pipeline)
+tarvo_add_test(EngineStreamEncoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamEncoderTest.cpp
+  LIBS tarvo_engine_pipeline)

@@ -1,4 +1,5 @@
-// Combo boxes: one closed, one open with its drop-down list.
+// Combo boxes: one closed, one open with its drop-down list and the list's scroll bar.
+#include "ListSkins.h"
 #include "TextSkins.h"
 
 #include "Controls/DDUI/DDUIComboList.h"
@@ -16,6 +17,8 @@ void Build(GalleryContext &ctx, TDduiParentControl *area) {
   auto *open = new TDDUICombobox(area);
   open->SetBounds(0, 40, 194, 24);
   StyleCombo(*open, skins);
+  open->VerScrollRes = ScrollBarSkin(ctx);
+  open->VerScrollRes.ShowButton = false;
   open->SetIndex(5);
   ctx.AfterShow([&ctx, open, area] {
     open->DropDown();
