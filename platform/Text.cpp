@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -53,10 +54,12 @@ QString elideWrapped(const QString &text, const QFont &font, const Rect &rect) {
   return lines.join(QLatin1Char('\n'));
 }
 
-// The widest printable ASCII character of the font, kept per font for the life of the thread.
+// The widest printable ASCII character of the font, kept per font.
 int widestAscii(const QFont &font, const QFontMetrics &metrics) {
-  static thread_local QHash<QString, int> widest;
+  static std::mutex guard;
+  static QHash<QString, int> widest;
   const QString key = font.key();
+  const std::lock_guard<std::mutex> lock(guard);
   if (const auto found = widest.constFind(key); found != widest.constEnd())
     return *found;
   int most = 0;
@@ -113,10 +116,12 @@ QPointF baselineStart(const QFont &font, const Rect &rect, unsigned flags) {
 
 // The Qt font for drawing, kept for the last spec: a font made anew looks its glyphs up again.
 // Grey antialiasing on every target, so text looks the same on opaque and translucent areas.
-const QFont &drawingFont(const FontSpec &spec) {
-  static thread_local std::optional<std::pair<FontSpec, QFont>> last;
+QFont drawingFont(const FontSpec &spec) {
+  static std::mutex guard;
+  static std::optional<std::pair<FontSpec, QFont>> last;
   FontSpec face = spec;
   face.color = 0; // the pen's, not the font's
+  const std::lock_guard<std::mutex> lock(guard);
   if (!last || last->first != face) {
     QFont font = toQFont(face);
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
@@ -136,7 +141,7 @@ bool drawTextInto(QImage &view, double scale, QPoint origin, const Rect &rect,
   view.setDevicePixelRatio(scale);
   QPainter painter(&view);
   painter.translate(QPointF(origin) / scale);
-  const QFont &qfont = drawingFont(font);
+  const QFont qfont = drawingFont(font);
   painter.setFont(qfont);
   painter.setPen(toQColor(font.color));
   painter.setClipRect(toQRect(rect));
