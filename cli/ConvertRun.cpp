@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 namespace tarvo::cli {
 namespace {
@@ -102,6 +103,10 @@ TTaskSettings taskSettingsFor(const TCommandLine &options, const TRunEnvironment
   return result;
 }
 
+// A batch is imported and converted this many files at a time: what a queued task holds (its
+// thumbnail, the engine's opened input and encoders) then never adds up with the batch's size.
+constexpr std::size_t kFilesAtOnce = 16;
+
 // A signal cannot wake the main thread's queue: waits look at the flag this often.
 constexpr std::chrono::milliseconds kInterruptCheck(50);
 
@@ -125,22 +130,33 @@ public:
     converter_.AppPath = env.ExeDir;
     converter_.Priority = std::uint8_t(TThreadPriority::Normal);
     outputs_.load(app::OutputListFile(env.DataDir));
+    followEngineEvents();
   }
 
   int Run() {
-    importFiles();
-    for (int i = 0; i < list_.Count(); ++i) {
-      taskSettings_.Apply(list_.Task(i));
-      warnOfWatermarkOutside(i);
+    const std::vector<std::string> files = acceptedFiles();
+    control_.LaterSources = files;
+    for (std::size_t first = 0; first < files.size() && !interrupted(env_); first += kFilesAtOnce) {
+      const std::size_t end = std::min(first + kFilesAtOnce, files.size());
+      importFiles({files.begin() + std::ptrdiff_t(first), files.begin() + std::ptrdiff_t(end)});
+      for (int i = 0; i < list_.Count(); ++i) {
+        taskSettings_.Apply(list_.Task(i));
+        warnOfWatermarkOutside(i);
+      }
+      if (options_.DryRun)
+        dryRun();
+      else if (list_.Count() > 0 && !interrupted(env_))
+        convert();
+      settlePart();
     }
+    if (tasksSeen_ == 0 && !interrupted(env_) && failures_ == 0)
+      report("no file to convert");
     if (options_.DryRun)
-      return dryRun();
-    if (list_.Count() > 0 && !interrupted(env_))
-      convert();
+      return failures_ == 0 ? exitAllConverted : exitSomeFailed;
     outputs_.pruneAndStore(app::OutputListFile(env_.DataDir));
     if (interrupted(env_))
       return TStopSignals::ExitStatus(env_.Stop->Signal());
-    return failures_ == 0 && list_.Count() == 0 ? exitAllConverted : exitSomeFailed;
+    return failures_ == 0 && unconverted_ == 0 ? exitAllConverted : exitSomeFailed;
   }
 
 private:
@@ -171,19 +187,24 @@ private:
     });
   }
 
-  // What cannot be a file to convert is named with its reason before the import begins.
-  void importFiles() {
+  // What cannot be a file to convert is named with its reason before any import begins; a file
+  // named twice is converted once.
+  std::vector<std::string> acceptedFiles() {
     std::vector<std::string> files;
+    std::set<std::string> keys;
     for (const std::string &file : options_.Files) {
       std::string path = fs::absolute(file).lexically_normal().string();
-      if (std::string problem = SourceProblem(path); problem.empty())
-        files.push_back(path);
-      else
+      if (std::string problem = SourceProblem(path); !problem.empty())
         report(TFailedFile{path, problem}.Notice(
             i18n::Translate("Message", "addfileError", "Can't add File:")));
+      else if (keys.insert(TTaskList::SourceKey(path)).second)
+        files.push_back(path);
     }
-    if (files.empty())
-      return;
+    return files;
+  }
+
+  void importFiles(const std::vector<std::string> &files) {
+    importEnded_ = false;
     control_.BeginImport(files, options_.Device);
     bool cancelled = false;
     while (!importEnded_) {
@@ -193,11 +214,20 @@ private:
         cancelled = true;
       }
     }
-    if (list_.Count() == 0 && !interrupted(env_) && failures_ == 0)
-      report("no file to convert");
+    tasksSeen_ += list_.Count();
   }
 
-  int dryRun() {
+  // A part of the batch is done: what did not convert was reported and leaves the list, and the
+  // names written stay taken for the parts still to come.
+  void settlePart() {
+    unconverted_ += list_.Count();
+    while (list_.Count() > 0)
+      list_.Delete(list_.Count() - 1);
+    for (const std::string &output : writtenOutputs_)
+      converter_.ReserveOutput(output);
+  }
+
+  void dryRun() {
     converter_.OutputPath = settings_.OutPath;
     converter_.Overwrite = settings_.OverWrite ? 1 : 0;
     for (int i = 0; i < list_.Count(); ++i) {
@@ -205,21 +235,21 @@ private:
       converter_.ReserveOutput(output.FileName);
       env_.Out << output.FileName << "\n" << output.Options << "\n";
     }
-    return failures_ == 0 ? exitAllConverted : exitSomeFailed;
   }
 
-  void convert() {
-    TProgressEvent showProgress = converter_.OnProgress;
-    converter_.OnProgress = [&](TFFEncoder *sender, PProgressInfo info) {
-      showProgress(sender, info);
+  // Once for the run: the control's own handlers first, then the report.
+  void followEngineEvents() {
+    showProgress_ = converter_.OnProgress;
+    converter_.OnProgress = [this](TFFEncoder *sender, PProgressInfo info) {
+      showProgress_(sender, info);
       if (int index = list_.FindEngineIndex(info->TaskIndex); index >= 0)
         report_.Progress(list_.Task(index), list_.Entry(index).Caption, *info);
     };
-    TTerminateEvent settleTask = converter_.OnTerminate;
-    converter_.OnTerminate = [&](TFFEncoder *sender, const TTerminateInfo &info) {
+    settleTask_ = converter_.OnTerminate;
+    converter_.OnTerminate = [this](TFFEncoder *sender, const TTerminateInfo &info) {
       int index = info.TaskIndex >= 0 ? list_.FindEngineIndex(info.TaskIndex) : -1;
       if (index < 0) {
-        settleTask(sender, info);
+        settleTask_(sender, info);
         return;
       }
       const TTaskItem *task = &list_.Task(index);
@@ -227,12 +257,17 @@ private:
       end.Name = list_.Entry(index).Caption;
       end.Source = task->Source.FileName;
       end.Output = task->OutputFile;
-      settleTask(sender, info);
+      settleTask_(sender, info);
       end.Completed = list_.IndexOf(task) < 0;
-      if (!end.Completed)
+      if (end.Completed)
+        writtenOutputs_.push_back(end.Output);
+      else
         end.Error = task->ErrorText;
       report_.Ended(end);
     };
+  }
+
+  void convert() {
     report_.Started();
     control_.StartConversion();
     reportRefusedTasks();
@@ -278,7 +313,12 @@ private:
   TTaskControl control_;
   TProgressReport report_;
   int failures_ = 0;
+  int tasksSeen_ = 0;
+  int unconverted_ = 0;
+  std::vector<std::string> writtenOutputs_;
   bool importEnded_ = false;
+  TProgressEvent showProgress_;
+  TTerminateEvent settleTask_;
 };
 
 } // namespace

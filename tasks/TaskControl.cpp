@@ -143,6 +143,8 @@ void TTaskControl::StartConversion() {
   converter_.Sources.Clear();
   for (int i = 0; i < list_.Count(); ++i)
     converter_.Sources.Add(list_.Task(i).Source.FileName);
+  for (const std::string &later : LaterSources)
+    converter_.Sources.Add(later);
   if (!converter_.Encoder && !converter_.InitEngine()) {
     if (list_.Count() > 0)
       list_.Task(list_.Count() - 1).ErrorText = converter_.LastError;

@@ -57,6 +57,9 @@ public:
   bool Busy = false;
   // Names waiting to be reported to the user (files that could not be added).
   TFailureQueue FailedFile;
+  // Files that join the list later, when a batch is fed in parts: no output is written over
+  // them either.
+  std::vector<std::string> LaterSources;
   // The time left of the running batch; a test may give it a clock of its own.
   TTimeLeft TimeLeft;
   // The frame-size table; each start takes a task's output size from it.

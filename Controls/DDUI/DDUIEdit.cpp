@@ -1,5 +1,6 @@
 #include "DDUIEdit.h"
 #include "DDUIForm.h"
+#include "DDUIPopupMenu.h"
 #include "DDUISkin.h"
 #include "DDUIText.h"
 
@@ -44,6 +45,12 @@ TDDUIEdit::TDDUIEdit(TDduiControl *parent)
   Cursor = platform::CursorShape::IBeam;
   SetBounds(0, 0, 100, 25);
   SetSelColor(selColor_);
+}
+
+TDDUIEdit::~TDDUIEdit() {
+  // The menu's close handler points back at the box: the menu closes while the box can answer.
+  if (popupShowing_)
+    PopupMenu->CloseMenu(true);
 }
 
 // --- text and selection ----------------------------------------------------------------------
@@ -314,7 +321,7 @@ const TPngImage &TDDUIEdit::BackgroundFrame(TPng3 *&pieces) {
   int index = 0;
   if (!EnabledOnTop())
     index = 3;
-  else if (Focused())
+  else if (Focused() || popupShowing_)
     index = 2;
   else if (Hovered())
     index = 1;
@@ -378,6 +385,7 @@ void TDDUIEdit::DrawText(TDduiSurface &surface, const TRect &area, const TRect &
                                : shown(firstVisible_, caret) + preedit_ + shown(caret, count);
   const bool ellipsis = !Focused() && firstVisible_ == 0;
   textTooLong_ = xs_.back() > area.width();
+  textHint_.Update(*this, PasswordChar.empty() ? text_ : std::string(), textTooLong_);
   DrawSurfaceText(surface, font, area, kTextFormat | (ellipsis ? platform::tfEndEllipsis : 0u),
                   line);
   if (!preedit_.empty()) {
@@ -442,6 +450,31 @@ void TDDUIEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == TMouseButton::Left)
     selecting_ = false;
   TDduiParentControl::MouseUp(button, shift, x, y);
+  if (button == TMouseButton::Right && PopupMenu && PopupMenu->Count() > 0)
+    ShowPopupMenu({x, y});
+}
+
+// The menu's close handler is borrowed while it shows and handed back when it closes.
+void TDDUIEdit::ShowPopupMenu(TPoint p) {
+  PopupMenu->Tag = Tag;
+  PopupMenu->PopupAt(*this, p);
+  if (!PopupMenu->Showing())
+    return;
+  popupShowing_ = true;
+  Invalidate();
+  PopupMenu->OnMenuClose = [this, own = PopupMenu->OnMenuClose](TTarvoPopupMenu *menu,
+                                                                bool normal) {
+    const auto chained = own; // this handler is replaced below, its captures with it
+    PopupMenuClosed();
+    menu->OnMenuClose = chained;
+    if (chained)
+      chained(menu, normal);
+  };
+}
+
+void TDDUIEdit::PopupMenuClosed() {
+  popupShowing_ = false;
+  Invalidate();
 }
 
 void TDDUIEdit::DblClick(int x, int) {
@@ -573,7 +606,7 @@ void TDDUIEdit::FocusChanged(bool focused) {
   } else if (!focused) {
     blink_.stop();
     preedit_.clear();
-    if (Editable())
+    if (Editable() && !popupShowing_)
       anchor_ = caret_;
     if (OnLostFocus)
       OnLostFocus(this);

@@ -7,6 +7,7 @@
 // so a caret never stands inside "é" written as e + accent, a CJK character or an emoji
 // sequence; inside, the control keeps byte offsets that always lie on those boundaries.
 
+#include "DDUIButtonFace.h"
 #include "DDUICore.h"
 #include "DDUIImage.h"
 
@@ -18,12 +19,16 @@
 
 namespace tarvo::ddui {
 
+class TDDUIPopupMenu;
+class TTarvoPopupMenu;
+
 class TDDUIEdit : public TDduiParentControl {
 public:
   using TKeyPressEvent = std::function<void(TDduiControl *sender, std::string &key)>;
   using TKeyUpEvent = std::function<void(TDduiControl *sender, int key, TShiftState shift)>;
 
   explicit TDDUIEdit(TDduiControl *parent = nullptr);
+  ~TDDUIEdit() override;
 
   // Text and selection.
   const std::string &Text() const { return text_; }
@@ -63,6 +68,11 @@ public:
 
   bool OnlyRead = false;
   bool OnlyNumber = false;
+  // Shown at the pointer on a right-button release when it has items, with its Tag set to the
+  // box's; the box keeps its focused look and its selection while the menu shows.
+  TDDUIPopupMenu *PopupMenu = nullptr;
+  std::intptr_t Tag = 0;
+  bool PopupShowing() const { return popupShowing_; }
 
   TNotifyEvent OnChange, OnGetFocus, OnLostFocus;
   TKeyPressEvent OnkeyPress;
@@ -111,6 +121,8 @@ private:
   void RestartBlink();
   void UpdateInputArea();
   bool AcceptsTyped(const std::string &text) const;
+  void ShowPopupMenu(TPoint p);
+  void PopupMenuClosed();
 
   const TPngImage &BackgroundFrame(TPng3 *&pieces);
   void DrawBackground(TDduiSurface &surface, const TRect &r);
@@ -130,6 +142,8 @@ private:
   bool selecting_ = false;
   bool blinkOn_ = true;
   bool textTooLong_ = false;
+  TCaptionHint textHint_; // the whole text as the hint while it does not fit
+  bool popupShowing_ = false;
   platform::Timer blink_;
   TDduiFont layoutFont_;
   std::string layoutPasswordChar_;

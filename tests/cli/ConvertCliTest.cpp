@@ -348,6 +348,40 @@ TEST_F(ConvertCli, AWatermarkOutsideTheOutputPictureIsWarnedOf) {
   }
 }
 
+// A long batch is converted a part at a time; the protections of one batch still hold across
+// parts: a later source is never written over and two sources of one name never share an output,
+// even with --overwrite.
+TEST_F(ConvertCli, ALongBatchConvertsWholeAndItsPartsShareOneSetOfNames) {
+  std::string tiny = clip("tiny.mp4", 1, "64x48");
+  fs::create_directories(dir.file("one"));
+  fs::create_directories(dir.file("two"));
+  std::vector<std::string> args = {"--out", out, "--overwrite"};
+  args.push_back(dir.file("one/x.mp4"));
+  fs::copy_file(tiny, args.back());
+  for (int i = 0; i < 20; ++i) {
+    args.push_back(dir.file("clip" + std::to_string(i) + ".mp4"));
+    fs::copy_file(tiny, args.back());
+  }
+  // in a later part: a file the first one's output would be named, and a second "x.mp4"
+  const std::string laterSource = out + "/x_(new).mp4";
+  ASSERT_EQ(
+      runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=32x32:duration=0.2", laterSource}).exitCode,
+      0);
+  const std::string original = readFile(laterSource);
+  args.push_back(laterSource);
+  args.push_back(dir.file("two/x.mp4"));
+  fs::copy_file(tiny, args.back());
+  args.push_back(dir.file("one/x.mp4")); // named twice, converted once
+
+  ProcessResult r = run(args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(readFile(laterSource) == original) << "a source of the batch was written over";
+  std::vector<std::string> names = filesIn(out);
+  EXPECT_EQ(names.size(), 1u + 20u + 3u) << r.output; // the later source and 23 outputs
+  EXPECT_EQ(countOf(r.output, "x.mp4: converted to "), 2u) << r.output;
+  EXPECT_EQ(outputLines().size(), 23u);
+}
+
 // Ctrl+C or SIGTERM while a file converts: nothing is left in the output folder, not even a hidden
 // partial file, the source is untouched, nothing is recorded, and the status tells the signal.
 TEST_F(ConvertCli, StopSignalEndsTheRunCleanly) {

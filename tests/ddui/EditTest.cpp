@@ -2,6 +2,9 @@
 // events: characters are whole grapheme clusters, selection, clipboard, undo and composition.
 #include "Controls/DDUI/DDUIEdit.h"
 #include "Controls/DDUI/DDUIForm.h"
+#include "Controls/DDUI/DDUIMenuForm.h"
+#include "Controls/DDUI/DDUIPopupMenu.h"
+#include "PngFixtures.h"
 
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo::ddui;
+using namespace tarvo::ddui::test;
 using namespace tarvo::platform;
 
 namespace {
@@ -320,4 +324,101 @@ TEST(EditDrawing, SelectionAndCaretAreDrawnWhereTheTextIs) {
   EXPECT_FALSE(blue(area.left + 2 * w + 1));
   f.form.SetFocusedControl(nullptr);
   EXPECT_FALSE(blue(area.left + w + 1)) << "losing the focus clears the selection";
+}
+
+TEST(EditPopupMenu, RightClickShowsTheMenuAtThePointerForThisBoxAndHandsItsCloseHandlerBack) {
+  EditFixture f;
+  f.edit->OnlyRead = true; // as the output folder box: the menu copies from it
+  f.edit->Tag = 7;
+  f.edit->SetText("/home/ana/Videos");
+  TDDUIPopupMenu menu;
+  menu.AssociateForm = &f.form;
+  menu.ImgBack = SolidRgba(24, 33, {255, 255, 255, 255});
+  std::vector<std::string> log;
+  menu.OnMenuClose = [&log](TTarvoPopupMenu *, bool) { log.push_back("menu closed"); };
+  menu.AddItem("Copy", [&](TDDUIMenuItem *item) {
+    log.push_back("copy for " + std::to_string(item->Menu()->Tag));
+    f.edit->CopyToClipboard();
+  });
+  f.edit->PopupMenu = &menu;
+  f.focus();
+  f.edit->SetSelStart(10);
+  f.edit->SetSelLength(6);
+
+  const Point at = f.textPoint(20);
+  sendMousePress(f.window(), at, MouseButton::Right);
+  sendMouseRelease(f.window(), at, MouseButton::Right);
+  ASSERT_TRUE(menu.Showing());
+  EXPECT_TRUE(f.edit->PopupShowing());
+  EXPECT_EQ(menu.Tag, 7);
+  const Point screen = f.window().mapToGlobal(at);
+  EXPECT_EQ(menu.LevelForm(0)->Window().geometry().left, screen.x);
+  EXPECT_EQ(menu.LevelForm(0)->Window().geometry().top, screen.y);
+  EXPECT_EQ(f.edit->SelText(), "Videos") << "a right click keeps the selection";
+
+  const TDDUIMenuItem *copy = menu.Items(0);
+  const Point item{(copy->ItemRect.left + copy->ItemRect.right) / 2,
+                   (copy->ItemRect.top + copy->ItemRect.bottom) / 2};
+  Window &level = menu.LevelForm(0)->Window();
+  sendMouseMove(level, item);
+  sendMousePress(level, item);
+  sendMouseRelease(level, item);
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_FALSE(f.edit->PopupShowing());
+  EXPECT_EQ(clipboardText(), "Videos");
+  EXPECT_EQ(log, (std::vector<std::string>{"menu closed", "copy for 7"}));
+
+  // The application's own handler is back, once: a second showing closed by Escape reports it
+  // one time more.
+  sendMousePress(f.window(), at, MouseButton::Right);
+  sendMouseRelease(f.window(), at, MouseButton::Right);
+  ASSERT_TRUE(menu.Showing());
+  f.key(keyEscape);
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_FALSE(f.edit->PopupShowing());
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(log.back(), "menu closed");
+
+  // A menu without items, or a left button, shows nothing.
+  sendMousePress(f.window(), at);
+  sendMouseRelease(f.window(), at);
+  EXPECT_FALSE(menu.Showing());
+  menu.ClearItems();
+  sendMousePress(f.window(), at, MouseButton::Right);
+  sendMouseRelease(f.window(), at, MouseButton::Right);
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_FALSE(f.edit->PopupShowing());
+}
+
+TEST(EditPopupMenu, ABoxGoingAwayWhileItsMenuShowsClosesTheMenu) {
+  EditFixture f;
+  TDDUIPopupMenu menu;
+  menu.AssociateForm = &f.form;
+  menu.ImgBack = SolidRgba(24, 33, {255, 255, 255, 255});
+  menu.AddItem("Select All");
+  int closes = 0;
+  menu.OnMenuClose = [&closes](TTarvoPopupMenu *, bool) { ++closes; };
+  f.edit->PopupMenu = &menu;
+  sendMousePress(f.window(), f.textPoint(5), MouseButton::Right);
+  sendMouseRelease(f.window(), f.textPoint(5), MouseButton::Right);
+  ASSERT_TRUE(menu.Showing());
+  delete f.edit;
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_EQ(closes, 1);
+  menu.Popup(100, 100);
+  menu.CloseMenu(true);
+  EXPECT_EQ(closes, 2) << "the application's handler, not the gone box's";
+}
+
+TEST(EditHint, TextTooLongForTheBoxIsItsHintAndTheFormerHintReturns) {
+  EditFixture f;
+  f.edit->OnlyRead = true;
+  f.edit->Hint = "Output folder";
+  const std::string path = "/home/ana/Videos/converted/holiday 2026/the long way round/";
+  f.edit->SetText(path);
+  Application::processEvents();
+  EXPECT_EQ(f.edit->Hint, path);
+  f.edit->SetText("/tmp/");
+  Application::processEvents();
+  EXPECT_EQ(f.edit->Hint, "Output folder");
 }
