@@ -281,7 +281,7 @@ void TCustomFFmpeg::setupFilter(OutputStream &out) {
   AVCodecContext *enc = out.encoder.context();
   FilterTarget target;
   target.type = out.type;
-  // the graphs share out their work over the threads the encoder was given, or one per processor
+  // the graphs share out their work over the encoder's threads, else libavfilter's own choice
   const std::string *threads = out.settings.codecOptions.Find("threads");
   target.threads = threads && *threads != "auto" ? std::max(0, std::atoi(threads->c_str())) : 0;
   std::string chain;
