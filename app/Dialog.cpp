@@ -27,26 +27,29 @@ TDduiFont withColour(TDduiFont font, TColor colour) {
 bool TDialogSkins::Load(const std::string &dir, std::string &error) {
   const double scale = platform::deviceScale();
   const std::pair<TPngImage *, const char *> pictures[] = {
-      {&Frame, "dialog"},
-      {&Logo, "logo"},
-      {&Close, "btn_singleclose"},
-      {&Button, "stdbutton"},
-      {&Combo, "combobox"},
-      {&ComboButton, "combo_button"},
-      {&ComboList, "combo_list"},
-      {&ComboItem, "combo_item"},
+      {&Frame, "dialog"},          {&Logo, "logo"},
+      {&Close, "btn_singleclose"}, {&Button, "stdbutton"},
+      {&Combo, "combobox"},        {&ComboButton, "combo_button"},
+      {&ComboList, "combo_list"},  {&ComboItem, "combo_item"},
       {&CheckBox, "checkbox"},
-      {&ListBar.ImgBack, "scrollbar_back"},
-      {&ListBar.ImgSlider, "scrollbar_slider"}};
+  };
   for (const auto &[png, name] : pictures)
     if (!LoadSkin(*png, dir, name, scale, &error))
       return false;
+  return LoadListScrollBar(ListBar, dir, scale, error);
+}
+
+bool LoadListScrollBar(TDDUIScrollBarRes &bar, const std::string &dir, double scale,
+                       std::string &error) {
+  if (!LoadSkin(bar.ImgBack, dir, "scrollbar_back", scale, &error) ||
+      !LoadSkin(bar.ImgSlider, dir, "scrollbar_slider", scale, &error))
+    return false;
   // Track (normal, disabled) and thumb (normal, hovered, dragged, disabled), no arrow buttons.
-  ListBar.BackStateCount = 2;
-  ListBar.BackSplit = {0, 6, 0, 24};
-  ListBar.SliderStateCount = 4;
-  ListBar.SliderSplit = {0, 6, 0, 24};
-  ListBar.ShowButton = false;
+  bar.BackStateCount = 2;
+  bar.BackSplit = {0, 6, 0, 24};
+  bar.SliderStateCount = 4;
+  bar.SliderSplit = {0, 6, 0, 24};
+  bar.ShowButton = false;
   return true;
 }
 

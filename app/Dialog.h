@@ -28,6 +28,11 @@ struct TDialogSkins {
   bool Load(const std::string &skinDir, std::string &error);
 };
 
+// The scroll bar of the program's lists and drop-down lists. False, with the missing file in
+// error, when a picture cannot be read.
+bool LoadListScrollBar(ddui::TDDUIScrollBarRes &bar, const std::string &skinDir, double scale,
+                       std::string &error);
+
 class TDialog {
 public:
   // A client area of width x height; centred on owner, or on the work area without one. The

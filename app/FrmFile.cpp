@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tarvo::app {
 
@@ -87,6 +88,9 @@ void TFrmFile::buildList() {
   listfile->MultiSelect = true;
   listfile->SupportRightSelect = true;
   listfile->HotTrack = true;
+  std::string error;
+  if (!LoadListScrollBar(listfile->VerScrollRes, skinDir_, platform::deviceScale(), error))
+    std::fprintf(stderr, "tarvo: %s\n", error.c_str());
   listfile->BorderColor = RGBColor(0xc9, 0xd3, 0xe0);
   LoadSkin(listfile->ImgHeader, skinDir_, "listview_header", platform::deviceScale());
   listfile->HeaderStateCount = 4;

@@ -2,6 +2,7 @@
 
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIImage.h"
+#include "app/Dialog.h"
 #include "app/FrmLoad.h"
 #include "app/FrmPreview.h"
 #include "app/MenuLook.h"
@@ -67,6 +68,8 @@ TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, const std::string &ski
   if (!art_.Load(skinDir, platform::deviceScale(), error))
     std::fprintf(stderr, "tarvo: %s\n", error.c_str());
   makeList();
+  if (!LoadListScrollBar(lvtask->VerScrollRes, skinDir, platform::deviceScale(), error))
+    std::fprintf(stderr, "tarvo: %s\n", error.c_str());
   makeBar();
   makeMenu(skinDir);
   if (!DDUIPanel1->LoadSkins(skinDir, platform::deviceScale(), error))

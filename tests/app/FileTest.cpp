@@ -1,6 +1,7 @@
 // The File page of the main window and its delete question, on real offscreen windows, over a
 // converted-file list read from the data folder.
 #include "Controls/DDUI/DDUIMenuForm.h"
+#include "Controls/DDUI/DDUIScrollBar.h"
 #include "app/FrmAsk.h"
 #include "app/FrmFile.h"
 #include "app/FrmMain.h"
@@ -212,6 +213,19 @@ TEST_F(FilePageTest, OpenAndOpenFolderGoToTheDesktopOnlyWhileTheTargetExists) {
   fs::remove(files[1]);
   page().Open();
   EXPECT_EQ(links.Opened().size(), 2u) << "a file that is gone is not opened";
+}
+
+TEST_F(FilePageTest, ALongListScrollsWithASkinnedBar) {
+  fs::create_directories(dir.file("out"));
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i)
+    lines.push_back(dir.write("out/f" + std::to_string(i) + ".mp4", "x") + "=00:00:01|1 Byte");
+  Open(lines);
+  ASSERT_TRUE(list().VerticalBarShowing());
+  const TDDUIScrollBar &bar = *list().VerticalBar();
+  EXPECT_FALSE(bar.Skin.ImgBack.Empty()) << "the track is drawn from the skin";
+  EXPECT_FALSE(bar.Skin.ImgSlider.Empty()) << "the thumb is drawn from the skin";
+  EXPECT_GT(bar.Width(), 0);
 }
 
 TEST_F(FilePageTest, AnEmptyListShowsItsPictureAndText) {
