@@ -89,6 +89,15 @@ struct ListOnForm : PlainForm {
     const TRect r = list->Items(index)->ItemRect;
     return At(*list, x, r.top + r.height() / 2);
   }
+  // Every pixel of the list as the window shows it, row by row.
+  std::vector<std::uint32_t> shown() const {
+    const TRect r = list->CachedRect();
+    std::vector<std::uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        pixels.push_back(form.Surface().Pixel(x, y));
+    return pixels;
+  }
   std::uint32_t pixel(TPoint local) const {
     const TPoint p = At(*list, local.x, local.y);
     return form.Surface().Pixel(p.x, p.y);
@@ -191,15 +200,7 @@ TEST(ListViewScrolling, ChangingRowsOutOfViewDrawsNothing) {
   for (const int delta : {-120, -120, -120, -120, -120, -120, 120})
     f.wheel(PlainForm::At(*f.list, 100, 100), delta);
   ASSERT_EQ(f.list->VerticalOffset(), -100);
-  const TRect r = f.list->CachedRect();
-  const auto pixels = [&f, &r] {
-    std::vector<std::uint32_t> shown;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        shown.push_back(f.form.Surface().Pixel(x, y));
-    return shown;
-  };
-  const std::vector<std::uint32_t> before = pixels();
+  const std::vector<std::uint32_t> before = f.shown();
   f.window().recordPushes(true);
   // Row 0 was drawn at the top, row 16 near the bottom before the last step up; row 99 never.
   for (const int index : {0, 1, 16, 99}) {
@@ -207,30 +208,22 @@ TEST(ListViewScrolling, ChangingRowsOutOfViewDrawsNothing) {
     f.list->Items(index)->SetSelected(true);
   }
   EXPECT_TRUE(f.window().pushes().empty());
-  EXPECT_EQ(pixels(), before);
+  EXPECT_EQ(f.shown(), before);
   f.list->Invalidate(); // a full repaint draws the same rows
-  EXPECT_EQ(pixels(), before);
+  EXPECT_EQ(f.shown(), before);
 }
 
 TEST(ListViewScrolling, AWheelStepDrawsWhatAFullRepaintDraws) {
   ListOnForm f(40, TViewStyle::TvsReport);
   ASSERT_TRUE(f.list->VerticalBarShowing());
-  const TRect r = f.list->CachedRect();
-  const auto pixels = [&f, &r] {
-    std::vector<std::uint32_t> shown;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        shown.push_back(f.form.Surface().Pixel(x, y));
-    return shown;
-  };
   f.move(f.row(3)); // a hot row scrolls with the others
   // Down past the first rows, back up under the header, and down again.
   for (const int delta : {-120, -120, -120, 120, 120, 120, 120, -120}) {
     const int offset = f.list->VerticalOffset();
     f.wheel(PlainForm::At(*f.list, 100, 100), delta);
-    const std::vector<std::uint32_t> scrolled = pixels();
+    const std::vector<std::uint32_t> scrolled = f.shown();
     f.list->Invalidate();
-    EXPECT_EQ(scrolled, pixels()) << "after a step of " << delta << " from " << offset;
+    EXPECT_EQ(scrolled, f.shown()) << "after a step of " << delta << " from " << offset;
   }
 }
 
