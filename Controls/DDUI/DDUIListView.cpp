@@ -57,7 +57,9 @@ void TDDUIListView::Prepare() {
 // --- items -----------------------------------------------------------------------------------
 
 void TDDUIListView::AddItem(TDDUILvItem *item) {
-  if (!item || IndexOf(item) >= 0)
+  // An item belongs to one list for life: taking it twice would free it twice. Asking the item
+  // instead of searching the rows keeps adding many rows linear.
+  if (!item || item->owner_)
     return;
   item->owner_ = this;
   items_.emplace_back(item);

@@ -306,6 +306,16 @@ TEST(ListViewSelection, RightClickWithoutRightSelectOnlyOpensTheMenuAtThePointer
   f.list->PopupMenu = nullptr;
 }
 
+TEST(ListViewItems, AnItemIsTakenByOneListOnce) {
+  ListOnForm f(2);
+  TDDUILvItem *item = f.list->Items(1);
+  f.list->AddItem(item);
+  EXPECT_EQ(f.list->Count(), 2);
+  auto *other = new TDDUIListView(&f.form);
+  other->AddItem(item);
+  EXPECT_EQ(other->Count(), 0) << "another list's item is not taken";
+}
+
 TEST(ListViewDelete, TheSelectionMovesToANeighbour) {
   struct Case {
     int rows, selected, deleted;
