@@ -288,8 +288,16 @@ void TFrmTask::EntryChanged(int index) {
 
 void TFrmTask::EntryRemoved(int index) {
   TDDUILvItem *item = lvtask->Items(index);
-  if (item == hotItem_ || item == pressedItem_)
+  if (item == hotItem_ || item == pressedItem_) {
+    // Its task is gone already: the row's marks are dropped without drawing it again.
+    if (item == hotItem_)
+      hotItem_ = nullptr;
+    if (item == pressedItem_) {
+      pressedItem_ = nullptr;
+      pressedPart_ = TRowPart::None;
+    }
     clearHot();
+  }
   if (pendingTask_ == item->Data)
     pendingTask_ = nullptr;
   if (menuTask_ == item->Data)
