@@ -114,12 +114,13 @@ QPointF baselineStart(const QFont &font, const Rect &rect, unsigned flags) {
   return {qreal(rect.left), top + leading + metrics.ascent()};
 }
 
-// The Qt font for drawing, kept for the last spec: a font made anew looks its glyphs up again.
+// The Qt font for drawing, kept for the last face asked for: a font made anew looks its glyphs
+// up again.
 // Grey antialiasing on every target, so text looks the same on opaque and translucent areas.
-QFont drawingFont(const FontSpec &spec) {
+QFont drawingFont(const FontSpec &wanted) {
   static std::mutex guard;
   static std::optional<std::pair<FontSpec, QFont>> last;
-  FontSpec face = spec;
+  FontSpec face = wanted;
   face.color = 0; // the pen's, not the font's
   const std::lock_guard<std::mutex> lock(guard);
   if (!last || last->first != face) {
