@@ -38,29 +38,33 @@ void TDduiRowDrag::End() {
 
 void TDduiRowDrag::MakePicture(const std::vector<const TDDUILvItem *> &selected,
                                const TLook &look) {
+  if (selected.empty())
+    return;
   const int shown = std::min<int>(int(selected.size()), kMostRowsShown);
   const int step = look.Row.height / 3;
   pictureSize_ = {look.Row.width, look.Row.height + std::max(0, shown - 1) * step};
   picture_.Scale = look.Scale;
   picture_.SetSize(picture_.ToDevice(pictureSize_.width), picture_.ToDevice(pictureSize_.height));
   picture_.Clear(0);
+  // Cards from the back to the front; only the front one, wholly seen, holds a caption.
+  const TRect front = TRect::fromSize(0, (shown - 1) * step, look.Row.width, look.Row.height);
   for (int i = 0; i < shown; ++i) {
     const TRect row = TRect::fromSize(0, i * step, look.Row.width, look.Row.height);
     FillSurfaceRect(picture_, row, kRowRim);
     FillSurfaceRect(picture_, {row.left + 1, row.top + 1, row.right - 1, row.bottom - 1},
                     OpaqueArgb(look.Color));
-    DrawSurfaceText(picture_, look.Font,
-                    {row.left + look.MarginText, row.top, row.right - 2, row.bottom},
-                    platform::tfLeft | platform::tfVCenter | platform::tfSingleLine |
-                        platform::tfEndEllipsis | platform::tfNoPrefix,
-                    selected[std::size_t(i)]->Caption());
   }
+  const TRect text{front.left + look.MarginText, front.top, front.right - 4, front.bottom};
+  DrawSurfaceText(picture_, look.Font, text,
+                  platform::tfLeft | platform::tfVCenter | platform::tfSingleLine |
+                      platform::tfEndEllipsis | platform::tfNoPrefix,
+                  selected.front()->Caption());
   if (int(selected.size()) > kMostRowsShown) {
     TDduiFont count = look.Font;
     count.bold = true;
     count.pointSize = 12;
     count.color = RGBColor(255, 0, 0);
-    DrawSurfaceText(picture_, count, {0, 0, pictureSize_.width - 4, look.Row.height},
+    DrawSurfaceText(picture_, count, text,
                     platform::tfRight | platform::tfVCenter | platform::tfSingleLine,
                     std::to_string(selected.size()));
   }

@@ -2,9 +2,10 @@
 
 // Dragging a list's selected items to another place. A press on a selected item's text arms the
 // drag; moving the pointer a few pixels starts it. While it runs, a translucent picture of up
-// to ten of the rows (each a third of a row lower than the one before, and the count in bold
-// red when more are selected) follows the pointer, holding the pressed row where it was
-// grabbed. Dropping moves the selected items before the item under the pointer.
+// to ten of the rows follows the pointer: a stack of cards, each a third of a row lower than
+// the one before, the front one with the first row's caption and, when more than ten are
+// selected, their count in bold red. Dropping moves the selected items before the item under
+// the pointer.
 
 #include "DDUIListItem.h"
 #include "DDUISurface.h"
