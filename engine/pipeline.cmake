@@ -9,7 +9,7 @@ add_library(tarvo_engine_pipeline STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFSync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFEnc.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFEncThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFCodecThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFMux.cpp
   ${CMAKE_CURRENT_LIST_DIR}/encoder/FFmpeg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/encoder/FFTranscodeInit.cpp

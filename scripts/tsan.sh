@@ -15,6 +15,7 @@ if [ "$threaded" = 1 ]; then
     "EngineEncoderThreadsTest:*"
     "EngineEncoderTest:*"
     "EngineStreamEncoderTest:*"
+    "EngineStreamDecoderTest:*"
     "EngineLogTest:*"
     "tarvo_tasks_control_tests:TaskControlTest.*:ImportTest.*"
   )

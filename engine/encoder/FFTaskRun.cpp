@@ -119,6 +119,8 @@ void TCustomFFmpeg::runAndTerminate() {
 }
 
 void TCustomFFmpeg::waitWhilePaused() {
+  if (!paused_)
+    return;
   std::unique_lock lock(stateLock_);
   stateChanged_.wait(lock, [this] { return !paused_ || stopRequest_; });
 }

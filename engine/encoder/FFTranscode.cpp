@@ -92,18 +92,30 @@ void TCustomFFmpeg::processPacket(int file, AVPacket *packet) {
 void TCustomFFmpeg::decodeStream(InputStream &in, const AVPacket *packet) {
   if (!in.decoder.isOpen())
     return;
-  int ret = in.decoder.send(packet);
-  if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN)) {
-    decodingError(in, ret);
-    return;
-  }
-  while ((ret = in.decoder.receive(frame_)) >= 0) {
+  int sent;
+  do {
+    sent = in.decoder.send(packet);
+    takeDecodedFrames(in);
+  } while (sent == AVERROR(EAGAIN));
+  if (sent < 0 && sent != AVERROR_EOF)
+    decodingError(in, sent);
+}
+
+// Every frame the decoder has ready (after the end: every frame left). The decoder may be
+// several frames ahead: progress is reported and a pause honoured between them.
+void TCustomFFmpeg::takeDecodedFrames(InputStream &in) {
+  int ret;
+  while ((ret = in.decoder.receive(frame_)) != AVERROR(EAGAIN) && ret != AVERROR_EOF) {
+    if (ret < 0) {
+      decodingError(in, ret);
+      continue;
+    }
     ++in.framesDecoded;
     sendToOutputs(in, frame_);
     ff::av_frame_unref(frame_);
+    report(false);
+    waitWhilePaused();
   }
-  if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)
-    decodingError(in, ret);
 }
 
 void TCustomFFmpeg::decodingError(const InputStream &in, int code) {
@@ -255,20 +267,20 @@ void TCustomFFmpeg::encodeFrame(OutputStream &out, const AVFrame *frame) {
 void TCustomFFmpeg::writePackets(OutputStream &out) {
   AVCodecContext *enc = out.encoder.context();
   int ret;
-  while ((ret = out.encoder.receive(packet_)) >= 0) {
+  while ((ret = out.encoder.receive(encoded_)) >= 0) {
     if (out.type == AVMEDIA_TYPE_VIDEO) {
       size_t size = 0;
       if (const uint8_t *stats =
-              ff::av_packet_get_side_data(packet_, AV_PKT_DATA_QUALITY_STATS, &size);
+              ff::av_packet_get_side_data(encoded_, AV_PKT_DATA_QUALITY_STATS, &size);
           stats && size >= 4)
         out.quality = static_cast<float>(AV_RL32(stats)) / FF_QP2LAMBDA;
     }
     if (out.passLog && !out.encoder.stats().empty())
       std::fputs(out.encoder.stats().c_str(), out.passLog);
-    if (out.type == AVMEDIA_TYPE_VIDEO && packet_->duration <= 0)
-      packet_->duration = 1; // one frame of the encoder's time base (1 / frame rate)
-    ff::av_packet_rescale_ts(packet_, enc->time_base, out.stream->time_base);
-    writePacket(out, packet_);
+    if (out.type == AVMEDIA_TYPE_VIDEO && encoded_->duration <= 0)
+      encoded_->duration = 1; // one frame of the encoder's time base (1 / frame rate)
+    ff::av_packet_rescale_ts(encoded_, enc->time_base, out.stream->time_base);
+    writePacket(out, encoded_);
   }
   if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
     return;
@@ -439,7 +451,8 @@ void TCustomFFmpeg::Run() {
   frame_ = ff::av_frame_alloc();
   filtered_ = ff::av_frame_alloc();
   packet_ = ff::av_packet_alloc();
-  if (!frame_ || !filtered_ || !packet_)
+  encoded_ = ff::av_packet_alloc();
+  if (!frame_ || !filtered_ || !packet_ || !encoded_)
     raise("transcode_init() error: " + ErrorText(AVERROR(ENOMEM)) + ". " + kSeeLog);
   if (totalDurationUs_ < 0 && longestInputUs_ > outputStartUs_)
     totalDurationUs_ = longestInputUs_ - outputStartUs_;
@@ -490,6 +503,7 @@ void TCustomFFmpeg::releaseRunResources() {
   ff::av_frame_free(&frame_);
   ff::av_frame_free(&filtered_);
   ff::av_packet_free(&packet_);
+  ff::av_packet_free(&encoded_);
   closeCodecs();
   if (output_) {
     // a run that failed half-way still closes what it wrote, so the part is playable

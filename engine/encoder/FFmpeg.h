@@ -201,6 +201,7 @@ private:
   bool anyOutputWanted() const;
   void processPacket(int file, AVPacket *packet);
   void decodeStream(InputStream &in, const AVPacket *packet);
+  void takeDecodedFrames(InputStream &in);
   void decodingError(const InputStream &in, int code);
   void sendToOutputs(InputStream &in, AVFrame *frame);
   void filterAndEncode(OutputStream &out);
@@ -285,7 +286,8 @@ private:
   int64_t videoBytes_ = 0, audioBytes_ = 0, subtitleBytes_ = 0;
   AVFrame *frame_ = nullptr;
   AVFrame *filtered_ = nullptr;
-  AVPacket *packet_ = nullptr;
+  AVPacket *packet_ = nullptr;  // read from an input: may wait for room at its decoder while
+  AVPacket *encoded_ = nullptr; // packets from the encoders are written
   TFormatConverter inputConverter_, outputConverter_;
   HookModuleChain hookModules_;
 };

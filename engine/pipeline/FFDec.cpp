@@ -2,7 +2,22 @@
 
 #include "engine/binding/FFUtils.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace tarvo {
+
+namespace {
+
+// The decoder's own threads: the processors the worker (filters) and the encoders leave it. Its
+// thread of its own overlaps it with them already; each further thread of the codec costs work
+// to hand frames between them.
+int codecThreads() {
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(1, processors - 2);
+}
+
+} // namespace
 
 int StreamDecoder::open(AVStream *stream, std::string &error) {
   stream_ = stream;
@@ -20,10 +35,12 @@ int StreamDecoder::open(AVStream *stream, std::string &error) {
     context_->pkt_timebase = stream->time_base;
     context_->framerate = stream->avg_frame_rate;
     AVDictionary *options = nullptr;
-    ff::av_dict_set(&options, "threads", "auto", 0);
+    ff::av_dict_set(&options, "threads", std::to_string(codecThreads()).c_str(), 0);
     ret = ff::avcodec_open2(context_, codec, &options);
     ff::av_dict_free(&options);
   }
+  if (ret >= 0)
+    thread_ = std::make_unique<DecoderThread>(context_, kQueues);
   if (ret < 0) {
     error = "Error while opening decoder for input stream #" + std::to_string(stream->index) +
             ": " + ErrorText(ret);
@@ -33,6 +50,7 @@ int StreamDecoder::open(AVStream *stream, std::string &error) {
 }
 
 void StreamDecoder::close() {
+  thread_.reset();
   if (context_)
     ff::avcodec_free_context(&context_);
   draining_ = false;
@@ -40,16 +58,16 @@ void StreamDecoder::close() {
 }
 
 int StreamDecoder::send(const AVPacket *packet) {
-  if (!packet) {
-    if (draining_)
-      return AVERROR_EOF;
-    draining_ = true;
-  }
-  return ff::avcodec_send_packet(context_, packet);
+  if (!packet && draining_)
+    return AVERROR_EOF;
+  const int ret = thread_->send(packet);
+  // an end the queue had no room for is sent again
+  draining_ = draining_ || (!packet && ret != AVERROR(EAGAIN));
+  return ret;
 }
 
 int StreamDecoder::receive(AVFrame *frame) {
-  const int ret = ff::avcodec_receive_frame(context_, frame);
+  const int ret = thread_->receive(frame);
   if (ret < 0)
     return ret;
   if (frame->pts == AV_NOPTS_VALUE)

@@ -1,8 +1,11 @@
 #pragma once
-// Decoding stage: packets of one input stream to frames.
+// Decoding stage: packets of one input stream to frames. Once opened, the decoder runs on a
+// thread of its own (FFCodecThread), so that decoding overlaps filtering and encoding.
 
+#include "engine/pipeline/FFCodecThread.h"
 #include "engine/pipeline/FFPipeline.h"
 
+#include <memory>
 #include <string>
 
 namespace tarvo {
@@ -19,10 +22,12 @@ public:
   void close();
   bool isOpen() const { return context_ != nullptr; }
 
-  // nullptr starts draining. AVERROR(EAGAIN): take out frames first.
+  // nullptr starts draining. AVERROR(EAGAIN): the packet was not taken, take out frames first.
   int send(const AVPacket *packet);
-  // 0 with a frame; AVERROR(EAGAIN) when it needs a packet; AVERROR_EOF once drained. A frame
-  // the file gave no timestamp follows the one before it.
+  // 0 with a frame; AVERROR(EAGAIN) when none is ready (after the end: waits for one);
+  // AVERROR_EOF once drained; another error in the place of the frames of a packet that could
+  // not be decoded (the next ones follow). A frame the file gave no timestamp follows the one
+  // before it.
   int receive(AVFrame *frame);
 
   AVCodecContext *context() const { return context_; }
@@ -36,6 +41,10 @@ private:
   AVStream *stream_ = nullptr;
   bool draining_ = false;
   int64_t nextPts_ = AV_NOPTS_VALUE; // where a frame without a timestamp goes
+  // Packets and frames waiting on either side of the decoder: enough to keep it busy while the
+  // worker filters, few enough that the frames held cost little memory.
+  static constexpr CodecQueues kQueues{8, 2, false};
+  std::unique_ptr<DecoderThread> thread_;
 };
 
 } // namespace tarvo

@@ -13,7 +13,7 @@ int StreamEncoder::open(AVDictionary **options) {
   const int ret = ff::avcodec_open2(context_, codec_, options);
   open_ = ret >= 0;
   if (open_)
-    thread_ = std::make_unique<EncoderThread>(context_, kQueueDepth);
+    thread_ = std::make_unique<EncoderThread>(context_, CodecQueues{kQueueDepth, 0, true});
   return ret;
 }
 
@@ -37,7 +37,7 @@ int StreamEncoder::send(const AVFrame *frame) {
 }
 
 int StreamEncoder::receive(AVPacket *packet) {
-  return thread_->receive(packet, stats_);
+  return thread_->receive(packet, &stats_);
 }
 
 int StreamEncoder::fixedFrameSize() const {

@@ -1,8 +1,8 @@
 #pragma once
 // Encoding stage: frames of one output stream to packets. Once opened, the encoder runs on a
-// thread of its own (FFEncThread): send() and receive() hand frames and packets over.
+// thread of its own (FFCodecThread): send() and receive() hand frames and packets over.
 
-#include "engine/pipeline/FFEncThread.h"
+#include "engine/pipeline/FFCodecThread.h"
 #include "engine/pipeline/FFPipeline.h"
 
 #include <memory>

@@ -9,11 +9,12 @@
 //     -> StreamEncoder (FFEnc)     frames to packets
 //     -> OutputFile (FFMux)        packets to the file, trailer at the end
 //
-// The task's worker thread drives every stage in turn (TCustomFFmpeg::transcodeStep); only the
-// encoder owns a thread (FFEncThread), so that encoding overlaps the decoding and filtering of the
-// next frames. Stage functions answer FFmpeg codes: 0 for success, AVERROR(EAGAIN) when the
-// stage needs more input before it can give output, AVERROR_EOF when it is drained, any other
-// negative value for an error. Shared between threads: IoWatch (below) and the encoder's queues.
+// The task's worker thread drives every stage in turn (TCustomFFmpeg::transcodeStep); each
+// decoder and each encoder runs on a thread of its own (FFCodecThread), so that decoding,
+// filtering and encoding overlap. Stage functions answer FFmpeg codes: 0 for success,
+// AVERROR(EAGAIN) when the stage needs more input before it can give output, AVERROR_EOF when it
+// is drained, any other negative value for an error. Shared between threads: IoWatch (below) and
+// the codecs' queues.
 
 #include "engine/binding/FFApi.h"
 #include "engine/binding/FFLogLevel.h"

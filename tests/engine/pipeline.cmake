@@ -23,3 +23,5 @@ tarvo_add_test(EngineSourceTimingTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceTi
   LIBS tarvo_engine_pipeline)
 tarvo_add_test(EngineStreamEncoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamEncoderTest.cpp
   LIBS tarvo_engine_pipeline)
+tarvo_add_test(EngineStreamDecoderTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamDecoderTest.cpp
+  LIBS tarvo_engine_pipeline)
