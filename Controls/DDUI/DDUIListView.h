@@ -1,17 +1,22 @@
 #pragma once
 
-// The owner-drawn list: rows of items (with sub-items under a column header in report style),
-// drawn by the list or by the application's events, with hot tracking, single or multiple
-// selection, keyboard movement and a vertical scroll bar of its own.
+// The owner-drawn list: rows of items (with sub-items under a column header in report style) or
+// tiles of icons, drawn by the list or by the application's events, with hot tracking, check
+// boxes, single or multiple selection (by clicks, keys or a rubber band), in-place editing of
+// captions, dragging rows to another place and a vertical scroll bar of its own.
 //
 // The list paints into a buffer of its own size and copies it into the window surface. Pointer
 // tracking repaints only the rows that changed and pushes only their rectangles; scrolling
 // repaints the list alone.
 
 #include "DDUICore.h"
+#include "DDUIIconLayout.h"
 #include "DDUIImageList.h"
+#include "DDUIListCheckBox.h"
 #include "DDUIListItem.h"
+#include "DDUIRowDrag.h"
 #include "DDUIRowPicture.h"
+#include "DDUIRubberBand.h"
 #include "DDUIScrollBarRes.h"
 #include "DDUIStateFrames.h"
 
@@ -23,8 +28,9 @@ namespace tarvo::ddui {
 
 class TDDUIScrollBar;
 class TDDUIPopupMenu;
+class TDduiListEditor;
 
-enum class TViewStyle { TvsList, TvsReport };
+enum class TViewStyle { TvsIcon, TvsList, TvsReport };
 
 class TDDUIListView : public TDduiParentControl {
 public:
@@ -34,6 +40,10 @@ public:
   using TItemDrawEvent =
       std::function<void(TDduiSurface &canvas, int index, TDDUILvItem *item, bool &flag)>;
   using THeadEvent = std::function<void(TDDUIListView *sender, TDDUILvHeadItem *column, int index)>;
+  // An edited caption about to replace the item's; the handler may change it, or refuse it by
+  // clearing accept.
+  using TItemEditEvent = std::function<void(TDDUIListView *sender, TDDUILvItem *item,
+                                            std::string &caption, bool &accept)>;
 
   explicit TDDUIListView(TDduiControl *parent = nullptr);
   ~TDDUIListView() override;
@@ -44,9 +54,13 @@ public:
   TColor FontColorNormal = 0x000000, FontColorOver = 0xFF0000, FontColorDown = 0x800000,
          FontColorDisable = 0x808080;
   TColor BorderColor = 0xF0CAA6; // clNone: no border
-  TViewStyle ViewStyle = TViewStyle::TvsList;
+  TViewStyle ViewStyle = TViewStyle::TvsIcon;
   int Itemheight = 32;
-  int MarginItem = 2, MarginText = 2, MarginImageList = 2;
+  int ItemWidth = 32; // of a tile in icon style
+  int MarginItem = 2, MarginText = 2, MarginImageList = 2, MarginCheckBox = 2;
+  bool ShowCheckBox = false;
+  TColor EditSelColor = RGBColor(0xb5, 0xd3, 0xf5); // the selection in the caption editor
+  TColor DragColor = RGBColor(0xea, 0xf2, 0xfc);    // the rows of a drag picture
   bool HotTrack = true;
   TDDUIImageList *Imagelist = nullptr;
   TDduiFont HeaderFont;
@@ -55,6 +69,10 @@ public:
   // Skins; call Prepare after changing them.
   TPngImage Imgitem, ImgHeader;
   int ItemStateCount = 2, HeaderStateCount = 4;
+  // Unchecked, checked, and the two under the pointer; used only with four frames.
+  TPngImage ImgCheck;
+  int CheckStateCount = 4;
+  TPngImage ImgSelBox; // the rubber band, stretched over it
   TDduiPadding itemsplit;
   // Where a header frame is cut across to be composed at a column's width (its ends kept,
   // the middle repeated); stretched whole when not valid.
@@ -65,6 +83,8 @@ public:
   // Behaviour.
   bool MultiSelect = false;
   bool SupportRightSelect = false;
+  bool CanEditItem = false; // a double click on an item's text edits its caption
+  bool CanDrag = false;     // selected rows are dragged by their text to another place
   // Opened at the pointer by a right click.
   TDDUIPopupMenu *PopupMenu = nullptr;
 
@@ -73,8 +93,10 @@ public:
   std::function<void(TDduiSurface &canvas, const TRect &rect)> OnDrawBackGround;
   TItemDrawEvent OnBeforeItemDraw, OnItemOwnerDraw, OnAfterItemDraw;
   TItemPointerEvent OnItemMouseMove, OnItemMouseDown, OnItemMouseUP;
-  TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete;
+  TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete, OnItemCheck;
   THeadEvent OnHeadClickEvent;
+  TItemEditEvent OnItemEdited;
+  std::function<void(TDDUIListView *sender)> OnDragBeging;
 
   // Items and columns.
   void AddItem(TDDUILvItem *item);
@@ -95,6 +117,14 @@ public:
   TDDUILvItem *HoveredItem() const { return hovered_; }
   TDDUILvItem *PressedItem() const { return pressed_; }
   int HoveredColumn() const { return hoveredColumn_; }
+  TDDUILvItem *CheckHoveredItem() const { return checks_.Hovered; }
+  // The band while it shows (empty otherwise), in the list's coordinates.
+  TRect RubberBandRect() const { return band_.Active() ? band_.Rect() : TRect{}; }
+  bool Dragging() const { return drag_.Active(); }
+  // The item whose caption is being edited, and the box editing it.
+  TDDUILvItem *EditingItem() const { return editing_; }
+  TDduiListEditor *Editor() const { return editor_; }
+  void EditItem(TDDUILvItem *item);
   void BeginUpdate();
   void EndUpdate();
   // Repaints one row into the window surface and, when asked, pushes just its rectangle.
@@ -133,10 +163,17 @@ private:
   void LayoutColumns();
   // A full layout walks from the first row; a scroll starts from the first row drawn before.
   void LayoutRows(bool fromFirstDrawn = false);
+  void LayoutTiles();
+  TDduiIconLayout IconLayout() const;
   int RowTop() const;
   void LayBackground(const TRect &rect);
   void DrawRow(int index, TDDUILvItem *item);
   void DrawRowFrame(TDDUILvItem *item);
+  void DrawRowParts(TDDUILvItem *item);
+  void DrawTileParts(TDDUILvItem *item);
+  void DrawCheckBox(TDDUILvItem *item, int left, int top);
+  void DrawCaption(TDDUILvItem *item, unsigned format);
+  void DrawOverlays();
   void DrawHeader();
   void DrawHeaderFrame(TPartState state, const TRect &rect);
   void RedrawHeader();
@@ -154,6 +191,16 @@ private:
   void SetCurrent(TDDUILvItem *item);
   void Select(TDDUILvItem *item, bool on);
   void ClickSelect(TDDUILvItem *item, TShiftState shift);
+  void SetCheckHovered(TDDUILvItem *item);
+  bool PressCheckBox(TDDUILvItem *item, int x, int y);
+  bool ReleaseCheckBox(int x, int y);
+  void ArmDragOrBand(TDDUILvItem *item, int x, int y);
+  bool TrackBand(int x, int y);
+  void SelectInBand();
+  bool TrackDrag(int x, int y);
+  void Drop(int x, int y);
+  void EndDrag();
+  void EndEdit(bool commit);
   int ColumnAt(int x, int y) const;
   void Forget(TDDUILvItem *item);
   TColor CaptionColor(const TDDUILvItem *item) const;
@@ -176,6 +223,11 @@ private:
   // Rows scrolled in the window alone: the buffer holds only what was drawn since.
   bool bufferStale_ = false;
   TDDUIScrollBar *vBar_ = nullptr;
+  TDduiListCheckBoxes checks_;
+  TDduiRubberBand band_;
+  TDduiRowDrag drag_;
+  TDduiListEditor *editor_ = nullptr; // made on the first edit, a child of the list
+  TDDUILvItem *editing_ = nullptr;
   bool barSync_ = false; // the list moves its own bar: no repaint request back
   TStateFrames itemFrames_, headerFrames_;
   // Row frames made at the device sizes the rows take, per state.
