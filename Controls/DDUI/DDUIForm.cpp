@@ -990,6 +990,18 @@ void TDDUIForm::SetCursorShape(CursorShape shape) {
   window_->setCursor(shape);
 }
 
+void TDDUIForm::ShowHintFor(TDduiControl *control, const std::string &text, TPoint p) {
+  if (text.empty()) {
+    if (hintOwner_ == control) {
+      hintOwner_ = nullptr;
+      window_->hideHint();
+    }
+    return;
+  }
+  hintOwner_ = control;
+  window_->showHint(text, {p.x, p.y});
+}
+
 void TDDUIForm::SetHover(TDduiControl *control, platform::Point p) {
   if (control == hover_)
     return;
@@ -1047,6 +1059,8 @@ void TDDUIForm::SetPopupOwner(TDduiControl *owner, std::function<void()> close,
   closePopup_ = std::move(close);
   popupKeys_ = std::move(keys);
   popupKeepOnFocusMove_ = std::move(keepOnFocusMove);
+  popupDeactivation_ =
+      std::make_unique<platform::DeactivationWatch>([this] { ClosePopupUnlessWithin(nullptr); });
 }
 
 void TDDUIForm::ClearPopupOwner(const TDduiControl *owner) {
@@ -1056,6 +1070,7 @@ void TDDUIForm::ClearPopupOwner(const TDduiControl *owner) {
   closePopup_ = nullptr;
   popupKeys_ = nullptr;
   popupKeepOnFocusMove_ = nullptr;
+  popupDeactivation_.reset();
 }
 
 bool TDDUIForm::PopupStaysOnFocusMove() const {

@@ -189,12 +189,16 @@ public:
   // A control with an open drop-down, or an open menu (no owner control): a press elsewhere in
   // the window, or the window losing the focus, runs close (once). Keys, when given, see the
   // window's keys before the focused control does. keepOnFocusMove, when given, is asked when
-  // the focus moves to another window of the program: true keeps the popup open.
+  // the focus moves to another window of the program: true keeps the popup open. The program
+  // losing the keyboard to another application closes it whichever window had it.
   void SetPopupOwner(TDduiControl *owner, std::function<void()> close,
                      std::function<bool(int key, TShiftState shift)> keys = {},
                      std::function<bool()> keepOnFocusMove = {});
   void ClearPopupOwner(const TDduiControl *owner);
   void SetCursorShape(platform::CursorShape shape);
+  // Shows text as the control's hint at a window point, as the pointer entering it would (a
+  // part of a control with a hint of its own); empty text hides the control's hint.
+  void ShowHintFor(TDduiControl *control, const std::string &text, TPoint p);
   platform::CursorShape CurrentCursor() const { return cursor_; }
 
   // Geometry: Left/Top are the screen position.
@@ -317,6 +321,8 @@ private:
   std::function<void()> closePopup_;
   std::function<bool(int, TShiftState)> popupKeys_;
   std::function<bool()> popupKeepOnFocusMove_;
+  // Closes the popup when the program loses the keyboard, even from another of its windows.
+  std::unique_ptr<platform::DeactivationWatch> popupDeactivation_;
   void ClosePopupUnlessWithin(const TDduiControl *target);
   bool PopupStaysOnFocusMove() const;
 };

@@ -37,6 +37,7 @@ public:
   bool Checked = false;
   TRect ItemRect{-1, -1, -1, -1};
   TRect TextRect{-1, -1, -1, -1};
+  TRect CheckRect{-1, -1, -1, -1}; // empty without check boxes
 
 private:
   friend class TDDUIListView;

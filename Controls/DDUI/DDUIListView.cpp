@@ -1,6 +1,7 @@
 #include "DDUIListView.h"
 #include "DDUIForm.h"
 #include "DDUIImage.h"
+#include "DDUIListEditor.h"
 #include "DDUIPopupMenu.h"
 #include "DDUIScrollBar.h"
 #include "DDUISkin.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tarvo::ddui {
 
@@ -16,6 +18,7 @@ namespace {
 constexpr unsigned kCaptionFormat = platform::tfLeft | platform::tfVCenter |
                                     platform::tfSingleLine | platform::tfEndEllipsis |
                                     platform::tfNoPrefix;
+constexpr unsigned kTileCaptionFormat = (kCaptionFormat & ~platform::tfLeft) | platform::tfCenter;
 
 const TRect kNoRect{-1, -1, -1, -1};
 
@@ -37,12 +40,16 @@ TDDUIListView::TDDUIListView(TDduiControl *parent) : TDduiParentControl(parent) 
 
 TDDUIListView::~TDDUIListView() {
   updating_ = 1; // nothing to repaint while going
+  if (editor_)
+    editor_->OnClose = nullptr;
+  editing_ = nullptr;
   Clear();
 }
 
 void TDDUIListView::Prepare() {
   itemFrames_ = CutStateFrames(Imgitem, ItemStateCount, false);
   header_.Prepare();
+  checks_.Prepare(ImgCheck, CheckStateCount);
   ForgetRowPictures();
   barSync_ = true;
   vBar_->SetScrollRes(VerScrollRes);
@@ -79,9 +86,14 @@ void TDDUIListView::ColumnsChanged() {
 }
 
 void TDDUIListView::Forget(TDDUILvItem *item) {
-  for (TDDUILvItem **slot : {&current_, &hovered_, &pressed_, &anchor_})
+  for (TDDUILvItem **slot :
+       {&current_, &hovered_, &pressed_, &anchor_, &checks_.Hovered, &checks_.Pressed})
     if (*slot == item)
       *slot = nullptr;
+  if (item == editing_)
+    editor_->Close(false);
+  if (item->selected_)
+    drag_.End(); // it was part of the picture
 }
 
 void TDDUIListView::DeleteItem(TDDUILvItem *item) {
@@ -106,13 +118,17 @@ void TDDUIListView::DeleteItem(TDDUILvItem *item) {
 }
 
 void TDDUIListView::Clear() {
+  if (editing_)
+    editor_->Close(false);
+  drag_.End();
+  band_.End();
   while (!items_.empty()) {
     TDDUILvItem *item = items_.back().get();
     if (OnItemDataDelete)
       OnItemDataDelete(this, item);
     items_.pop_back();
   }
-  current_ = hovered_ = pressed_ = anchor_ = nullptr;
+  current_ = hovered_ = pressed_ = anchor_ = checks_.Hovered = checks_.Pressed = nullptr;
   vOffset_ = 0;
   ContentChanged();
 }
@@ -218,11 +234,12 @@ void TDDUIListView::ContentChanged() {
   layoutFresh_ = false;
   if (updating_)
     return;
-  int height = top_;
+  int height = top_, shown = 0;
   for (const auto &item : items_)
     if (item->Visible)
-      height += Itemheight + MarginItem;
-  contentHeight_ = height;
+      height += Itemheight + MarginItem, ++shown;
+  contentHeight_ =
+      ViewStyle == TViewStyle::TvsIcon ? top_ + IconLayout().ContentHeight(shown) : height;
   UpdateScrollBars();
   Invalidate();
 }
@@ -269,6 +286,8 @@ void TDDUIListView::SetOffset(int offset) {
   offset = std::clamp(offset, std::min(0, -(contentHeight_ - ViewportHeight())), 0);
   if (offset == vOffset_)
     return;
+  if (editing_)
+    editor_->Close(true); // the box would stay behind while the rows move
   const int delta = offset - vOffset_;
   vOffset_ = offset;
   barSync_ = true;
@@ -294,8 +313,8 @@ bool TDDUIListView::ScrollBuffer(int delta) {
   const TRect area = RowArea();
   const double step = delta * buffer_.Scale;
   if (!TopLayer() || updating_ || !ShowingOnTop() || !BufferFits() || Transparent ||
-      OnDrawBackGround || OnItemsDrawOffSet || std::abs(delta) >= area.height() ||
-      step != std::round(step))
+      band_.Active() || drag_.Active() || OnDrawBackGround || OnItemsDrawOffSet ||
+      std::abs(delta) >= area.height() || step != std::round(step))
     return false;
   // The rows move where the window shows them; the buffer only receives what is drawn anew.
   const bool inWindow = MoveWindowRows(area, int(step));
@@ -374,13 +393,15 @@ void TDDUIListView::MoveRows(TDduiSurface &surface, const TRect &device, int ste
 }
 
 void TDDUIListView::MakeVisible(TDDUILvItem *item) {
-  int top = top_;
+  int top = top_, before = 0;
   for (const auto &each : items_) {
     if (each.get() == item)
       break;
     if (each->Visible)
-      top += Itemheight + MarginItem;
+      top += Itemheight + MarginItem, ++before;
   }
+  if (ViewStyle == TViewStyle::TvsIcon)
+    top = top_ + MarginItem + IconLayout().RowOffset(before);
   const int viewport = ViewportHeight() - hScroll_.ShownHeight();
   if (top < -vOffset_)
     SetOffset(-top);
@@ -410,6 +431,10 @@ void TDDUIListView::LayoutRows(bool fromFirstDrawn) {
   top_ = 0;
   if (OnItemsDrawOffSet)
     OnItemsDrawOffSet(this, left_, top_);
+  if (ViewStyle == TViewStyle::TvsIcon) {
+    LayoutTiles();
+    return;
+  }
   const int right = Width() - left_ - (VerticalBarShowing() ? vBar_->Width() : 0);
   const int floor = HeaderRect().isEmpty() ? 0 : HeaderRect().bottom;
   const int step = Itemheight + MarginItem;
@@ -438,6 +463,33 @@ void TDDUIListView::LayoutRows(bool fromFirstDrawn) {
       firstDrawnTop_ = y - RowTop();
     }
     y += step;
+  }
+  layoutFresh_ = true;
+}
+
+TDduiIconLayout TDDUIListView::IconLayout() const {
+  // The bar's width is kept free whether it shows or not, so that showing it moves no tile.
+  return {left_,     vOffset_ + top_, Width() - left_ - vBar_->Width(),
+          ItemWidth, Itemheight,      MarginItem};
+}
+
+void TDDUIListView::LayoutTiles() {
+  const TDduiIconLayout tiles = IconLayout();
+  firstDrawn_ = lastLaidOut_ = -1;
+  int shown = 0;
+  for (int i = 0; i < Count(); ++i) {
+    TDDUILvItem *item = items_[i].get();
+    if (!item->Visible) {
+      item->ItemRect = item->TextRect = kNoRect;
+      continue;
+    }
+    const TRect tile = tiles.Tile(shown++);
+    if (tile.top >= Height())
+      break;
+    item->ItemRect = tile;
+    lastLaidOut_ = i;
+    if (firstDrawn_ < 0 && tile.bottom > 0)
+      firstDrawn_ = i;
   }
   layoutFresh_ = true;
 }
@@ -509,12 +561,20 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
   const TRect row = item->ItemRect;
   if (!defaultDraw) {
     resetAlpha = true;
+  } else if (ViewStyle == TViewStyle::TvsIcon) {
+    DrawRowFrame(item);
+    DrawTileParts(item);
   } else {
     DrawRowFrame(item);
     const bool report = ViewStyle == TViewStyle::TvsReport && ColumnCount() > 0;
     // The caption's column may have been moved away from the left.
     const TRect first = report ? Columns(0)->HeadRect : TRect{};
     int x = first.isEmpty() ? row.left : std::max(row.left, first.left);
+    item->CheckRect = kNoRect;
+    if (ShowCheckBox && !checks_.Empty()) {
+      DrawCheckBox(item, x + MarginCheckBox, row.top + (row.height() - checks_.Size().height) / 2);
+      x = item->CheckRect.right;
+    }
     if (Imagelist) {
       if (item->imageIndex_ >= 0)
         Imagelist->Draw(buffer_, x + MarginImageList,
@@ -547,6 +607,26 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
     OnAfterItemDraw(buffer_, index, item, resetAlpha);
   if (resetAlpha)
     SetRectAlpha(buffer_, row, 255);
+}
+
+void TDDUIListView::DrawTileParts(TDDUILvItem *item) {
+  const TRect tile = item->ItemRect;
+  item->CheckRect = kNoRect;
+  if (ShowCheckBox && !checks_.Empty())
+    DrawCheckBox(item, tile.left + MarginCheckBox, tile.top + MarginCheckBox);
+  const TSize glyph = Imagelist ? TSize{Imagelist->ImgWidth, Imagelist->ImgHeight} : TSize{};
+  const TRect glyphRect = TileGlyphRect(tile, glyph, MarginImageList);
+  if (Imagelist && item->imageIndex_ >= 0)
+    Imagelist->Draw(buffer_, glyphRect.left, glyphRect.top, item->imageIndex_, item->Enabled);
+  item->TextRect = TileCaptionRect(tile, glyphRect, MarginText);
+  TDduiFont font = Font;
+  font.color = CaptionColor(item);
+  DrawSurfaceText(buffer_, font, item->TextRect, kTileCaptionFormat, item->caption_);
+}
+
+void TDDUIListView::DrawCheckBox(TDDUILvItem *item, int left, int top) {
+  item->CheckRect = checks_.BoxAt(left, top);
+  checks_.Draw(buffer_, item->CheckRect, item->Checked, item == checks_.Hovered);
 }
 
 //  column state   frame
@@ -589,10 +669,12 @@ void TDDUIListView::PaintBuffer() {
   }
   DrawHeader();
   DrawBorder();
+  band_.Draw(buffer_, ImgSelBox);
   if (VerticalBarShowing())
     vBar_->PaintInto(buffer_);
   if (HorizontalBarShowing())
     HorizontalBar()->PaintInto(buffer_);
+  drag_.Draw(buffer_);
 }
 
 // Rows reach under the horizontal bar but are drawn only above it, so that where its skin lets
@@ -629,10 +711,15 @@ void TDDUIListView::DrawTo(TDduiSurface &surface) {
 }
 
 void TDDUIListView::RedrawItem(TDDUILvItem *item, bool push) {
-  // A row out of the last layout may hold a stale rectangle.
-  if (!item || !TopLayer() || updating_ || !ShowingOnTop() || !LaidOut(IndexOf(item)) ||
-      !BufferFits())
+  // A row out of the last layout may hold a stale rectangle; the row being edited lies under
+  // its editor.
+  if (!item || item == editing_ || !TopLayer() || updating_ || !ShowingOnTop() ||
+      !LaidOut(IndexOf(item)) || !BufferFits())
     return;
+  if (band_.Active() || drag_.Active()) {
+    Invalidate(); // the row lies under a band or picture drawn over the whole list
+    return;
+  }
   // Scrolled columns start rows left of the list: only a row without a rectangle is skipped.
   const TRect row = item->ItemRect.intersected(ClientRect());
   if (row.isEmpty() || !item->Visible)
@@ -678,10 +765,24 @@ void TDDUIListView::SetHovered(TDDUILvItem *item) {
   }
 }
 
+void TDDUIListView::SetCheckHovered(TDDUILvItem *item) {
+  if (item == checks_.Hovered)
+    return;
+  TDDUILvItem *old = checks_.Hovered;
+  checks_.Hovered = item;
+  RedrawItem(old, true);
+  RedrawItem(item, true);
+}
+
 void TDDUIListView::MouseMove(TShiftState shift, int x, int y) {
   const bool leftDown = shift & platform::modLeftButton;
-  // The header first: its looks with no button down, a resize or a column drag with one.
-  if (leftDown ? header_.Drag({x, y}) : header_.Hover({x, y})) {
+  // A column resized or dragged by its header first, then rows dragged or the band.
+  if (leftDown && (header_.Drag({x, y}) || TrackDrag(x, y) || TrackBand(x, y))) {
+    if (OnMouseMove)
+      OnMouseMove(this, shift, x, y);
+    return;
+  }
+  if (!leftDown && header_.Hover({x, y})) {
     SetHovered(nullptr);
     CancelHint(false);
   } else {
@@ -689,6 +790,7 @@ void TDDUIListView::MouseMove(TShiftState shift, int x, int y) {
     if (item != hovered_)
       CancelHint(false);
     SetHovered(item);
+    SetCheckHovered(item && item->CheckRect.contains({x, y}) ? item : nullptr);
     if (item && OnItemMouseMove)
       OnItemMouseMove(this, buffer_, item, shift, x, y);
     UpdateHint(item, x, y);
@@ -716,6 +818,7 @@ void TDDUIListView::CancelHint(bool force) {
 
 void TDDUIListView::MouseLeave() {
   SetHovered(nullptr);
+  SetCheckHovered(nullptr);
   header_.Leave();
   CancelHint(false);
   if (OnMouseLeave)
@@ -740,9 +843,14 @@ void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int
     return;
   TDDUILvItem *item = ItemAt(x, y);
   SetHovered(item);
+  if (button == TMouseButton::Left) {
+    if (PressCheckBox(item, x, y))
+      return;
+    ArmDragOrBand(item, x, y);
+  }
   if (!item) {
     ClearSelection();
-    current_ = hovered_ = nullptr;
+    current_ = hovered_ = checks_.Hovered = nullptr;
     return;
   }
   if (SupportRightSelect) {
@@ -759,6 +867,111 @@ void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int
   RedrawItem(item, true);
   if (OnItemMouseDown)
     OnItemMouseDown(this, buffer_, item, shift, x, y);
+}
+
+// A check box is pressed alone: the item under it is not.
+bool TDDUIListView::PressCheckBox(TDDUILvItem *item, int x, int y) {
+  if (!item || !ShowCheckBox || !item->CheckRect.contains({x, y}))
+    return false;
+  checks_.Hovered = checks_.Pressed = item;
+  RedrawItem(item, true);
+  return true;
+}
+
+bool TDDUIListView::ReleaseCheckBox(int x, int y) {
+  TDDUILvItem *item = std::exchange(checks_.Pressed, nullptr);
+  if (!item)
+    return false;
+  if (ItemAt(x, y) == item && item->CheckRect.contains({x, y})) {
+    item->Checked = !item->Checked;
+    if (OnItemCheck)
+      OnItemCheck(this, item);
+  }
+  RedrawItem(item, true);
+  return true;
+}
+
+// A press on a selected item's text may start dragging the selection; elsewhere, in a
+// multi-select list, a rubber band.
+void TDDUIListView::ArmDragOrBand(TDDUILvItem *item, int x, int y) {
+  if (CanDrag && item && item->selected_ && item->TextRect.contains({x, y}))
+    drag_.Arm({x, y}, {x - item->ItemRect.left, y - item->ItemRect.top});
+  else if (MultiSelect && !ImgSelBox.Empty())
+    band_.Arm({x, y});
+}
+
+bool TDDUIListView::TrackBand(int x, int y) {
+  const bool wasActive = band_.Active();
+  const TRect old = band_.Rect();
+  if (!band_.Track({x, y}, RowArea()))
+    return false;
+  if (!wasActive)
+    pressed_ = nullptr; // a band is no click
+  if (!wasActive || band_.Rect() != old) {
+    SelectInBand();
+    Invalidate();
+  }
+  return true;
+}
+
+// The band's rows become the selection: rows it leaves are no longer selected.
+void TDDUIListView::SelectInBand() {
+  ++updating_; // one repaint for the whole change
+  for (int i = 0; i < Count(); ++i) {
+    TDDUILvItem *item = items_[i].get();
+    Select(item, LaidOut(i) && item->Visible && item->Enabled &&
+                     !item->ItemRect.intersected(band_.Rect()).isEmpty());
+  }
+  --updating_;
+}
+
+bool TDDUIListView::TrackDrag(int x, int y) {
+  if (drag_.Starts({x, y}) && pressed_) {
+    std::vector<const TDDUILvItem *> selected;
+    for (const auto &item : items_)
+      if (item->selected_)
+        selected.push_back(item.get());
+    TDduiFont font = Font;
+    font.color = FontColorNormal;
+    drag_.MakePicture(selected, {{pressed_->ItemRect.width(), pressed_->ItemRect.height()},
+                                 DragColor,
+                                 font,
+                                 MarginText,
+                                 DeviceScale()});
+    drag_.Start();
+    pressed_ = nullptr; // a drag is no click
+    SetHovered(nullptr);
+    if (OnDragBeging)
+      OnDragBeging(this);
+  }
+  if (!drag_.Active())
+    return false;
+  drag_.Move({x, y});
+  Invalidate();
+  return true;
+}
+
+// The selection lands before the first row at or after the pointer in reading order, or after
+// the last row; a drop outside the rows' area changes nothing.
+void TDDUIListView::Drop(int x, int y) {
+  if (RowArea().contains({x, y})) {
+    TDDUILvItem *target = nullptr;
+    for (int i = std::max(0, firstDrawn_); i < Count() && !target; ++i) {
+      const TRect &r = items_[i]->ItemRect;
+      if (items_[i]->Visible && (i > lastLaidOut_ || r.top > y || (r.bottom > y && r.right > x)))
+        target = items_[i].get();
+    }
+    MoveSelectedBefore(items_, target);
+    ContentChanged();
+  }
+  EndDrag();
+}
+
+void TDDUIListView::EndDrag() {
+  const bool wasActive = drag_.Active();
+  drag_.End();
+  if (wasActive)
+    Invalidate();
 }
 
 //  click                       single select          multi-select
@@ -787,9 +1000,20 @@ void TDDUIListView::ClickSelect(TDDUILvItem *item, TShiftState shift) {
 void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseUp)
     OnMouseUp(this, button, shift, x, y);
-  if (button == TMouseButton::Left &&
-      (header_.Release({x, y}) || (HeaderRect().contains({x, y}) && !pressed_)))
-    return;
+  if (button == TMouseButton::Left) {
+    // A resize or a move of a column ends here and is all the release does.
+    if (header_.Release({x, y}))
+      return;
+    if (drag_.Active()) {
+      Drop(x, y);
+      return;
+    }
+    drag_.End();
+    if (band_.End())
+      Invalidate();
+    if (ReleaseCheckBox(x, y) || (HeaderRect().contains({x, y}) && !pressed_))
+      return;
+  }
   if (TDDUILvItem *item = pressed_) {
     if (OnItemMouseUP)
       OnItemMouseUP(this, buffer_, item, shift, x, y);
@@ -808,8 +1032,44 @@ void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 void TDDUIListView::DblClick(int x, int y) {
   if (ColumnAt(x, y) >= 0)
     return;
-  if (TDDUILvItem *item = ItemAt(x, y); item && OnItemDbClick)
+  TDDUILvItem *item = ItemAt(x, y);
+  if (item && CanEditItem && item->TextRect.contains({x, y}))
+    EditItem(item);
+  else if (item && OnItemDbClick)
     OnItemDbClick(this, item);
+}
+
+// --- in-place editing ------------------------------------------------------------------------
+
+void TDDUIListView::EditItem(TDDUILvItem *item) {
+  if (!item || !LaidOut(IndexOf(item)) || item->TextRect.intersected(RowArea()).isEmpty())
+    return;
+  if (editing_)
+    editor_->Close(true);
+  if (!editor_) {
+    editor_ = new TDduiListEditor(this);
+    editor_->OnClose = [this](bool keep) { EndEdit(keep); };
+  }
+  editor_->Font = Font;
+  editor_->SetSelColor(EditSelColor);
+  editing_ = item;
+  editor_->Open(item->TextRect.intersected(RowArea()), item->caption_);
+}
+
+void TDDUIListView::EndEdit(bool keep) {
+  TDDUILvItem *item = std::exchange(editing_, nullptr);
+  if (!item)
+    return;
+  std::string caption = editor_->Text();
+  bool accept = keep;
+  if (accept && OnItemEdited)
+    OnItemEdited(this, item, caption, accept);
+  if (accept)
+    item->SetCaption(caption);
+  RedrawItem(item, true);
+  // Enter or Escape leave the keyboard with the list; a click elsewhere has taken it already.
+  if (TopLayer() && !TopLayer()->FocusedControl())
+    TopLayer()->SetFocusedControl(this);
 }
 
 bool TDDUIListView::MouseWheel(int delta, TShiftState shift, int, int) {
@@ -828,12 +1088,17 @@ bool TDDUIListView::MouseWheel(int delta, TShiftState shift, int, int) {
 // --- keys and focus --------------------------------------------------------------------------
 
 bool TDDUIListView::KeyDown(int key, TShiftState shift) {
+  if (drag_.Active() && key == platform::keyEscape) {
+    EndDrag();
+    return true;
+  }
   if ((key == platform::keyLeft || key == platform::keyRight) && HorizontalBarShowing()) {
     const int step = HorizontalBar()->SmallChange;
     hScroll_.ScrollTo(HorizontalOffset() + (key == platform::keyLeft ? step : -step));
     return true;
   }
-  if (items_.empty())
+  // Tiles have no key handling of their own.
+  if (items_.empty() || ViewStyle == TViewStyle::TvsIcon)
     return false;
   const int last = Count() - 1;
   const int current = current_ ? IndexOf(current_) : -1;
@@ -876,8 +1141,10 @@ bool TDDUIListView::KeyDown(int key, TShiftState shift) {
 
 void TDDUIListView::FocusChanged(bool focused) {
   if (focused || !TopLayer() || TopLayer()->FocusedControl() == vBar_ ||
-      TopLayer()->FocusedControl() == HorizontalBar())
+      TopLayer()->FocusedControl() == HorizontalBar() ||
+      (editor_ && TopLayer()->FocusedControl() == editor_))
     return;
+  EndDrag();
   if (current_ || hovered_) {
     current_ = hovered_ = nullptr;
     Invalidate();

@@ -1,21 +1,27 @@
 #pragma once
 
-// The owner-drawn list: rows of items (with sub-items under a column header in report style),
-// drawn by the list or by the application's events, with hot tracking, single or multiple
-// selection, keyboard movement and scroll bars of its own. In report style the columns can be
-// resized by their splits and moved by dragging their headers, and cut texts show as hints.
+// The owner-drawn list: rows of items (with sub-items under a column header in report style) or
+// tiles of icons, drawn by the list or by the application's events, with hot tracking, check
+// boxes, single or multiple selection (by clicks, keys or a rubber band), in-place editing of
+// captions, dragging rows to another place and scroll bars of its own. In report style the
+// columns can be resized by their splits and moved by dragging their headers, and cut texts show
+// as hints.
 //
 // The list paints into a buffer of its own size and copies it into the window surface. Pointer
 // tracking repaints only the rows that changed and pushes only their rectangles; scrolling
 // repaints the list alone.
 
 #include "DDUICore.h"
+#include "DDUIIconLayout.h"
 #include "DDUIImageList.h"
+#include "DDUIListCheckBox.h"
 #include "DDUIListHeader.h"
 #include "DDUIListHint.h"
 #include "DDUIListHorScroll.h"
 #include "DDUIListItem.h"
+#include "DDUIRowDrag.h"
 #include "DDUIRowPicture.h"
+#include "DDUIRubberBand.h"
 #include "DDUIScrollBarRes.h"
 #include "DDUIStateFrames.h"
 
@@ -27,8 +33,9 @@ namespace tarvo::ddui {
 
 class TDDUIScrollBar;
 class TDDUIPopupMenu;
+class TDduiListEditor;
 
-enum class TViewStyle { TvsList, TvsReport };
+enum class TViewStyle { TvsIcon, TvsList, TvsReport };
 
 class TDDUIListView : public TDduiParentControl {
 public:
@@ -38,6 +45,10 @@ public:
   using TItemDrawEvent =
       std::function<void(TDduiSurface &canvas, int index, TDDUILvItem *item, bool &flag)>;
   using THeadEvent = std::function<void(TDDUIListView *sender, TDDUILvHeadItem *column, int index)>;
+  // An edited caption about to replace the item's; the handler may change it, or refuse it by
+  // clearing accept.
+  using TItemEditEvent = std::function<void(TDDUIListView *sender, TDDUILvItem *item,
+                                            std::string &caption, bool &accept)>;
 
   explicit TDDUIListView(TDduiControl *parent = nullptr);
   ~TDDUIListView() override;
@@ -48,9 +59,13 @@ public:
   TColor FontColorNormal = 0x000000, FontColorOver = 0xFF0000, FontColorDown = 0x800000,
          FontColorDisable = 0x808080;
   TColor BorderColor = 0xF0CAA6; // clNone: no border
-  TViewStyle ViewStyle = TViewStyle::TvsList;
+  TViewStyle ViewStyle = TViewStyle::TvsIcon;
   int Itemheight = 32;
-  int MarginItem = 2, MarginText = 2, MarginImageList = 2;
+  int ItemWidth = 32; // of a tile in icon style
+  int MarginItem = 2, MarginText = 2, MarginImageList = 2, MarginCheckBox = 2;
+  bool ShowCheckBox = false;
+  TColor EditSelColor = RGBColor(0xb5, 0xd3, 0xf5); // the selection in the caption editor
+  TColor DragColor = RGBColor(0xea, 0xf2, 0xfc);    // the rows of a drag picture
   bool HotTrack = true;
   TDDUIImageList *Imagelist = nullptr;
   TDDUIImageList *HeadImglist = nullptr;
@@ -60,6 +75,10 @@ public:
   // Skins; call Prepare after changing them.
   TPngImage Imgitem, ImgHeader;
   int ItemStateCount = 2, HeaderStateCount = 4;
+  // Unchecked, checked, and the two under the pointer; used only with four frames.
+  TPngImage ImgCheck;
+  int CheckStateCount = 4;
+  TPngImage ImgSelBox; // the rubber band, stretched over it
   TDduiPadding itemsplit;
   // Where a header frame is cut across to be composed at a column's width (its ends kept,
   // the middle repeated); stretched whole when not valid.
@@ -75,6 +94,8 @@ public:
   bool SupportRightSelect = false;
   // The header offers resizing a column by its split and moving a column by dragging it.
   bool CanResizeColumn = false, CanDragColumn = false;
+  bool CanEditItem = false; // a double click on an item's text edits its caption
+  bool CanDrag = false;     // selected rows are dragged by their text to another place
   // Opened at the pointer by a right click.
   TDDUIPopupMenu *PopupMenu = nullptr;
 
@@ -83,9 +104,11 @@ public:
   std::function<void(TDduiSurface &canvas, const TRect &rect)> OnDrawBackGround;
   TItemDrawEvent OnBeforeItemDraw, OnItemOwnerDraw, OnAfterItemDraw;
   TItemPointerEvent OnItemMouseMove, OnItemMouseDown, OnItemMouseUP;
-  TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete;
+  TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete, OnItemCheck;
   THeadEvent OnHeadClickEvent;
   std::function<void(TDduiSurface &canvas, TDDUILvHeadItem *column, int index)> OnHeadItemAfterDraw;
+  TItemEditEvent OnItemEdited;
+  std::function<void(TDDUIListView *sender)> OnDragBeging;
 
   // Items and columns.
   void AddItem(TDDUILvItem *item);
@@ -115,6 +138,14 @@ public:
   // A hint with the text at the point, the list's own hint kept to come back with CancelHint.
   void ShowHintAt(const std::string &text, TPoint point);
   void CancelHint(bool force);
+  TDDUILvItem *CheckHoveredItem() const { return checks_.Hovered; }
+  // The band while it shows (empty otherwise), in the list's coordinates.
+  TRect RubberBandRect() const { return band_.Active() ? band_.Rect() : TRect{}; }
+  bool Dragging() const { return drag_.Active(); }
+  // The item whose caption is being edited, and the box editing it.
+  TDDUILvItem *EditingItem() const { return editing_; }
+  TDduiListEditor *Editor() const { return editor_; }
+  void EditItem(TDDUILvItem *item);
   void BeginUpdate();
   void EndUpdate();
   // Repaints one row into the window surface and, when asked, pushes just its rectangle.
@@ -158,10 +189,17 @@ private:
   void LayoutColumns();
   // A full layout walks from the first row; a scroll starts from the first row drawn before.
   void LayoutRows(bool fromFirstDrawn = false);
+  void LayoutTiles();
+  TDduiIconLayout IconLayout() const;
   int RowTop() const;
   void LayBackground(const TRect &rect);
   void DrawRow(int index, TDDUILvItem *item);
   void DrawRowFrame(TDDUILvItem *item);
+  void DrawRowParts(TDDUILvItem *item);
+  void DrawTileParts(TDDUILvItem *item);
+  void DrawCheckBox(TDDUILvItem *item, int left, int top);
+  void DrawCaption(TDDUILvItem *item, unsigned format);
+  void DrawOverlays();
   void DrawHeader();
   void RedrawHeader();
   void DrawBorder();
@@ -179,6 +217,16 @@ private:
   void SetCurrent(TDDUILvItem *item);
   void Select(TDDUILvItem *item, bool on);
   void ClickSelect(TDDUILvItem *item, TShiftState shift);
+  void SetCheckHovered(TDDUILvItem *item);
+  bool PressCheckBox(TDDUILvItem *item, int x, int y);
+  bool ReleaseCheckBox(int x, int y);
+  void ArmDragOrBand(TDDUILvItem *item, int x, int y);
+  bool TrackBand(int x, int y);
+  void SelectInBand();
+  bool TrackDrag(int x, int y);
+  void Drop(int x, int y);
+  void EndDrag();
+  void EndEdit(bool commit);
   int ColumnAt(int x, int y) const;
   void UpdateHint(TDDUILvItem *item, int x, int y);
   void Forget(TDDUILvItem *item);
@@ -200,6 +248,11 @@ private:
   // Rows scrolled in the window alone: the buffer holds only what was drawn since.
   bool bufferStale_ = false;
   TDDUIScrollBar *vBar_ = nullptr;
+  TDduiListCheckBoxes checks_;
+  TDduiRubberBand band_;
+  TDduiRowDrag drag_;
+  TDduiListEditor *editor_ = nullptr; // made on the first edit, a child of the list
+  TDDUILvItem *editing_ = nullptr;
   bool barSync_ = false; // the list moves its own bar: no repaint request back
   TDduiListHorScroll hScroll_{*this};
   TDduiListHeader header_{*this};
