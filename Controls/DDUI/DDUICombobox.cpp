@@ -93,17 +93,20 @@ void TDDUICombobox::SetIndex(int index) {
   if (!item || item == current_)
     return;
   current_ = item;
-  text_ = item->Caption;
+  SetText(item->Caption);
   Invalidate();
   RefreshList();
   if (OnChange)
     OnChange(this, item);
 }
 
+// An open editor shows the new text too, or closing it would bring back the old one.
 void TDDUICombobox::SetText(const std::string &text) {
   if (text == text_)
     return;
   text_ = text;
+  if (Editing())
+    edit_->SetText(text);
   Invalidate();
 }
 

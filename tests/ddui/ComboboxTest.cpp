@@ -506,6 +506,17 @@ TEST(ComboboxTyping, TypingOnTheFocusedBoxOpensTheEditorWithWhatWasTyped) {
   EXPECT_FALSE(f.combo->Editing()) << "opening the list ends the typing";
 }
 
+TEST(ComboboxTyping, AnEntryChosenByTheProgramWhileTypingIsShownAndKept) {
+  TypingFixture f;
+  f.clickBox();
+  f.type("abc");
+  f.combo->SetIndex(3);
+  EXPECT_EQ(f.combo->InnerEdit()->Text(), "Entry 3");
+  sendFocusOut(f.window());
+  EXPECT_FALSE(f.combo->Editing());
+  EXPECT_EQ(f.combo->Text(), "Entry 3") << "closing the editor does not bring the typing back";
+}
+
 TEST(ComboboxTyping, TheEditorsKeysArePassedOnAndAKeyHandlerMayChangeTheKey) {
   TypingFixture f;
   std::vector<std::string> keys;
