@@ -20,7 +20,8 @@ constexpr int kSplitGrip = 3;
 // A press becomes a column drag once the pointer has moved this far across.
 constexpr int kDragStart = 5;
 constexpr int kGhostAlpha = 160;
-constexpr int kCaptionGap = 8; // from the column's left edge or the glyph before it
+constexpr int kCaptionGap = 8; // from the column's left edge or what comes before it
+constexpr int kCheckGap = 2;
 constexpr int kArrowGap = 4;
 
 enum TSplitFrame { sfNormal = 0, sfPressed = 1, sfHovered = 2 };
@@ -41,7 +42,7 @@ void TDduiListHeader::Add(TDDUILvHeadItem *column) {
 void TDduiListHeader::Clear() {
   columns_.clear();
   order_.clear();
-  hoveredColumn_ = hoveredSplit_ = pressed_ = resizing_ = -1;
+  hoveredColumn_ = hoveredSplit_ = hoveredCheck_ = pressed_ = pressedCheck_ = resizing_ = -1;
   dragging_ = false;
 }
 
@@ -102,10 +103,11 @@ void TDduiListHeader::Layout(int offset) {
   int x = header.left + offset;
   for (int index : order_) {
     TDDUILvHeadItem &column = *columns_[std::size_t(index)];
-    column.HeadRect = column.SplitRect = kNoRect;
+    column.HeadRect = column.SplitRect = column.CheckRect = kNoRect;
     if (!column.Visible || x >= header.right)
       continue;
     column.HeadRect = {x, header.top, std::min(x + column.Width, header.right), header.bottom};
+    column.CheckRect = CheckBoxIn(column, column.HeadRect);
     const int right = x + column.Width;
     if (right < header.right)
       column.SplitRect = {right, header.top, right + list_.HeaderSplitWidth, header.bottom};
@@ -153,12 +155,23 @@ void TDduiListHeader::DrawFrame(TDduiSurface &surface, TPartState state, const T
               surface, rect);
 }
 
-// The frame, a glyph, the caption and the sort arrow right of it.
+TRect TDduiListHeader::CheckBoxIn(const TDDUILvHeadItem &column, const TRect &cell) const {
+  const TDduiListCheckBoxes &boxes = list_.checks_;
+  if (!column.ShowCheckBox || boxes.Empty())
+    return kNoRect;
+  return boxes.BoxAt(cell.left + kCheckGap, cell.top + (cell.height() - boxes.Size().height) / 2);
+}
+
+// The frame, a check box, a glyph, the caption and the sort arrow right of it.
 void TDduiListHeader::DrawCell(TDduiSurface &surface, int index, const TRect &rect,
                                TPartState state) const {
   const TDDUILvHeadItem &column = *columns_[std::size_t(index)];
   DrawFrame(surface, state, rect);
   int x = rect.left;
+  if (const TRect box = CheckBoxIn(column, rect); box != kNoRect) {
+    list_.checks_.Draw(surface, box, column.Checked, index == hoveredCheck_);
+    x = box.right;
+  }
   if (const TDDUIImageList *glyphs = list_.HeadImglist; glyphs && column.ImageIndex >= 0) {
     glyphs->Draw(surface, x + kArrowGap, rect.top + (rect.height() - glyphs->ImgHeight) / 2,
                  column.ImageIndex, column.Enabled);
@@ -250,6 +263,13 @@ int TDduiListHeader::ColumnAt(TPoint p) const {
   return -1;
 }
 
+int TDduiListHeader::CheckBoxAt(TPoint p) const {
+  for (int index : order_)
+    if (columns_[std::size_t(index)]->CheckRect.contains(p))
+      return index;
+  return -1;
+}
+
 int TDduiListHeader::SplitAt(TPoint p) const {
   if (!list_.CanResizeColumn || !list_.HeaderRect().contains(p))
     return -1;
@@ -277,10 +297,12 @@ bool TDduiListHeader::Hover(TPoint p) {
   const bool over = list_.HeaderRect().contains(p);
   const int split = SplitAt(p);
   const int column = split < 0 ? ColumnAt(p) : -1;
+  const int check = over ? CheckBoxAt(p) : -1;
   ShowSizeCursor(split >= 0);
-  if (split != hoveredSplit_ || column != hoveredColumn_) {
+  if (split != hoveredSplit_ || column != hoveredColumn_ || check != hoveredCheck_) {
     hoveredSplit_ = split;
     hoveredColumn_ = column;
+    hoveredCheck_ = check;
     Changed();
   }
   return over;
@@ -291,6 +313,8 @@ bool TDduiListHeader::Drag(TPoint p) {
     Resize(p.x);
     return true;
   }
+  if (pressedCheck_ >= 0)
+    return true;
   if (pressed_ < 0)
     return false;
   if (!dragging_ && list_.CanDragColumn && std::abs(p.x - pressPoint_.x) > kDragStart)
@@ -319,6 +343,8 @@ bool TDduiListHeader::Press(TPoint p) {
     resizing_ = split;
     grab_ = p.x - (column.HeadRect.left + column.Width);
     ShowSizeCursor(true);
+  } else if (const int check = CheckBoxAt(p); check >= 0) {
+    pressedCheck_ = check;
   } else if (const int column = ColumnAt(p); column >= 0) {
     pressed_ = column;
     pressPoint_ = p;
@@ -337,6 +363,8 @@ bool TDduiListHeader::Release(TPoint p) {
     Changed();
     return true;
   }
+  if (pressedCheck_ >= 0)
+    return ReleaseCheckBox(p);
   if (pressed_ < 0)
     return false;
   const int column = pressed_;
@@ -353,11 +381,25 @@ bool TDduiListHeader::Release(TPoint p) {
   return true;
 }
 
+// A release over the box that was pressed toggles it.
+bool TDduiListHeader::ReleaseCheckBox(TPoint p) {
+  const int index = pressedCheck_;
+  pressedCheck_ = -1;
+  TDDUILvHeadItem *column = columns_[std::size_t(index)].get();
+  if (column->CheckRect.contains(p)) {
+    column->Checked = !column->Checked;
+    if (list_.OnHeadCheckedEvent)
+      list_.OnHeadCheckedEvent(&list_, column, index);
+  }
+  Changed();
+  return true;
+}
+
 void TDduiListHeader::Leave() {
   if (resizing_ < 0)
     ShowSizeCursor(false);
-  if (hoveredColumn_ >= 0 || hoveredSplit_ >= 0) {
-    hoveredColumn_ = hoveredSplit_ = -1;
+  if (hoveredColumn_ >= 0 || hoveredSplit_ >= 0 || hoveredCheck_ >= 0) {
+    hoveredColumn_ = hoveredSplit_ = hoveredCheck_ = -1;
     Changed();
   }
 }

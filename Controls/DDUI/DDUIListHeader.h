@@ -2,7 +2,8 @@
 
 // The column header of a report list: the columns in the order it shows them, their places
 // under the list's horizontal offset, their drawing, and what the pointer does over them: the
-// hover and press looks, clicks, resizing a column by the split at its right edge, and moving
+// hover and press looks, clicks, the check boxes, resizing a column by the split at its right
+// edge, and moving
 // a column elsewhere by dragging its header. A column keeps its index when it moves, so the
 // sub-items drawn under it move with it.
 
@@ -55,6 +56,7 @@ public:
   void Leave();
 
   int HoveredColumn() const { return hoveredColumn_; }
+  int HoveredCheckBox() const { return hoveredCheck_; }
   int PressedColumn() const { return pressed_; }
   int HoveredSplit() const { return hoveredSplit_; }
   int ResizingColumn() const { return resizing_; }
@@ -62,6 +64,9 @@ public:
 
 private:
   TPartState CellState(int index) const;
+  // Where a column's check box lies in a cell, empty without one.
+  TRect CheckBoxIn(const TDDUILvHeadItem &column, const TRect &cell) const;
+  int CheckBoxAt(TPoint p) const;
   void DrawFrame(TDduiSurface &surface, TPartState state, const TRect &rect) const;
   void DrawCell(TDduiSurface &surface, int index, const TRect &rect, TPartState state) const;
   void DrawSplit(TDduiSurface &surface, int index) const;
@@ -70,6 +75,7 @@ private:
   int DropPositionAt(int x) const;
   int SlotX(int position) const;
   void Resize(int x);
+  bool ReleaseCheckBox(TPoint p);
   void ShowSizeCursor(bool on);
   void Changed(); // a look changed: repaint the header
 
@@ -80,9 +86,10 @@ private:
   TStateFrames frames_;
   std::vector<TPngImage> splitFrames_; // normal, pressed, hovered, as many as the strip holds
   TPngImage arrowFrames_[2];           // up, down
-  int hoveredColumn_ = -1, hoveredSplit_ = -1;
-  int pressed_ = -1;  // the column pressed, dragged once the pointer has moved far enough
-  int resizing_ = -1; // the column whose split is being dragged
+  int hoveredColumn_ = -1, hoveredSplit_ = -1, hoveredCheck_ = -1;
+  int pressedCheck_ = -1; // the column whose check box is held
+  int pressed_ = -1;      // the column pressed, dragged once the pointer has moved far enough
+  int resizing_ = -1;     // the column whose split is being dragged
   TPoint pressPoint_{0, 0};
   int grab_ = 0;  // pointer less the column's left (dragging) or right edge (resizing)
   int dragX_ = 0; // the pointer while dragging

@@ -105,7 +105,7 @@ public:
   TItemDrawEvent OnBeforeItemDraw, OnItemOwnerDraw, OnAfterItemDraw;
   TItemPointerEvent OnItemMouseMove, OnItemMouseDown, OnItemMouseUP;
   TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete, OnItemCheck;
-  THeadEvent OnHeadClickEvent;
+  THeadEvent OnHeadClickEvent, OnHeadCheckedEvent;
   std::function<void(TDduiSurface &canvas, TDDUILvHeadItem *column, int index)> OnHeadItemAfterDraw;
   TItemEditEvent OnItemEdited;
   std::function<void(TDDUIListView *sender)> OnDragBeging;

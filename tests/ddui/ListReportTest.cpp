@@ -285,6 +285,44 @@ TEST(ListViewHeader, ADraggedColumnCarriesItsSubItemsAndAClickStaysAClick) {
   EXPECT_EQ(f.list->ColumnOrder(), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(ListViewHeader, AHeaderCheckBoxTogglesOnAReleaseOverItself) {
+  constexpr Rgba kBoxLooks[] = {
+      {250, 250, 250, 255}, {0, 120, 0, 255}, {200, 200, 255, 255}, {0, 200, 0, 255}};
+  WideReport f(3, 40);
+  f.list->ImgCheck = MakePng(48, 12, [&](int x, int) { return kBoxLooks[x / 12]; });
+  f.list->Prepare();
+  TDDUILvHeadItem &size = *f.list->Columns(1);
+  size.ShowCheckBox = true;
+  f.list->Invalidate();
+  std::vector<int> toggled;
+  f.list->OnHeadCheckedEvent = [&](TDDUIListView *, TDDUILvHeadItem *column, int index) {
+    EXPECT_EQ(column, &size);
+    toggled.push_back(index);
+  };
+  int clicks = 0;
+  f.list->OnHeadClickEvent = [&](TDDUIListView *, TDDUILvHeadItem *, int) { ++clicks; };
+  const TRect box = size.CheckRect;
+  ASSERT_EQ(box.left, size.HeadRect.left + 2);
+  const TPoint inBox = f.header(box.left + 6);
+  const auto look = [&] { return f.pixel({box.left + 6, box.top + 6}); };
+  EXPECT_EQ(look(), ArgbOf(kBoxLooks[0]));
+  f.move(inBox);
+  EXPECT_EQ(look(), ArgbOf(kBoxLooks[2])); // unchecked under the pointer
+  f.press(inBox);
+  f.release(inBox);
+  EXPECT_TRUE(size.Checked);
+  EXPECT_EQ(toggled, (std::vector<int>{1}));
+  EXPECT_EQ(look(), ArgbOf(kBoxLooks[3])); // checked under the pointer
+  // Released off the box: nothing toggles, and a box is no header click.
+  f.press(inBox);
+  f.release(f.header(size.HeadRect.left + 60));
+  EXPECT_TRUE(size.Checked);
+  EXPECT_EQ(toggled.size(), 1u);
+  EXPECT_EQ(clicks, 0);
+  f.move(f.row(1));
+  EXPECT_EQ(look(), ArgbOf(kBoxLooks[1]));
+}
+
 TEST(ListViewHeader, TheSortArrowShowsTheDirectionRightOfTheCaption) {
   constexpr Rgba kUp{255, 0, 0, 255}, kDown{0, 0, 255, 255};
   ListOnForm f(2, TViewStyle::TvsReport);

@@ -1,5 +1,6 @@
 // Report lists whose header the user works: columns wider than the list scrolled across, a
-// column moved and one sorted, a split being dragged, and a column being dragged elsewhere.
+// column moved, one sorted and one with a ticked check box, a split being dragged, and a column
+// being dragged elsewhere.
 #include "ListSkins.h"
 
 #include "Controls/DDUI/DDUIListItem.h"
@@ -45,6 +46,9 @@ TDDUIListView *ReportList(GalleryContext &ctx, TDduiParentControl *area, const T
 
 void Build(GalleryContext &ctx, TDduiParentControl *area) {
   TDDUIListView *across = ReportList(ctx, area, TRect::fromSize(0, 0, 360, 130), 30, 170);
+  across->ImgCheck = ctx.Skin("listview_check");
+  across->Prepare();
+  across->Columns(3)->ShowCheckBox = across->Columns(3)->Checked = true;
   across->Columns(1)->ShowArrow = true;
   across->Columns(1)->SortDirection = 1;
   across->MoveColumn(2, 1); // Size before Duration
