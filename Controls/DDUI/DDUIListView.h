@@ -195,11 +195,8 @@ private:
   void LayBackground(const TRect &rect);
   void DrawRow(int index, TDDUILvItem *item);
   void DrawRowFrame(TDDUILvItem *item);
-  void DrawRowParts(TDDUILvItem *item);
   void DrawTileParts(TDDUILvItem *item);
   void DrawCheckBox(TDDUILvItem *item, int left, int top);
-  void DrawCaption(TDDUILvItem *item, unsigned format);
-  void DrawOverlays();
   void DrawHeader();
   void RedrawHeader();
   void DrawBorder();
