@@ -97,6 +97,7 @@ TFrmTask::~TFrmTask() {
 void TFrmTask::makeList() {
   lvtask = new TDDUIListView(this);
   lvtask->Name = "lvtask";
+  lvtask->ViewStyle = TViewStyle::TvsList;
   lvtask->Itemheight = kTaskRowHeight;
   lvtask->MarginItem = 0;
   lvtask->HotTrack = true;

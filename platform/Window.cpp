@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -83,7 +84,23 @@ DragData dragDataOf(const QDropEvent *e) {
           toEffects(e->possibleActions())};
 }
 
+// The live watches; main thread only.
+std::vector<DeactivationWatch *> &Watches() {
+  static std::vector<DeactivationWatch *> watches;
+  return watches;
+}
+
 } // namespace
+
+DeactivationWatch::DeactivationWatch(std::function<void()> deactivated)
+    : deactivated_(std::move(deactivated)) {
+  Watches().push_back(this);
+}
+
+DeactivationWatch::~DeactivationWatch() {
+  auto &watches = Watches();
+  watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
 
 class Window::Impl : public QWidget {
 public:
@@ -139,6 +156,12 @@ public:
     const int right = int(std::ceil((device.right() + 1) / s));
     const int bottom = int(std::ceil((device.bottom() + 1) / s));
     return QRect(left, top, right - left, bottom - top);
+  }
+
+  // Once the window has lost the focus: another window of this program has it now.
+  bool focusWentToOwnWindow() const {
+    const QWindow *now = QGuiApplication::focusWindow();
+    return now && now != windowHandle();
   }
 
   // A move the desktop carried out ends without a release reaching us: the next event does.
@@ -221,7 +244,12 @@ protected:
     return QWidget::inputMethodQuery(query);
   }
   void focusInEvent(QFocusEvent *) override { events_.focusChanged(true); }
-  void focusOutEvent(QFocusEvent *) override { events_.focusChanged(false); }
+  void focusOutEvent(QFocusEvent *) override {
+    events_.focusChanged(false);
+    if (!focusWentToOwnWindow())
+      Window::applicationDeactivated();
+  }
+
   void closeEvent(QCloseEvent *e) override {
     if (events_.closeRequested())
       e->accept();
@@ -441,8 +469,17 @@ bool Window::hasFocus() const {
   return impl_->hasFocus();
 }
 bool Window::focusWentToOwnWindow() const {
-  const QWindow *now = QGuiApplication::focusWindow();
-  return now && now != impl_->windowHandle();
+  return impl_->focusWentToOwnWindow();
+}
+
+// A watch may end, and others begin, while the calls run: each live one is called once.
+void Window::applicationDeactivated() {
+  const std::vector<DeactivationWatch *> watches = Watches();
+  for (DeactivationWatch *watch : watches)
+    if (std::find(Watches().begin(), Watches().end(), watch) != Watches().end()) {
+      const std::function<void()> call = watch->deactivated_;
+      call();
+    }
 }
 void Window::setInputMethodEnabled(bool on) {
   impl_->setAttribute(Qt::WA_InputMethodEnabled, on);

@@ -4,6 +4,7 @@
 #include "Input.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,20 @@ public:
 enum class WindowKind {
   Layered, // per-pixel alpha, face given by pushed surfaces
   Plain    // opaque, shaped by a mask
+};
+
+// Calls back each time the program loses the keyboard to another application, while the watch
+// lives; the focus moving between the program's own windows does not count.
+class DeactivationWatch {
+public:
+  explicit DeactivationWatch(std::function<void()> deactivated);
+  ~DeactivationWatch();
+  DeactivationWatch(const DeactivationWatch &) = delete;
+  DeactivationWatch &operator=(const DeactivationWatch &) = delete;
+
+private:
+  friend class Window;
+  std::function<void()> deactivated_;
 };
 
 // A frameless top-level window. The owner's WindowEvents must outlive it.
@@ -136,6 +151,8 @@ public:
 
 private:
   class Impl;
+  // A window lost the focus to another application: every live watch is called.
+  static void applicationDeactivated();
   std::unique_ptr<Impl> impl_;
 };
 

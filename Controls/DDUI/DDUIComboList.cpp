@@ -1,6 +1,7 @@
 #include "DDUIComboList.h"
 #include "DDUICombobox.h"
 #include "DDUIScrollBar.h"
+#include "DDUISkin.h"
 
 #include <algorithm>
 
@@ -50,6 +51,10 @@ void TDDUIComboRows::SyncBar() {
     bar_->SetPosition(combo_.FirstShown());
 }
 
+void TDDUIComboRows::ForgetMarks() {
+  pressedItem_ = hotCheck_ = pressedCheck_ = nullptr;
+}
+
 TRect TDDUIComboRows::RowRect(int row) const {
   const int inset = combo_.AlphaWidth + 2;
   const int right =
@@ -68,6 +73,38 @@ TDDUICboxItem *TDDUIComboRows::ItemAt(int x, int y) const {
       return shown[i]->Enabled ? shown[i] : nullptr;
   }
   return nullptr;
+}
+
+TRect TDDUIComboRows::CheckBoxRect(const TRect &row) const {
+  if (!combo_.ShowsCheckBoxes())
+    return {};
+  const TSize size = LogicalSize(combo_.CheckFrames()[0]);
+  return TRect::fromSize(row.left + combo_.BtnOffSet + 4,
+                         row.top + (row.height() - size.height) / 2, size.width, size.height);
+}
+
+TDDUICboxItem *TDDUIComboRows::CheckAt(int x, int y) const {
+  const std::vector<TDDUICboxItem *> shown = combo_.ShownItems();
+  for (int row = 0; row < combo_.ShowitemCount; ++row) {
+    const std::size_t i = std::size_t(combo_.FirstShown() + row);
+    if (i >= shown.size())
+      break;
+    if (shown[i]->Enabled && CheckBoxRect(RowRect(row)).contains({x, y}))
+      return shown[i];
+  }
+  return nullptr;
+}
+
+// Frames: unchecked, checked, unchecked hovered, checked hovered. Returns where the glyph goes.
+int TDDUIComboRows::DrawCheckBox(TDduiSurface &surface, TDDUICboxItem *item, const TRect &row,
+                                 TPoint origin) {
+  const TRect box = CheckBoxRect(row);
+  item->CheckRect = box;
+  const bool hot = item == hotCheck_ || item == pressedCheck_;
+  const TPngImage &frame =
+      combo_.CheckFrames()[std::size_t((item->Checked ? 1 : 0) + (hot ? 2 : 0))];
+  DrawPngAt(frame, surface, box.translated(origin.x, origin.y));
+  return box.right + 2 + origin.x;
 }
 
 //  entry                  row background        caption colour
@@ -96,6 +133,8 @@ void TDDUIComboRows::DrawRow(TDduiSurface &surface, TDDUICboxItem *item, const T
     return;
   }
   int x = r.left + combo_.BtnOffSet + 4;
+  if (combo_.ShowsCheckBoxes())
+    x = DrawCheckBox(surface, item, row, origin);
   if (combo_.Imagelist && item->ImageIndex >= 0) {
     const TDDUIImageList &list = *combo_.Imagelist;
     list.Draw(surface, x, r.top + (r.height() - list.ImgHeight) / 2, item->ImageIndex,
@@ -120,27 +159,46 @@ void TDDUIComboRows::DrawTo(TDduiSurface &surface) {
   }
 }
 
+void TDDUIComboRows::SetHotCheck(TDDUICboxItem *item) {
+  if (item == hotCheck_)
+    return;
+  hotCheck_ = item;
+  Invalidate();
+}
+
 void TDDUIComboRows::MouseMove(TShiftState shift, int x, int y) {
   TDduiParentControl::MouseMove(shift, x, y);
   if (TDDUICboxItem *item = ItemAt(x, y); item != combo_.HotItem() && (item || !pressedItem_))
     combo_.SetHotItem(item);
+  SetHotCheck(CheckAt(x, y));
 }
 
 void TDDUIComboRows::MouseLeave() {
   TDduiParentControl::MouseLeave();
+  hotCheck_ = nullptr;
   combo_.SetHotItem(nullptr);
 }
 
+// A press on a check box toggles it on release; elsewhere on a row it chooses the entry.
 void TDDUIComboRows::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TDduiParentControl::MouseDown(button, shift, x, y);
-  if (button == TMouseButton::Left)
-    pressedItem_ = ItemAt(x, y);
+  if (button != TMouseButton::Left)
+    return;
+  pressedCheck_ = CheckAt(x, y);
+  pressedItem_ = pressedCheck_ ? nullptr : ItemAt(x, y);
 }
 
 void TDDUIComboRows::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TDduiParentControl::MouseUp(button, shift, x, y);
   if (button != TMouseButton::Left)
     return;
+  if (TDDUICboxItem *check = std::exchange(pressedCheck_, nullptr)) {
+    if (CheckAt(x, y) == check)
+      combo_.ToggleCheck(check);
+    else
+      Invalidate();
+    return;
+  }
   TDDUICboxItem *pressed = std::exchange(pressedItem_, nullptr);
   TDDUICboxItem *released = ItemAt(x, y);
   if (pressed && released)

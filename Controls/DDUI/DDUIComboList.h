@@ -19,6 +19,11 @@ public:
   TRect RowRect(int row) const;
   // The shown entry under a point, or none.
   TDDUICboxItem *ItemAt(int x, int y) const;
+  // The check box of a row (empty without check boxes), and the entry whose check box is under
+  // a point.
+  TRect CheckBoxRect(const TRect &row) const;
+  TDDUICboxItem *CheckAt(int x, int y) const;
+  TDDUICboxItem *HotCheck() const { return hotCheck_; }
   // The scroll bar beside the rows while the entries do not all fit and the combo box has a bar
   // skin; none before it is first needed.
   TDDUIScrollBar *Bar() const { return bar_; }
@@ -27,6 +32,8 @@ public:
   void UpdateBar();
   // The bar follows the first shown entry.
   void SyncBar();
+  // The list closed: hovered and pressed entries are forgotten.
+  void ForgetMarks();
 
   void DrawTo(TDduiSurface &surface) override;
   void MouseMove(TShiftState shift, int x, int y) override;
@@ -37,9 +44,12 @@ public:
 
 private:
   void DrawRow(TDduiSurface &surface, TDDUICboxItem *item, const TRect &row);
+  int DrawCheckBox(TDduiSurface &surface, TDDUICboxItem *item, const TRect &row, TPoint origin);
+  void SetHotCheck(TDDUICboxItem *item);
 
   TDDUICombobox &combo_;
   TDDUICboxItem *pressedItem_ = nullptr;
+  TDDUICboxItem *hotCheck_ = nullptr, *pressedCheck_ = nullptr;
   TDDUIScrollBar *bar_ = nullptr;
 };
 

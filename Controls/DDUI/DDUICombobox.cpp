@@ -93,17 +93,20 @@ void TDDUICombobox::SetIndex(int index) {
   if (!item || item == current_)
     return;
   current_ = item;
-  text_ = item->Caption;
+  SetText(item->Caption);
   Invalidate();
   RefreshList();
   if (OnChange)
     OnChange(this, item);
 }
 
+// An open editor shows the new text too, or closing it would bring back the old one.
 void TDDUICombobox::SetText(const std::string &text) {
   if (text == text_)
     return;
   text_ = text;
+  if (Editing())
+    edit_->SetText(text);
   Invalidate();
 }
 
@@ -129,6 +132,8 @@ void TDDUICombobox::DropDown() {
   const std::vector<TDDUICboxItem *> shown = ShownItems();
   if (shown.empty() || !TopLayer())
     return;
+  if (Editing())
+    TopLayer()->SetFocusedControl(this); // a choice from the list replaces what was typed
   if (!list_) {
     list_ = std::make_unique<TDDUIListForm>(*this);
     list_->Window().makePopupOf(TopLayer()->Window());
@@ -163,6 +168,7 @@ void TDDUICombobox::CloseUp() {
   if (!DroppedDown())
     return;
   hot_ = nullptr;
+  list_->Rows()->ForgetMarks();
   list_->Hide();
   Invalidate();
 }
@@ -208,7 +214,7 @@ void TDDUICombobox::SetFirstShown(int first) {
 
 void TDDUICombobox::ChooseItem(TDDUICboxItem *item) {
   text_ = item->Caption;
-  btnHovered_ = false;
+  hoveredPart_ = TPart::None;
   if (OnItemClick)
     OnItemClick(this, item);
   if (item != current_) {
@@ -222,6 +228,15 @@ void TDDUICombobox::ChooseItem(TDDUICboxItem *item) {
   Invalidate();
 }
 
+// The list stays open: several entries may be checked in one go.
+void TDDUICombobox::ToggleCheck(TDDUICboxItem *item) {
+  item->Checked = !item->Checked;
+  if (DroppedDown())
+    list_->Rows()->Invalidate();
+  if (OnItemCheck)
+    OnItemCheck(this, item);
+}
+
 // --- look ----------------------------------------------------------------------------------------
 
 void TDDUICombobox::SetImgBox(const TPngImage &strip) {
@@ -233,6 +248,16 @@ void TDDUICombobox::SetImgBtn(const TPngImage &strip) {
   imgBtn_ = strip;
   btnFrames_ = CutFrames(strip, std::clamp(BtnStateCount, 1, 4));
   Invalidate();
+}
+
+void TDDUICombobox::SetImgExtraBtn(const TPngImage &strip) {
+  extraFrames_ = CutFrames(strip, std::clamp(BtnStateCount, 1, 4));
+  Invalidate();
+}
+
+void TDDUICombobox::SetImgCheck(const TPngImage &strip) {
+  checkFrames_ = CheckStateCount == 4 ? CutFrames(strip, 4) : std::vector<TPngImage>();
+  RefreshList();
 }
 
 void TDDUICombobox::SetImgitem(const TPngImage &strip) {
@@ -271,6 +296,32 @@ TRect TDDUICombobox::ButtonRect() const {
   return TRect::fromSize(right - w, (Height() - h) / 2, w, h);
 }
 
+TRect TDDUICombobox::ExtraButtonRect() const {
+  if (!ExtraBtn || extraFrames_.empty())
+    return {};
+  const TSize size = LogicalSize(extraFrames_[0]);
+  const int left = ExtraBtnLeft ? BtnOffSet + 2 : ButtonRect().left - 2 - size.width;
+  return TRect::fromSize(left, (Height() - size.height) / 2, size.width, size.height);
+}
+
+TRect TDDUICombobox::TextRect() const {
+  const TRect extra = ExtraButtonRect();
+  const bool extraLeft = !extra.isEmpty() && ExtraBtnLeft;
+  const bool extraRight = !extra.isEmpty() && !ExtraBtnLeft;
+  const int left = extraLeft ? extra.right + 2 : BtnOffSet + 6;
+  const int right = (extraRight ? extra.left : ButtonRect().left) - 2;
+  return {left, 0, std::max(left, right), Height()};
+}
+
+int TDDUICombobox::Glyph() const {
+  return ImgIndex >= 0 ? ImgIndex : current_ ? current_->ImageIndex : -1;
+}
+
+int TDDUICombobox::CaptionLeft() const {
+  const int left = TextRect().left;
+  return Imagelist && Glyph() >= 0 ? left + Imagelist->ImgWidth + 4 : left;
+}
+
 //  state                         box frame    text colour
 //  disabled                      3            FontColorDisable
 //  focused, pressed or dropped   2            Over when focused, else Down
@@ -279,71 +330,184 @@ TRect TDDUICombobox::ButtonRect() const {
 TColor TDDUICombobox::TextColor() const {
   if (!EnabledOnTop())
     return FontColorDisable;
-  if (Focused())
+  if (FocusWithin())
     return FontColorOver;
   if (Pressed() || DroppedDown())
     return FontColorDown;
   return Hovered() ? FontColorOver : FontColorNormal;
 }
 
+bool TDDUICombobox::FocusWithin() const {
+  return Focused() || (Editing() && edit_->Focused());
+}
+
+//  button state                                       frame
+//  the box disabled                                   3
+//  pressed, or the drop button while the list shows   2
+//  hovered                                            1
+void TDDUICombobox::DrawButtons(TDduiSurface &surface, const TRect &r, bool enabled) {
+  const auto state = [&](TPart part) {
+    const bool pressed = pressedPart_ == part || (part == TPart::DropBtn && DroppedDown());
+    return !enabled ? 3 : pressed ? 2 : hoveredPart_ == part ? 1 : 0;
+  };
+  if (const TPngImage *frame = Frame(extraFrames_, state(TPart::ExtraBtn)); frame && ExtraBtn)
+    DrawPngAt(*frame, surface, ExtraButtonRect().translated(r.left, r.top));
+  if (const TPngImage *frame = Frame(btnFrames_, state(TPart::DropBtn)))
+    DrawPngAt(*frame, surface, ButtonRect().translated(r.left, r.top));
+}
+
 void TDDUICombobox::DrawTo(TDduiSurface &surface) {
   const TRect r = CachedRect();
   const bool enabled = EnabledOnTop();
-  const int boxState = !enabled                                  ? 3
-                       : Focused() || Pressed() || DroppedDown() ? 2
-                       : Hovered()                               ? 1
-                                                                 : 0;
+  const int boxState = !enabled                                      ? 3
+                       : FocusWithin() || Pressed() || DroppedDown() ? 2
+                       : Hovered()                                   ? 1
+                                                                     : 0;
   if (const TPngImage *frame = Frame(boxFrames_, boxState))
     DrawPngStretched(*frame, surface, r);
-  const TRect button = ButtonRect().translated(r.left, r.top);
-  const int btnState = !enabled ? 3 : btnPressed_ || DroppedDown() ? 2 : btnHovered_ ? 1 : 0;
-  if (const TPngImage *frame = Frame(btnFrames_, btnState))
-    DrawPngAt(*frame, surface, button);
-  int x = r.left + BtnOffSet + 6;
-  const int glyph = ImgIndex >= 0 ? ImgIndex : current_ ? current_->ImageIndex : -1;
-  if (Imagelist && glyph >= 0) {
-    Imagelist->Draw(surface, x, r.top + (r.height() - Imagelist->ImgHeight) / 2, glyph, enabled);
-    x += Imagelist->ImgWidth + 4;
-  }
+  DrawButtons(surface, r, enabled);
+  const TRect text = TextRect().translated(r.left, r.top);
+  if (Imagelist && Glyph() >= 0)
+    Imagelist->Draw(surface, text.left, r.top + (r.height() - Imagelist->ImgHeight) / 2, Glyph(),
+                    enabled);
+  if (Editing())
+    return; // the editor draws the text
   TDduiFont font = Font;
   font.color = TextColor();
-  DrawSurfaceText(surface, font, {x, r.top, std::max(x, button.left - 2), r.bottom}, kTextFormat,
+  const int left = r.left + CaptionLeft();
+  DrawSurfaceText(surface, font, {left, r.top, std::max(left, text.right), r.bottom}, kTextFormat,
                   text_);
+}
+
+// --- inner editor --------------------------------------------------------------------------------
+
+void TDDUICombobox::CreateEditor() {
+  edit_ = new TDDUIEdit(this);
+  edit_->Name = Name + "Edit";
+  edit_->ImgInput = ImgEditInput;
+  edit_->SetSelColor(EditSelColor);
+  edit_->Font = Font;
+  edit_->Font.color = FontColorNormal;
+  edit_->OutWidth = OutWidth;
+  edit_->OnChange = [this](TDduiControl *) { SetText(edit_->Text()); };
+  edit_->OnKeyUp = [this](TDduiControl *, int key, TShiftState shift) {
+    if (OnEditkeyUp)
+      OnEditkeyUp(this, key, shift);
+  };
+  edit_->OnkeyPress = [this](TDduiControl *, std::string &key) {
+    if (OnKeyPress)
+      OnKeyPress(this, key);
+  };
+  edit_->OnLostFocus = [this](TDduiControl *) { EditorLostFocus(); };
+}
+
+// The editor lies over the caption, its text where the box draws it.
+void TDDUICombobox::OpenEditor() {
+  if (!TopLayer())
+    return;
+  if (!edit_)
+    CreateEditor();
+  const int left = CaptionLeft() - 2;
+  edit_->SetBounds(left, 1, std::max(0, TextRect().right - left), Height() - 2);
+  edit_->SetText(text_);
+  edit_->SelectAll();
+  edit_->SetVisible(true);
+  TopLayer()->SetFocusedControl(edit_);
+  Invalidate();
+}
+
+// The focus went elsewhere: the typed text stays as the box's. When the window itself lost the
+// focus, the box keeps the window's focus in the editor's place.
+void TDDUICombobox::EditorLostFocus() {
+  if (closingEditor_ || !Editing())
+    return;
+  closingEditor_ = true;
+  SetText(edit_->Text());
+  edit_->SetVisible(false);
+  TDDUIForm *top = TopLayer();
+  if (top && (!top->FocusedControl() || top->FocusedControl() == edit_))
+    top->SetFocusedControl(this);
+  closingEditor_ = false;
+  Invalidate();
+  if (OnLostFocus)
+    OnLostFocus(this);
 }
 
 // --- pointer and keys ----------------------------------------------------------------------------
 
-void TDDUICombobox::SetBtnHovered(bool on) {
-  if (on == btnHovered_)
+TDDUICombobox::TPart TDDUICombobox::PartAt(int x, int y) const {
+  if (ExtraButtonRect().contains({x, y}))
+    return TPart::ExtraBtn;
+  return ButtonRect().contains({x, y}) ? TPart::DropBtn : TPart::None;
+}
+
+void TDDUICombobox::SetHoveredPart(TPart part, TPoint at) {
+  if (part == hoveredPart_)
     return;
-  btnHovered_ = on;
+  const bool extraHint = part == TPart::ExtraBtn || hoveredPart_ == TPart::ExtraBtn;
+  hoveredPart_ = part;
+  if (extraHint)
+    ShowPartHint(part, at);
   Invalidate();
+}
+
+// Over the extra button its own hint shows; off it, the box's hint comes back.
+void TDDUICombobox::ShowPartHint(TPart part, TPoint at) {
+  if (!TopLayer())
+    return;
+  const std::string &hint = part == TPart::ExtraBtn ? ExtraBtnHint
+                            : Showhint              ? Hint
+                                                    : std::string();
+  TopLayer()->ShowHintFor(this, hint, ToTopLayer(at));
 }
 
 void TDDUICombobox::MouseMove(TShiftState shift, int x, int y) {
   TDduiParentControl::MouseMove(shift, x, y);
-  SetBtnHovered(ButtonRect().contains({x, y}));
+  SetHoveredPart(PartAt(x, y), {x, y});
 }
 
 void TDDUICombobox::MouseLeave() {
-  btnHovered_ = false;
+  hoveredPart_ = TPart::None;
   TDduiParentControl::MouseLeave();
 }
 
 void TDDUICombobox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == TMouseButton::Left && btnHovered_)
-    btnPressed_ = true;
+  const TPart part = PartAt(x, y);
+  if (button == TMouseButton::Left)
+    pressedPart_ = part;
   TDduiParentControl::MouseDown(button, shift, x, y);
+  if (button != TMouseButton::Left || !CanInput)
+    return;
+  // Typing takes the box: only the drop button keeps an open list for its own toggle.
+  if (part != TPart::DropBtn)
+    CloseUp();
+  if (part == TPart::None)
+    OpenEditor();
 }
 
 void TDDUICombobox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  const bool wasButton = std::exchange(btnPressed_, false);
+  const TPart pressed = std::exchange(pressedPart_, TPart::None);
   TDduiParentControl::MouseUp(button, shift, x, y);
-  if (button != TMouseButton::Left || !ClientRect().contains({x, y}))
+  if (button != TMouseButton::Left)
     return;
-  if (wasButton && OnbtnClick)
-    OnbtnClick(this);
-  DropDown();
+  const bool overBox = ClientRect().contains({x, y});
+  switch (pressed) {
+  case TPart::ExtraBtn:
+    if (PartAt(x, y) == TPart::ExtraBtn && OnExtraBtnClick)
+      OnExtraBtnClick(this);
+    break;
+  case TPart::DropBtn:
+    if (!overBox)
+      break;
+    if (OnbtnClick)
+      OnbtnClick(this);
+    DropDown();
+    break;
+  case TPart::None:
+    if (overBox && !CanInput)
+      DropDown();
+    break;
+  }
 }
 
 bool TDDUICombobox::MouseWheel(int delta, TShiftState, int, int) {
@@ -420,18 +584,32 @@ bool TDDUICombobox::KeyDown(int key, TShiftState shift) {
       CloseUp();
     return true;
   }
+  if (key == platform::keySpace && ShowsCheckBoxes()) {
+    if (hot_ && hot_->Enabled)
+      ToggleCheck(hot_);
+    return true;
+  }
   return MoveHighlight(key);
 }
 
+// Typing on a box whose text may be typed starts the editor with what was typed.
+bool TDDUICombobox::KeyPress(const std::string &text) {
+  if (!CanInput || DroppedDown())
+    return false;
+  OpenEditor();
+  return Editing() && edit_->KeyPress(text);
+}
+
+// The focus moving between the box and its editor stays within the box: no events.
 void TDDUICombobox::FocusChanged(bool focused) {
-  if (focused) {
-    if (OnGetFocus)
-      OnGetFocus(this);
-  } else {
+  const bool withinBox =
+      closingEditor_ || (edit_ && TopLayer() && TopLayer()->FocusedControl() == edit_);
+  if (!focused)
     CloseUp();
-    if (OnLostFocus)
-      OnLostFocus(this);
-  }
+  if (!withinBox && focused && OnGetFocus)
+    OnGetFocus(this);
+  if (!withinBox && !focused && OnLostFocus)
+    OnLostFocus(this);
   Invalidate();
 }
 

@@ -9,10 +9,20 @@
 //   PageUp/PageDown               change by a page            move the highlight by a page
 //   Enter                         (left to the window)        choose the highlight, close
 //   Escape                        (left to the window)        close
+//   Space                         -                           toggle the highlight's check box
+//   a character (CanInput)        open the editor with it     -
 // The list also closes on a press anywhere else in the window and when the window loses the
-// focus.
+// focus; a press on a box whose text may be typed closes it too, unless on the drop button.
+//
+// Pointer on the box (parts: drop button, extra button, the rest):
+//   press on a button             marks that button pressed
+//   release on the extra button   OnExtraBtnClick when still over it
+//   release on the drop button    OnbtnClick and open or close when over the box
+//   press elsewhere               with CanInput: opens the inner editor over the text
+//   release elsewhere             without CanInput: open or close
 
 #include "DDUICore.h"
+#include "DDUIEdit.h"
 #include "DDUIImage.h"
 #include "DDUIImageList.h"
 #include "DDUIScrollBarRes.h"
@@ -35,7 +45,8 @@ public:
   bool Enabled = true;
   bool Visible = true;
   bool Checked = false;
-  TRect RowRect{-1, -1, -1, -1}; // in the list window, once drawn
+  TRect RowRect{-1, -1, -1, -1};   // in the list window, once drawn
+  TRect CheckRect{-1, -1, -1, -1}; // in the list window, once drawn with a check box
   // Replaces the default drawing of the entry's row.
   std::function<void(TDduiSurface &canvas, TDDUICboxItem *item)> OnDraw;
   std::function<void(TDDUICboxItem *item)> OnClick;
@@ -84,7 +95,19 @@ public:
          FontColorDisable = 0x808080;
   int ImgIndex = -1; // the glyph before the text; -1: the current entry's
   TDDUIImageList *Imagelist = nullptr;
-  TRect ButtonRect() const; // in the control's coordinates
+  // Rectangles in the control's coordinates; the extra button's is empty without one.
+  TRect ButtonRect() const;
+  TRect ExtraButtonRect() const;
+  // Where the glyph and the text go: between the left edge (or a left extra button) and the
+  // drop button (or a right extra button).
+  TRect TextRect() const;
+
+  // A second button beside the text (ExtraBtnLeft: at the left edge), cut like the drop button.
+  bool ExtraBtn = false;
+  void SetImgExtraBtn(const TPngImage &strip);
+  bool ExtraBtnLeft = false;
+  // Shown while the pointer is over the extra button.
+  std::string ExtraBtnHint;
 
   // The list.
   TPngImage ImgForm;
@@ -100,9 +123,29 @@ public:
   // The skin of the list's scroll bar, shown when more entries than ShowitemCount are visible;
   // without a thumb picture there is no bar (the wheel and the keys still scroll).
   TDDUIScrollBarRes VerScrollRes;
+  // A check box before each entry's caption: frames unchecked, checked, unchecked hovered and
+  // checked hovered; with any other CheckStateCount there are none.
+  bool ShowCheckBox = false;
+  void SetImgCheck(const TPngImage &strip);
+  int CheckStateCount = 4;
+  const std::vector<TPngImage> &CheckFrames() const { return checkFrames_; }
+  bool ShowsCheckBoxes() const { return ShowCheckBox && !checkFrames_.empty(); }
 
-  TItemEvent OnChange, OnItemClick;
-  TNotifyEvent OnbtnClick, OnGetFocus, OnLostFocus;
+  // Typed text: a press on the box opens an edit box over the text, with ImgEditInput as its
+  // caret; what is typed becomes Text.
+  bool CanInput = false;
+  TPngImage ImgEditInput;
+  TColor EditSelColor = 0x00FFFF;
+  int OutWidth = 2;
+  // The inner editor, once first opened.
+  TDDUIEdit *InnerEdit() const { return edit_; }
+  bool Editing() const { return edit_ && edit_->Visible(); }
+
+  TItemEvent OnChange, OnItemClick, OnItemCheck;
+  TNotifyEvent OnbtnClick, OnExtraBtnClick, OnGetFocus, OnLostFocus;
+  // The inner editor's keys.
+  TDDUIEdit::TKeyUpEvent OnEditkeyUp;
+  TDDUIEdit::TKeyPressEvent OnKeyPress;
 
   // The list's state, shown by the list window.
   int FirstShown() const { return firstShown_; }
@@ -113,6 +156,7 @@ public:
   void SetHotItem(TDDUICboxItem *item);
   void ScrollList(int rows);
   void ChooseItem(TDDUICboxItem *item);
+  void ToggleCheck(TDDUICboxItem *item);
   const std::vector<TPngImage> &ItemFrames() const { return itemFrames_; }
 
   void DrawTo(TDduiSurface &surface) override;
@@ -121,6 +165,7 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool KeyDown(int key, TShiftState shift) override;
+  bool KeyPress(const std::string &text) override;
   bool MouseWheel(int delta, TShiftState shift, int x, int y) override;
   void FocusChanged(bool focused) override;
 
@@ -128,6 +173,17 @@ protected:
   void Resized() override;
 
 private:
+  enum class TPart { None, DropBtn, ExtraBtn };
+
+  TPart PartAt(int x, int y) const;
+  void SetHoveredPart(TPart part, TPoint at);
+  void ShowPartHint(TPart part, TPoint at);
+  void OpenEditor();
+  void CreateEditor();
+  void EditorLostFocus();
+  bool FocusWithin() const;
+  int Glyph() const;
+  int CaptionLeft() const;
   void PrepareBox();
   void PlaceList();
   void RefreshList();
@@ -136,8 +192,8 @@ private:
   bool MoveHighlight(int key);
   bool StepCurrent(int key);
   int StepTarget(int key, int from, int count) const;
-  void SetBtnHovered(bool on);
   TColor TextColor() const;
+  void DrawButtons(TDduiSurface &surface, const TRect &r, bool enabled);
 
   std::vector<std::unique_ptr<TDDUICboxItem>> items_;
   TDDUICboxItem *current_ = nullptr;
@@ -145,12 +201,14 @@ private:
   std::string text_;
   int firstShown_ = 0;
   int rowHeight_ = 22;
-  bool btnHovered_ = false, btnPressed_ = false;
+  TPart hoveredPart_ = TPart::None, pressedPart_ = TPart::None;
   bool openedAbove_ = false;
   std::unique_ptr<TDDUIListForm> list_;
+  TDDUIEdit *edit_ = nullptr; // a child: the tree deletes it
+  bool closingEditor_ = false;
 
   TPngImage imgBox_, imgBtn_, imgItem_;
-  std::vector<TPngImage> boxFrames_, btnFrames_, itemFrames_;
+  std::vector<TPngImage> boxFrames_, btnFrames_, extraFrames_, itemFrames_, checkFrames_;
 };
 
 } // namespace tarvo::ddui

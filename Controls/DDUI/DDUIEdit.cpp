@@ -232,10 +232,26 @@ void TDDUIEdit::UpdateInputArea() {
 
 // --- geometry ----------------------------------------------------------------------------------
 
+TRect TDDUIEdit::ButtonRect() const {
+  if (btnFrames_.Empty())
+    return {};
+  const TSize size = LogicalSize(btnFrames_[psNormal]);
+  return TRect::fromSize(Width() - Boxoffset - size.width, (Height() - size.height) / 2, size.width,
+                         size.height);
+}
+
+int TDDUIEdit::TextLeft() const {
+  return Boxoffset + 2 + (ImageList ? ImageList->ImgWidth + MarginImgList : 0);
+}
+
+int TDDUIEdit::TextRight() const {
+  return btnFrames_.Empty() ? Width() - Boxoffset - 2 : ButtonRect().left - 2;
+}
+
 TRect TDDUIEdit::TextArea() const {
   const TPoint origin = ToTopLayer({0, 0});
   const int left = origin.x + TextLeft();
-  return {left, origin.y, std::max(left, origin.x + Width() - Boxoffset - 2), origin.y + Height()};
+  return {left, origin.y, std::max(left, origin.x + TextRight()), origin.y + Height()};
 }
 
 int TDDUIEdit::VisibleX(int index) const {
@@ -303,6 +319,13 @@ void TDDUIEdit::SetImgEdit(const TPngImage &strip) {
   }
   if (!pieces_.empty() && !pieces_[0].First.Empty())
     SetBounds(Left(), Top(), Width(), LogicalSize(pieces_[0].First).height);
+  Invalidate();
+}
+
+void TDDUIEdit::SetImgBtn(const TPngImage &strip) {
+  btnFrames_ = strip.Empty() ? TStateFrames()
+                             : CutStateFrames(strip, std::clamp(BtnStateCount, 1, 3), false);
+  ScrollToCaret(); // the text area changed
   Invalidate();
 }
 
@@ -413,12 +436,23 @@ void TDDUIEdit::DrawCaret(TDduiSurface &surface, const TRect &area, const TRect 
                    TRect::fromSize(x, r.top + (r.height() - h) / 2, 1, h));
 }
 
+void TDDUIEdit::DrawGlyphAndButton(TDduiSurface &surface, const TRect &r) {
+  if (ImageList && Imgindex >= 0)
+    ImageList->Draw(surface, r.left + Boxoffset + MarginImgList,
+                    r.top + (r.height() - ImageList->ImgHeight) / 2, Imgindex, EnabledOnTop());
+  if (btnFrames_.Empty())
+    return;
+  const TPngImage &frame = btnFrames_[PartState(EnabledOnTop(), btnPressed_, btnHovered_)];
+  DrawPngAt(frame, surface, ButtonRect().translated(r.left, r.top));
+}
+
 void TDDUIEdit::DrawTo(TDduiSurface &surface) {
   if (!(layoutFont_ == Font) || layoutPasswordChar_ != PasswordChar)
     Relayout(); // the font or the mask was changed directly
   const TRect r = CachedRect();
   const TRect area = TextArea();
   DrawBackground(surface, r);
+  DrawGlyphAndButton(surface, r);
   DrawSelection(surface, area, r);
   DrawText(surface, area, r);
   DrawCaret(surface, area, r);
@@ -430,12 +464,35 @@ void TDDUIEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
   TDduiParentControl::MouseDown(button, shift, x, y);
   if (button != TMouseButton::Left)
     return;
+  if (ButtonRect().contains({x, y})) {
+    btnPressed_ = true;
+    Invalidate();
+    return;
+  }
   selecting_ = true;
   MoveCaret(IndexAtX(x), shift & platform::modShift);
 }
 
+// Over the button the box shows the button's hint and the arrow; off it, its own again.
+void TDDUIEdit::SetBtnHovered(bool on, TPoint at) {
+  if (on == btnHovered_)
+    return;
+  btnHovered_ = on;
+  Invalidate();
+  if (!TopLayer())
+    return;
+  TopLayer()->SetCursorShape(on ? platform::CursorShape::Arrow : Cursor);
+  TopLayer()->ShowHintFor(this, on ? BtnHint : Showhint ? Hint : std::string(), ToTopLayer(at));
+}
+
+void TDDUIEdit::MouseLeave() {
+  btnHovered_ = false;
+  TDduiParentControl::MouseLeave();
+}
+
 void TDDUIEdit::MouseMove(TShiftState shift, int x, int y) {
   TDduiParentControl::MouseMove(shift, x, y);
+  SetBtnHovered(ButtonRect().contains({x, y}), {x, y});
   if (!selecting_ || !(shift & platform::modLeftButton))
     return;
   // Past the left edge the text scrolls back one character per move.
@@ -450,6 +507,12 @@ void TDDUIEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == TMouseButton::Left)
     selecting_ = false;
   TDduiParentControl::MouseUp(button, shift, x, y);
+  if (button == TMouseButton::Left && std::exchange(btnPressed_, false)) {
+    Invalidate();
+    if (ButtonRect().contains({x, y}) && OnBtnClick)
+      OnBtnClick(this);
+    return;
+  }
   if (button == TMouseButton::Right && PopupMenu && PopupMenu->Count() > 0)
     ShowPopupMenu({x, y});
 }

@@ -10,6 +10,8 @@
 #include "DDUIButtonFace.h"
 #include "DDUICore.h"
 #include "DDUIImage.h"
+#include "DDUIImageList.h"
+#include "DDUIStateFrames.h"
 
 #include "platform/Application.h"
 
@@ -65,6 +67,15 @@ public:
   void SetSelColor(TColor color);
   TColor SelColor() const { return selColor_; }
   TColor DisabledTextColor = 0xA5968A;
+  // A button at the right end (frames normal, hovered, pressed); the text ends before it.
+  void SetImgBtn(const TPngImage &strip);
+  int BtnStateCount = 3;
+  // Shown, with the arrow cursor, while the pointer is over the button.
+  std::string BtnHint;
+  // A glyph of ImageList before the text, MarginImgList in from the inner margin.
+  const TDDUIImageList *ImageList = nullptr;
+  int Imgindex = -1;
+  int MarginImgList = 0;
 
   bool OnlyRead = false;
   bool OnlyNumber = false;
@@ -74,7 +85,7 @@ public:
   std::intptr_t Tag = 0;
   bool PopupShowing() const { return popupShowing_; }
 
-  TNotifyEvent OnChange, OnGetFocus, OnLostFocus;
+  TNotifyEvent OnChange, OnGetFocus, OnLostFocus, OnBtnClick;
   TKeyPressEvent OnkeyPress;
   TKeyUpEvent OnKeyUp;
 
@@ -82,11 +93,14 @@ public:
   TRect TextArea() const;
   // The caret's x in window coordinates.
   int CaretX() const;
+  // The button in the control's coordinates; empty without one.
+  TRect ButtonRect() const;
 
   void DrawTo(TDduiSurface &surface) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseLeave() override;
   void DblClick(int x, int y) override;
   bool KeyDown(int key, TShiftState shift) override;
   bool KeyUp(int key, TShiftState shift) override;
@@ -123,14 +137,18 @@ private:
   bool AcceptsTyped(const std::string &text) const;
   void ShowPopupMenu(TPoint p);
   void PopupMenuClosed();
+  void SetBtnHovered(bool on, TPoint at);
 
   const TPngImage &BackgroundFrame(TPng3 *&pieces);
   void DrawBackground(TDduiSurface &surface, const TRect &r);
   void DrawSelection(TDduiSurface &surface, const TRect &area, const TRect &r);
   void DrawText(TDduiSurface &surface, const TRect &area, const TRect &r);
   void DrawCaret(TDduiSurface &surface, const TRect &area, const TRect &r);
+  void DrawGlyphAndButton(TDduiSurface &surface, const TRect &r);
   int VisibleX(int index) const; // x of a boundary relative to the text area
-  int TextLeft() const { return Boxoffset + 2; }
+  // The text area's ends in the control's coordinates.
+  int TextLeft() const;
+  int TextRight() const;
 
   std::string text_;
   std::vector<int> bounds_{0}; // byte offset of every caret stop
@@ -152,6 +170,8 @@ private:
   std::vector<TPngImage> frames_;
   std::vector<TPng3> pieces_;
   TColor selColor_ = 0x00FFFF; // yellow
+  TStateFrames btnFrames_;
+  bool btnHovered_ = false, btnPressed_ = false;
   TPngImage selPicture_;
 };
 

@@ -170,6 +170,8 @@ public:
   bool InBatch() const { return batch_; }
   void CanChildResize(TDduiControl *control, bool &allow) override;
   void ControlChanged(TDduiControl *control) override;
+  // The control was shown or hidden: a hide erases it once, a show draws it afresh.
+  void ControlVisibilityChanged(TDduiControl *control);
   void ControlStateChanged(TDduiControl *control) override;
   // Redraws one control into the surface (with its subtree for a windowed one).
   void RedrawControl(TDduiControl *control, bool push);
@@ -189,12 +191,16 @@ public:
   // A control with an open drop-down, or an open menu (no owner control): a press elsewhere in
   // the window, or the window losing the focus, runs close (once). Keys, when given, see the
   // window's keys before the focused control does. keepOnFocusMove, when given, is asked when
-  // the focus moves to another window of the program: true keeps the popup open.
+  // the focus moves to another window of the program: true keeps the popup open. The program
+  // losing the keyboard to another application closes it whichever window had it.
   void SetPopupOwner(TDduiControl *owner, std::function<void()> close,
                      std::function<bool(int key, TShiftState shift)> keys = {},
                      std::function<bool()> keepOnFocusMove = {});
   void ClearPopupOwner(const TDduiControl *owner);
   void SetCursorShape(platform::CursorShape shape);
+  // Shows text as the control's hint at a window point, as the pointer entering it would (a
+  // part of a control with a hint of its own); empty text hides the control's hint.
+  void ShowHintFor(TDduiControl *control, const std::string &text, TPoint p);
   platform::CursorShape CurrentCursor() const { return cursor_; }
 
   // Geometry: Left/Top are the screen position.
@@ -266,6 +272,12 @@ private:
   platform::DragData InTargetCoordinates(TDduiControl *target, platform::DragData data) const;
 
   bool CanPush() const;
+  bool CanRedraw() const;
+  bool ParentShowing(const TDduiControl *control) const;
+  void ReleaseIfUnreachable(TDduiControl *control);
+  void EraseHidden(TDduiControl *control);
+  // Pushes the rectangle whether or not the control shows (the hide of a control).
+  void PushArea(TDduiControl *control, const TRect &rect);
   void CutCorners();
   void DrawSkinPic();
   void ComposeChildren();
@@ -317,6 +329,8 @@ private:
   std::function<void()> closePopup_;
   std::function<bool(int, TShiftState)> popupKeys_;
   std::function<bool()> popupKeepOnFocusMove_;
+  // Closes the popup when the program loses the keyboard, even from another of its windows.
+  std::unique_ptr<platform::DeactivationWatch> popupDeactivation_;
   void ClosePopupUnlessWithin(const TDduiControl *target);
   bool PopupStaysOnFocusMove() const;
 };

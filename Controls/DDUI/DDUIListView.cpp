@@ -1,6 +1,7 @@
 #include "DDUIListView.h"
 #include "DDUIForm.h"
 #include "DDUIImage.h"
+#include "DDUIListEditor.h"
 #include "DDUIPopupMenu.h"
 #include "DDUIScrollBar.h"
 #include "DDUISkin.h"
@@ -8,18 +9,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tarvo::ddui {
 
 namespace {
 
-std::uint32_t Opaque(TColor c) {
-  return 0xFF000000u | (ColorRed(c) << 16) | (ColorGreen(c) << 8) | ColorBlue(c);
-}
-
 constexpr unsigned kCaptionFormat = platform::tfLeft | platform::tfVCenter |
                                     platform::tfSingleLine | platform::tfEndEllipsis |
                                     platform::tfNoPrefix;
+constexpr unsigned kTileCaptionFormat = (kCaptionFormat & ~platform::tfLeft) | platform::tfCenter;
 
 const TRect kNoRect{-1, -1, -1, -1};
 
@@ -41,16 +40,21 @@ TDDUIListView::TDDUIListView(TDduiControl *parent) : TDduiParentControl(parent) 
 
 TDDUIListView::~TDDUIListView() {
   updating_ = 1; // nothing to repaint while going
+  if (editor_)
+    editor_->OnClose = nullptr;
+  editing_ = nullptr;
   Clear();
 }
 
 void TDDUIListView::Prepare() {
   itemFrames_ = CutStateFrames(Imgitem, ItemStateCount, false);
-  headerFrames_ = CutStateFrames(ImgHeader, HeaderStateCount, false);
+  header_.Prepare();
+  checks_.Prepare(ImgCheck, CheckStateCount);
   ForgetRowPictures();
   barSync_ = true;
   vBar_->SetScrollRes(VerScrollRes);
   barSync_ = false;
+  hScroll_.SetSkin(HorScrollRes);
   ContentChanged();
 }
 
@@ -67,14 +71,29 @@ void TDDUIListView::AddItem(TDDUILvItem *item) {
 }
 
 void TDDUIListView::AddColumn(TDDUILvHeadItem *column) {
-  columns_.emplace_back(column);
-  Invalidate();
+  header_.Add(column);
+  ColumnsChanged();
+}
+
+void TDDUIListView::MoveColumn(int column, int position) {
+  if (header_.Move(column, position))
+    ColumnsChanged();
+}
+
+// The columns' widths or order changed: the horizontal bar follows and every row is drawn again.
+void TDDUIListView::ColumnsChanged() {
+  ContentChanged();
 }
 
 void TDDUIListView::Forget(TDDUILvItem *item) {
-  for (TDDUILvItem **slot : {&current_, &hovered_, &pressed_, &anchor_})
+  for (TDDUILvItem **slot :
+       {&current_, &hovered_, &pressed_, &anchor_, &checks_.Hovered, &checks_.Pressed})
     if (*slot == item)
       *slot = nullptr;
+  if (item == editing_)
+    editor_->Close(false);
+  if (item->selected_)
+    drag_.End(); // it was part of the picture
 }
 
 void TDDUIListView::DeleteItem(TDDUILvItem *item) {
@@ -99,20 +118,24 @@ void TDDUIListView::DeleteItem(TDDUILvItem *item) {
 }
 
 void TDDUIListView::Clear() {
+  if (editing_)
+    editor_->Close(false);
+  drag_.End();
+  band_.End();
   while (!items_.empty()) {
     TDDUILvItem *item = items_.back().get();
     if (OnItemDataDelete)
       OnItemDataDelete(this, item);
     items_.pop_back();
   }
-  current_ = hovered_ = pressed_ = anchor_ = nullptr;
+  current_ = hovered_ = pressed_ = anchor_ = checks_.Hovered = checks_.Pressed = nullptr;
   vOffset_ = 0;
   ContentChanged();
 }
 
 void TDDUIListView::ClearColumns() {
-  columns_.clear();
-  Invalidate();
+  header_.Clear();
+  ColumnsChanged();
 }
 
 TDDUILvItem *TDDUIListView::Items(int index) const {
@@ -120,7 +143,7 @@ TDDUILvItem *TDDUIListView::Items(int index) const {
 }
 
 TDDUILvHeadItem *TDDUIListView::Columns(int index) const {
-  return index >= 0 && index < ColumnCount() ? columns_[index].get() : nullptr;
+  return header_.Column(index);
 }
 
 int TDDUIListView::IndexOf(const TDDUILvItem *item) const {
@@ -195,6 +218,7 @@ TRect TDDUIListView::HeaderRect() const {
   return {b + t, b, Width() - b - t, b + HeaderHeight};
 }
 
+// The rows' part of the list. The horizontal bar is not taken off: the content height counts it.
 int TDDUIListView::ViewportHeight() const {
   int h = Height() - (BorderColor != clNone ? 1 : 0);
   if (ViewStyle == TViewStyle::TvsReport)
@@ -210,22 +234,42 @@ void TDDUIListView::ContentChanged() {
   layoutFresh_ = false;
   if (updating_)
     return;
-  int height = top_;
+  int height = top_, shown = 0;
   for (const auto &item : items_)
     if (item->Visible)
-      height += Itemheight + MarginItem;
-  contentHeight_ = height;
-  UpdateScrollBar();
+      height += Itemheight + MarginItem, ++shown;
+  contentHeight_ =
+      ViewStyle == TViewStyle::TvsIcon ? top_ + IconLayout().ContentHeight(shown) : height;
+  UpdateScrollBars();
   Invalidate();
 }
 
-void TDDUIListView::UpdateScrollBar() {
+// Each bar takes room the other one's need depends on; two rounds settle both. The vertical
+// bar's rules hold for the horizontal one across: shown when the columns are wider than the
+// rows' part, its offset kept in range, back to 0 when hidden.
+void TDDUIListView::UpdateScrollBars() {
   const int viewport = ViewportHeight();
+  const int b = BorderColor != clNone ? 1 : 0;
+  const TRect header = HeaderRect();
+  const int columnsWidth = header.isEmpty() ? 0 : header_.ContentWidth();
+  const int hHeight = hScroll_.BarHeight();
+  bool vertical = false, horizontal = false;
+  for (int round = 0; round < 2; ++round) {
+    vertical = contentHeight_ + (horizontal ? hHeight : 0) > viewport;
+    horizontal =
+        !header.isEmpty() && columnsWidth > header.width() - (vertical ? vBar_->Width() : 0);
+  }
+  const int viewWidth = header.width() - (vertical ? vBar_->Width() : 0);
+  hScroll_.Fit(
+      horizontal,
+      {b, Height() - b - hHeight, Width() - b - (vertical ? vBar_->Width() : 0), Height() - b},
+      columnsWidth, viewWidth);
+  contentHeight_ += hScroll_.ShownHeight();
   barSync_ = true;
-  if (contentHeight_ > viewport) {
-    const int b = BorderColor != clNone ? 1 : 0;
-    const int top = ViewStyle == TViewStyle::TvsReport ? HeaderRect().bottom : b;
-    vBar_->SetBounds(Width() - b - vBar_->Width(), top, vBar_->Width(), Height() - b - top);
+  if (vertical) {
+    const int top = ViewStyle == TViewStyle::TvsReport ? header.bottom : b;
+    vBar_->SetBounds(Width() - b - vBar_->Width(), top, vBar_->Width(),
+                     Height() - b - hScroll_.ShownHeight() - top);
     vBar_->SetRange(0, contentHeight_, viewport);
     vBar_->SmallChange = Itemheight + MarginItem;
     vOffset_ = std::max(vOffset_, -(contentHeight_ - viewport));
@@ -242,6 +286,8 @@ void TDDUIListView::SetOffset(int offset) {
   offset = std::clamp(offset, std::min(0, -(contentHeight_ - ViewportHeight())), 0);
   if (offset == vOffset_)
     return;
+  if (editing_)
+    editor_->Close(true); // the box would stay behind while the rows move
   const int delta = offset - vOffset_;
   vOffset_ = offset;
   barSync_ = true;
@@ -251,12 +297,13 @@ void TDDUIListView::SetOffset(int offset) {
     Invalidate();
 }
 
-// The rows' part of the list, inside the border, below the header, left of the bar.
+// The rows' part of the list, inside the border, below the header, left of and above the bars.
 TRect TDDUIListView::RowArea() const {
   const int b = BorderColor != clNone ? 1 : 0;
   const TRect header = HeaderRect();
   return {b, header.isEmpty() ? b : header.bottom,
-          Width() - b - (VerticalBarShowing() ? vBar_->Width() : 0), Height() - b};
+          Width() - b - (VerticalBarShowing() ? vBar_->Width() : 0),
+          Height() - b - hScroll_.ShownHeight()};
 }
 
 // Scrolling moves the rows already drawn and draws only those that come into view. False when
@@ -266,8 +313,8 @@ bool TDDUIListView::ScrollBuffer(int delta) {
   const TRect area = RowArea();
   const double step = delta * buffer_.Scale;
   if (!TopLayer() || updating_ || !ShowingOnTop() || !BufferFits() || Transparent ||
-      OnDrawBackGround || OnItemsDrawOffSet || std::abs(delta) >= area.height() ||
-      step != std::round(step))
+      band_.Active() || drag_.Active() || OnDrawBackGround || OnItemsDrawOffSet ||
+      std::abs(delta) >= area.height() || step != std::round(step))
     return false;
   // The rows move where the window shows them; the buffer only receives what is drawn anew.
   const bool inWindow = MoveWindowRows(area, int(step));
@@ -346,14 +393,16 @@ void TDDUIListView::MoveRows(TDduiSurface &surface, const TRect &device, int ste
 }
 
 void TDDUIListView::MakeVisible(TDDUILvItem *item) {
-  int top = top_;
+  int top = top_, before = 0;
   for (const auto &each : items_) {
     if (each.get() == item)
       break;
     if (each->Visible)
-      top += Itemheight + MarginItem;
+      top += Itemheight + MarginItem, ++before;
   }
-  const int viewport = ViewportHeight();
+  if (ViewStyle == TViewStyle::TvsIcon)
+    top = top_ + MarginItem + IconLayout().RowOffset(before);
+  const int viewport = ViewportHeight() - hScroll_.ShownHeight();
   if (top < -vOffset_)
     SetOffset(-top);
   else if (top + Itemheight > -vOffset_ + viewport)
@@ -361,6 +410,7 @@ void TDDUIListView::MakeVisible(TDDUILvItem *item) {
 }
 
 void TDDUIListView::Resized() {
+  header_.AbsorbWidthChange(Width());
   ForgetRowPictures();
   ContentChanged();
 }
@@ -368,15 +418,7 @@ void TDDUIListView::Resized() {
 // --- layout ----------------------------------------------------------------------------------
 
 void TDDUIListView::LayoutColumns() {
-  const TRect header = HeaderRect();
-  int x = header.left;
-  for (const auto &column : columns_) {
-    column->HeadRect = kNoRect;
-    if (!column->Visible || x >= header.right)
-      continue;
-    column->HeadRect = {x, header.top, std::min(x + column->Width, header.right), header.bottom};
-    x += column->Width + HeaderSplitWidth;
-  }
+  header_.Layout(hScroll_.Offset());
 }
 
 int TDDUIListView::RowTop() const {
@@ -389,6 +431,10 @@ void TDDUIListView::LayoutRows(bool fromFirstDrawn) {
   top_ = 0;
   if (OnItemsDrawOffSet)
     OnItemsDrawOffSet(this, left_, top_);
+  if (ViewStyle == TViewStyle::TvsIcon) {
+    LayoutTiles();
+    return;
+  }
   const int right = Width() - left_ - (VerticalBarShowing() ? vBar_->Width() : 0);
   const int floor = HeaderRect().isEmpty() ? 0 : HeaderRect().bottom;
   const int step = Itemheight + MarginItem;
@@ -410,13 +456,40 @@ void TDDUIListView::LayoutRows(bool fromFirstDrawn) {
     }
     if (y >= Height())
       break; // rows below the list are neither laid out nor drawn
-    item->ItemRect = {left_, y, right, y + Itemheight};
+    item->ItemRect = {hScroll_.Offset() + left_, y, right, y + Itemheight};
     lastLaidOut_ = i;
     if (firstDrawn_ < 0 && item->ItemRect.bottom > floor) {
       firstDrawn_ = i;
       firstDrawnTop_ = y - RowTop();
     }
     y += step;
+  }
+  layoutFresh_ = true;
+}
+
+TDduiIconLayout TDDUIListView::IconLayout() const {
+  // The bar's width is kept free whether it shows or not, so that showing it moves no tile.
+  return {left_,     vOffset_ + top_, Width() - left_ - vBar_->Width(),
+          ItemWidth, Itemheight,      MarginItem};
+}
+
+void TDDUIListView::LayoutTiles() {
+  const TDduiIconLayout tiles = IconLayout();
+  firstDrawn_ = lastLaidOut_ = -1;
+  int shown = 0;
+  for (int i = 0; i < Count(); ++i) {
+    TDDUILvItem *item = items_[i].get();
+    if (!item->Visible) {
+      item->ItemRect = item->TextRect = kNoRect;
+      continue;
+    }
+    const TRect tile = tiles.Tile(shown++);
+    if (tile.top >= Height())
+      break;
+    item->ItemRect = tile;
+    lastLaidOut_ = i;
+    if (firstDrawn_ < 0 && tile.bottom > 0)
+      firstDrawn_ = i;
   }
   layoutFresh_ = true;
 }
@@ -428,7 +501,7 @@ void TDDUIListView::LayBackground(const TRect &rect) {
     const TRect device = buffer_.ToDevice(rect);
     Snapshot().DrawTo(buffer_, device.left, device.top, device, TSurfaceCombine::scOpaque);
   } else {
-    FillSurfaceRect(buffer_, rect, Opaque(Color));
+    FillSurfaceRect(buffer_, rect, OpaqueArgb(Color));
   }
   if (OnDrawBackGround)
     OnDrawBackGround(buffer_, rect);
@@ -488,9 +561,20 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
   const TRect row = item->ItemRect;
   if (!defaultDraw) {
     resetAlpha = true;
+  } else if (ViewStyle == TViewStyle::TvsIcon) {
+    DrawRowFrame(item);
+    DrawTileParts(item);
   } else {
     DrawRowFrame(item);
-    int x = row.left;
+    const bool report = ViewStyle == TViewStyle::TvsReport && ColumnCount() > 0;
+    // The caption's column may have been moved away from the left.
+    const TRect first = report ? Columns(0)->HeadRect : TRect{};
+    int x = first.isEmpty() ? row.left : std::max(row.left, first.left);
+    item->CheckRect = kNoRect;
+    if (ShowCheckBox && !checks_.Empty()) {
+      DrawCheckBox(item, x + MarginCheckBox, row.top + (row.height() - checks_.Size().height) / 2);
+      x = item->CheckRect.right;
+    }
     if (Imagelist) {
       if (item->imageIndex_ >= 0)
         Imagelist->Draw(buffer_, x + MarginImageList,
@@ -498,22 +582,20 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
                         item->Enabled);
       x += MarginImageList + Imagelist->ImgWidth;
     }
-    const bool report = ViewStyle == TViewStyle::TvsReport && !columns_.empty();
-    const int right = report && !columns_[0]->HeadRect.isEmpty()
-                          ? std::min(columns_[0]->HeadRect.right, row.right - 2)
-                          : row.right - 2;
+    const int right = first.isEmpty() ? row.right - 2 : std::min(first.right, row.right - 2);
     item->TextRect = {x + MarginText, row.top, std::max(x + MarginText, right), row.bottom};
     TDduiFont font = Font;
     font.color = CaptionColor(item);
     DrawSurfaceText(buffer_, font, item->TextRect, kCaptionFormat, item->caption_);
     if (report)
-      for (std::size_t i = 0; i < item->subItems_.size() && i + 1 < columns_.size(); ++i) {
+      for (std::size_t i = 0; i < item->subItems_.size(); ++i) {
         TDDUILvSubitem &sub = item->subItems_[i];
-        const TRect head = columns_[i + 1]->HeadRect;
-        if (head.isEmpty())
+        const TDDUILvHeadItem *column = Columns(int(i) + 1);
+        sub.Rect = kNoRect;
+        // Columns may be shown in another order: one starting beyond the row ends nothing.
+        if (!column || column->HeadRect.isEmpty() || column->HeadRect.left >= row.right)
           continue;
-        if (head.left >= row.right)
-          break;
+        const TRect head = column->HeadRect;
         sub.Rect = {head.left, row.top, std::min(head.right, row.right), row.bottom};
         const TRect text{sub.Rect.left + MarginText, row.top, sub.Rect.right, row.bottom};
         sub.Truncated = text.isEmpty()
@@ -527,41 +609,39 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
     SetRectAlpha(buffer_, row, 255);
 }
 
+void TDDUIListView::DrawTileParts(TDDUILvItem *item) {
+  const TRect tile = item->ItemRect;
+  item->CheckRect = kNoRect;
+  if (ShowCheckBox && !checks_.Empty())
+    DrawCheckBox(item, tile.left + MarginCheckBox, tile.top + MarginCheckBox);
+  const TSize glyph = Imagelist ? TSize{Imagelist->ImgWidth, Imagelist->ImgHeight} : TSize{};
+  const TRect glyphRect = TileGlyphRect(tile, glyph, MarginImageList);
+  if (Imagelist && item->imageIndex_ >= 0)
+    Imagelist->Draw(buffer_, glyphRect.left, glyphRect.top, item->imageIndex_, item->Enabled);
+  item->TextRect = TileCaptionRect(tile, glyphRect, MarginText);
+  TDduiFont font = Font;
+  font.color = CaptionColor(item);
+  DrawSurfaceText(buffer_, font, item->TextRect, kTileCaptionFormat, item->caption_);
+}
+
+void TDDUIListView::DrawCheckBox(TDDUILvItem *item, int left, int top) {
+  item->CheckRect = checks_.BoxAt(left, top);
+  checks_.Draw(buffer_, item->CheckRect, item->Checked, item == checks_.Hovered);
+}
+
 //  column state   frame
 //  disabled       3
 //  pressed        2
 //  hovered        1
 //  otherwise      0
 void TDDUIListView::DrawHeader() {
-  const TRect header = HeaderRect();
-  if (header.isEmpty())
-    return;
-  DrawHeaderFrame(psNormal, header);
-  for (int i = 0; i < ColumnCount(); ++i) {
-    const TDDUILvHeadItem &column = *columns_[i];
-    if (column.HeadRect.isEmpty())
-      continue;
-    const TPartState state = PartState(column.Enabled, i == pressedColumn_, i == hoveredColumn_);
-    DrawHeaderFrame(state, column.HeadRect);
-    TRect text = column.HeadRect;
-    text.left += 8;
-    DrawSurfaceText(buffer_, HeaderFont, text, kCaptionFormat, column.Caption);
-  }
-}
-
-void TDDUIListView::DrawHeaderFrame(TPartState state, const TRect &rect) {
-  if (headerFrames_.Empty())
-    return;
-  const TPngImage &frame = headerFrames_[state];
-  DrawPngInto(PrepareImage(frame, {headersplit.Left, 0, headersplit.Right, 0},
-                           {rect.width(), LogicalSize(frame).height}, DeviceScale()),
-              buffer_, rect);
+  header_.Draw(buffer_);
 }
 
 void TDDUIListView::DrawBorder() {
   if (BorderColor == clNone)
     return;
-  const std::uint32_t c = Opaque(BorderColor);
+  const std::uint32_t c = OpaqueArgb(BorderColor);
   const int W = Width(), H = Height();
   FillSurfaceRect(buffer_, {0, 0, W, 1}, c);
   FillSurfaceRect(buffer_, {0, H - 1, W, H}, c);
@@ -581,20 +661,32 @@ void TDDUIListView::PaintBuffer() {
   LayBackground(ClientRect());
   LayoutColumns();
   LayoutRows();
-  if (firstDrawn_ >= 0)
+  if (firstDrawn_ >= 0) {
+    TSurfaceClip clip(buffer_, AboveHorizontalBar());
     for (int i = firstDrawn_; i <= lastLaidOut_; ++i)
       if (items_[i]->Visible)
         DrawRow(i, items_[i].get());
+  }
   DrawHeader();
   DrawBorder();
+  band_.Draw(buffer_, ImgSelBox);
   if (VerticalBarShowing())
     vBar_->PaintInto(buffer_);
+  if (HorizontalBarShowing())
+    HorizontalBar()->PaintInto(buffer_);
+  drag_.Draw(buffer_);
+}
+
+// Rows reach under the horizontal bar but are drawn only above it, so that where its skin lets
+// the background show, the rows do not.
+TRect TDDUIListView::AboveHorizontalBar() const {
+  return {0, 0, Width(), Height() - (BorderColor != clNone ? 1 : 0) - hScroll_.ShownHeight()};
 }
 
 void TDDUIListView::CopyToSurface(const TRect &local, bool push) {
   TDDUIForm *top = TopLayer();
   const TRect r = local.intersected(ClientRect());
-  if (!top || r.isEmpty())
+  if (!top || r.isEmpty() || !ShowingOnTop())
     return;
   const TRect origin = ComputeRect();
   CopyBuffer(top->Surface(), r, origin);
@@ -619,19 +711,30 @@ void TDDUIListView::DrawTo(TDduiSurface &surface) {
 }
 
 void TDDUIListView::RedrawItem(TDDUILvItem *item, bool push) {
-  // A row out of the last layout may hold a stale rectangle.
-  if (!item || !TopLayer() || updating_ || !ShowingOnTop() || !LaidOut(IndexOf(item)) ||
-      !BufferFits())
+  // A row out of the last layout may hold a stale rectangle; the row being edited lies under
+  // its editor.
+  if (!item || item == editing_ || !TopLayer() || updating_ || !ShowingOnTop() ||
+      !LaidOut(IndexOf(item)) || !BufferFits())
     return;
+  if (band_.Active() || drag_.Active()) {
+    Invalidate(); // the row lies under a band or picture drawn over the whole list
+    return;
+  }
+  // Scrolled columns start rows left of the list: only a row without a rectangle is skipped.
   const TRect row = item->ItemRect.intersected(ClientRect());
-  if (item->ItemRect.left < 0 || row.isEmpty() || !item->Visible)
+  if (row.isEmpty() || !item->Visible)
     return;
   LayBackground(row);
-  DrawRow(IndexOf(item), item);
+  {
+    TSurfaceClip clip(buffer_, AboveHorizontalBar());
+    DrawRow(IndexOf(item), item);
+  }
   const TRect header = HeaderRect();
   if (!header.intersected(row).isEmpty())
     DrawHeader();
   DrawBorder();
+  if (HorizontalBarShowing() && !HorizontalBar()->BoundsRect().intersected(row).isEmpty())
+    HorizontalBar()->PaintInto(buffer_);
   CopyToSurface(row, push);
 }
 
@@ -648,12 +751,7 @@ void TDDUIListView::RedrawHeader() {
 // --- pointer ---------------------------------------------------------------------------------
 
 int TDDUIListView::ColumnAt(int x, int y) const {
-  if (!HeaderRect().contains({x, y}))
-    return -1;
-  for (int i = 0; i < ColumnCount(); ++i)
-    if (columns_[i]->HeadRect.contains({x, y}))
-      return i;
-  return -1;
+  return header_.ColumnAt({x, y});
 }
 
 void TDDUIListView::SetHovered(TDDUILvItem *item) {
@@ -667,35 +765,62 @@ void TDDUIListView::SetHovered(TDDUILvItem *item) {
   }
 }
 
+void TDDUIListView::SetCheckHovered(TDDUILvItem *item) {
+  if (item == checks_.Hovered)
+    return;
+  TDDUILvItem *old = checks_.Hovered;
+  checks_.Hovered = item;
+  RedrawItem(old, true);
+  RedrawItem(item, true);
+}
+
 void TDDUIListView::MouseMove(TShiftState shift, int x, int y) {
   const bool leftDown = shift & platform::modLeftButton;
-  if (!leftDown && HeaderRect().contains({x, y})) {
+  // A column resized or dragged by its header first, then rows dragged or the band.
+  if (leftDown && (header_.Drag({x, y}) || TrackDrag(x, y) || TrackBand(x, y))) {
+    if (OnMouseMove)
+      OnMouseMove(this, shift, x, y);
+    return;
+  }
+  if (!leftDown && header_.Hover({x, y})) {
     SetHovered(nullptr);
-    const int column = ColumnAt(x, y);
-    if (column != hoveredColumn_) {
-      hoveredColumn_ = column;
-      RedrawHeader();
-    }
+    CancelHint(false);
   } else {
-    if (hoveredColumn_ >= 0 && !leftDown) {
-      hoveredColumn_ = -1;
-      RedrawHeader();
-    }
     TDDUILvItem *item = ItemAt(x, y);
+    if (item != hovered_)
+      CancelHint(false);
     SetHovered(item);
+    SetCheckHovered(item && item->CheckRect.contains({x, y}) ? item : nullptr);
     if (item && OnItemMouseMove)
       OnItemMouseMove(this, buffer_, item, shift, x, y);
+    UpdateHint(item, x, y);
   }
   if (OnMouseMove)
     OnMouseMove(this, shift, x, y);
 }
 
+void TDDUIListView::UpdateHint(TDDUILvItem *item, int x, int y) {
+  const std::string text =
+      item ? CutTextAt(*item, {x, y}, ViewStyle == TViewStyle::TvsReport, Font) : std::string();
+  if (text.empty())
+    CancelHint(false);
+  else
+    ShowHintAt(text, {x, y});
+}
+
+void TDDUIListView::ShowHintAt(const std::string &text, TPoint point) {
+  hint_.ShowAt(*this, text, point);
+}
+
+void TDDUIListView::CancelHint(bool force) {
+  hint_.Cancel(*this, force);
+}
+
 void TDDUIListView::MouseLeave() {
   SetHovered(nullptr);
-  if (hoveredColumn_ >= 0) {
-    hoveredColumn_ = -1;
-    RedrawHeader();
-  }
+  SetCheckHovered(nullptr);
+  header_.Leave();
+  CancelHint(false);
   if (OnMouseLeave)
     OnMouseLeave(this);
 }
@@ -712,18 +837,20 @@ void TDDUIListView::SetCurrent(TDDUILvItem *item) {
 void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown)
     OnMouseDown(this, button, shift, x, y);
-  if (button == TMouseButton::Left && HeaderRect().contains({x, y})) {
-    pressedColumn_ = ColumnAt(x, y);
-    RedrawHeader();
+  if (button == TMouseButton::Left && header_.Press({x, y}))
     return;
-  }
   if (button != TMouseButton::Left && !SupportRightSelect)
     return;
   TDDUILvItem *item = ItemAt(x, y);
   SetHovered(item);
+  if (button == TMouseButton::Left) {
+    if (PressCheckBox(item, x, y))
+      return;
+    ArmDragOrBand(item, x, y);
+  }
   if (!item) {
     ClearSelection();
-    current_ = hovered_ = nullptr;
+    current_ = hovered_ = checks_.Hovered = nullptr;
     return;
   }
   if (SupportRightSelect) {
@@ -740,6 +867,111 @@ void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int
   RedrawItem(item, true);
   if (OnItemMouseDown)
     OnItemMouseDown(this, buffer_, item, shift, x, y);
+}
+
+// A check box is pressed alone: the item under it is not.
+bool TDDUIListView::PressCheckBox(TDDUILvItem *item, int x, int y) {
+  if (!item || !ShowCheckBox || !item->CheckRect.contains({x, y}))
+    return false;
+  checks_.Hovered = checks_.Pressed = item;
+  RedrawItem(item, true);
+  return true;
+}
+
+bool TDDUIListView::ReleaseCheckBox(int x, int y) {
+  TDDUILvItem *item = std::exchange(checks_.Pressed, nullptr);
+  if (!item)
+    return false;
+  if (ItemAt(x, y) == item && item->CheckRect.contains({x, y})) {
+    item->Checked = !item->Checked;
+    if (OnItemCheck)
+      OnItemCheck(this, item);
+  }
+  RedrawItem(item, true);
+  return true;
+}
+
+// A press on a selected item's text may start dragging the selection; elsewhere, in a
+// multi-select list, a rubber band.
+void TDDUIListView::ArmDragOrBand(TDDUILvItem *item, int x, int y) {
+  if (CanDrag && item && item->selected_ && item->TextRect.contains({x, y}))
+    drag_.Arm({x, y}, {x - item->ItemRect.left, y - item->ItemRect.top});
+  else if (MultiSelect && !ImgSelBox.Empty())
+    band_.Arm({x, y});
+}
+
+bool TDDUIListView::TrackBand(int x, int y) {
+  const bool wasActive = band_.Active();
+  const TRect old = band_.Rect();
+  if (!band_.Track({x, y}, RowArea()))
+    return false;
+  if (!wasActive)
+    pressed_ = nullptr; // a band is no click
+  if (!wasActive || band_.Rect() != old) {
+    SelectInBand();
+    Invalidate();
+  }
+  return true;
+}
+
+// The band's rows become the selection: rows it leaves are no longer selected.
+void TDDUIListView::SelectInBand() {
+  ++updating_; // one repaint for the whole change
+  for (int i = 0; i < Count(); ++i) {
+    TDDUILvItem *item = items_[i].get();
+    Select(item, LaidOut(i) && item->Visible && item->Enabled &&
+                     !item->ItemRect.intersected(band_.Rect()).isEmpty());
+  }
+  --updating_;
+}
+
+bool TDDUIListView::TrackDrag(int x, int y) {
+  if (drag_.Starts({x, y}) && pressed_) {
+    std::vector<const TDDUILvItem *> selected;
+    for (const auto &item : items_)
+      if (item->selected_)
+        selected.push_back(item.get());
+    TDduiFont font = Font;
+    font.color = FontColorNormal;
+    drag_.MakePicture(selected, {{pressed_->ItemRect.width(), pressed_->ItemRect.height()},
+                                 DragColor,
+                                 font,
+                                 MarginText,
+                                 DeviceScale()});
+    drag_.Start();
+    pressed_ = nullptr; // a drag is no click
+    SetHovered(nullptr);
+    if (OnDragBeging)
+      OnDragBeging(this);
+  }
+  if (!drag_.Active())
+    return false;
+  drag_.Move({x, y});
+  Invalidate();
+  return true;
+}
+
+// The selection lands before the first row at or after the pointer in reading order, or after
+// the last row; a drop outside the rows' area changes nothing.
+void TDDUIListView::Drop(int x, int y) {
+  if (RowArea().contains({x, y})) {
+    TDDUILvItem *target = nullptr;
+    for (int i = std::max(0, firstDrawn_); i < Count() && !target; ++i) {
+      const TRect &r = items_[i]->ItemRect;
+      if (items_[i]->Visible && (i > lastLaidOut_ || r.top > y || (r.bottom > y && r.right > x)))
+        target = items_[i].get();
+    }
+    MoveSelectedBefore(items_, target);
+    ContentChanged();
+  }
+  EndDrag();
+}
+
+void TDDUIListView::EndDrag() {
+  const bool wasActive = drag_.Active();
+  drag_.End();
+  if (wasActive)
+    Invalidate();
 }
 
 //  click                       single select          multi-select
@@ -768,14 +1000,19 @@ void TDDUIListView::ClickSelect(TDDUILvItem *item, TShiftState shift) {
 void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseUp)
     OnMouseUp(this, button, shift, x, y);
-  if (pressedColumn_ >= 0 ||
-      (button == TMouseButton::Left && HeaderRect().contains({x, y}) && !pressed_)) {
-    const int column = pressedColumn_;
-    pressedColumn_ = -1;
-    RedrawHeader();
-    if (column >= 0 && column == ColumnAt(x, y) && OnHeadClickEvent)
-      OnHeadClickEvent(this, columns_[column].get(), column);
-    return;
+  if (button == TMouseButton::Left) {
+    // A resize or a move of a column ends here and is all the release does.
+    if (header_.Release({x, y}))
+      return;
+    if (drag_.Active()) {
+      Drop(x, y);
+      return;
+    }
+    drag_.End();
+    if (band_.End())
+      Invalidate();
+    if (ReleaseCheckBox(x, y) || (HeaderRect().contains({x, y}) && !pressed_))
+      return;
   }
   if (TDDUILvItem *item = pressed_) {
     if (OnItemMouseUP)
@@ -795,22 +1032,73 @@ void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 void TDDUIListView::DblClick(int x, int y) {
   if (ColumnAt(x, y) >= 0)
     return;
-  if (TDDUILvItem *item = ItemAt(x, y); item && OnItemDbClick)
+  TDDUILvItem *item = ItemAt(x, y);
+  if (item && CanEditItem && item->TextRect.contains({x, y}))
+    EditItem(item);
+  else if (item && OnItemDbClick)
     OnItemDbClick(this, item);
 }
 
-bool TDDUIListView::MouseWheel(int delta, TShiftState, int, int) {
-  if (!VerticalBarShowing())
+// --- in-place editing ------------------------------------------------------------------------
+
+void TDDUIListView::EditItem(TDDUILvItem *item) {
+  if (!item || !LaidOut(IndexOf(item)) || item->TextRect.intersected(RowArea()).isEmpty())
+    return;
+  if (editing_)
+    editor_->Close(true);
+  if (!editor_) {
+    editor_ = new TDduiListEditor(this);
+    editor_->OnClose = [this](bool keep) { EndEdit(keep); };
+  }
+  editor_->Font = Font;
+  editor_->SetSelColor(EditSelColor);
+  editing_ = item;
+  editor_->Open(item->TextRect.intersected(RowArea()), item->caption_);
+}
+
+void TDDUIListView::EndEdit(bool keep) {
+  TDDUILvItem *item = std::exchange(editing_, nullptr);
+  if (!item)
+    return;
+  std::string caption = editor_->Text();
+  bool accept = keep;
+  if (accept && OnItemEdited)
+    OnItemEdited(this, item, caption, accept);
+  if (accept)
+    item->SetCaption(caption);
+  RedrawItem(item, true);
+  // Enter or Escape leave the keyboard with the list; a click elsewhere has taken it already.
+  if (TopLayer() && !TopLayer()->FocusedControl())
+    TopLayer()->SetFocusedControl(this);
+}
+
+bool TDDUIListView::MouseWheel(int delta, TShiftState shift, int, int) {
+  // Shift turns the wheel across, as elsewhere on the desktop; so does a list that only
+  // scrolls across.
+  const bool across =
+      HorizontalBarShowing() && ((shift & platform::modShift) || !VerticalBarShowing());
+  TDDUIScrollBar *bar = across ? HorizontalBar() : VerticalBarShowing() ? vBar_ : nullptr;
+  if (!bar)
     return false;
   // The bar scrolls, the list keeps the focus so the keys go on working.
-  vBar_->WheelStep(delta);
+  bar->WheelStep(delta);
   return true;
 }
 
 // --- keys and focus --------------------------------------------------------------------------
 
 bool TDDUIListView::KeyDown(int key, TShiftState shift) {
-  if (items_.empty())
+  if (drag_.Active() && key == platform::keyEscape) {
+    EndDrag();
+    return true;
+  }
+  if ((key == platform::keyLeft || key == platform::keyRight) && HorizontalBarShowing()) {
+    const int step = HorizontalBar()->SmallChange;
+    hScroll_.ScrollTo(HorizontalOffset() + (key == platform::keyLeft ? step : -step));
+    return true;
+  }
+  // Tiles have no key handling of their own.
+  if (items_.empty() || ViewStyle == TViewStyle::TvsIcon)
     return false;
   const int last = Count() - 1;
   const int current = current_ ? IndexOf(current_) : -1;
@@ -852,8 +1140,11 @@ bool TDDUIListView::KeyDown(int key, TShiftState shift) {
 }
 
 void TDDUIListView::FocusChanged(bool focused) {
-  if (focused || !TopLayer() || TopLayer()->FocusedControl() == vBar_)
+  if (focused || !TopLayer() || TopLayer()->FocusedControl() == vBar_ ||
+      TopLayer()->FocusedControl() == HorizontalBar() ||
+      (editor_ && TopLayer()->FocusedControl() == editor_))
     return;
+  EndDrag();
   if (current_ || hovered_) {
     current_ = hovered_ = nullptr;
     Invalidate();

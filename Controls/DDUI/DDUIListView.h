@@ -1,17 +1,27 @@
 #pragma once
 
-// The owner-drawn list: rows of items (with sub-items under a column header in report style),
-// drawn by the list or by the application's events, with hot tracking, single or multiple
-// selection, keyboard movement and a vertical scroll bar of its own.
+// The owner-drawn list: rows of items (with sub-items under a column header in report style) or
+// tiles of icons, drawn by the list or by the application's events, with hot tracking, check
+// boxes, single or multiple selection (by clicks, keys or a rubber band), in-place editing of
+// captions, dragging rows to another place and scroll bars of its own. In report style the
+// columns can be resized by their splits and moved by dragging their headers, and cut texts show
+// as hints.
 //
 // The list paints into a buffer of its own size and copies it into the window surface. Pointer
 // tracking repaints only the rows that changed and pushes only their rectangles; scrolling
 // repaints the list alone.
 
 #include "DDUICore.h"
+#include "DDUIIconLayout.h"
 #include "DDUIImageList.h"
+#include "DDUIListCheckBox.h"
+#include "DDUIListHeader.h"
+#include "DDUIListHint.h"
+#include "DDUIListHorScroll.h"
 #include "DDUIListItem.h"
+#include "DDUIRowDrag.h"
 #include "DDUIRowPicture.h"
+#include "DDUIRubberBand.h"
 #include "DDUIScrollBarRes.h"
 #include "DDUIStateFrames.h"
 
@@ -23,8 +33,9 @@ namespace tarvo::ddui {
 
 class TDDUIScrollBar;
 class TDDUIPopupMenu;
+class TDduiListEditor;
 
-enum class TViewStyle { TvsList, TvsReport };
+enum class TViewStyle { TvsIcon, TvsList, TvsReport };
 
 class TDDUIListView : public TDduiParentControl {
 public:
@@ -34,6 +45,10 @@ public:
   using TItemDrawEvent =
       std::function<void(TDduiSurface &canvas, int index, TDDUILvItem *item, bool &flag)>;
   using THeadEvent = std::function<void(TDDUIListView *sender, TDDUILvHeadItem *column, int index)>;
+  // An edited caption about to replace the item's; the handler may change it, or refuse it by
+  // clearing accept.
+  using TItemEditEvent = std::function<void(TDDUIListView *sender, TDDUILvItem *item,
+                                            std::string &caption, bool &accept)>;
 
   explicit TDDUIListView(TDduiControl *parent = nullptr);
   ~TDDUIListView() override;
@@ -44,27 +59,43 @@ public:
   TColor FontColorNormal = 0x000000, FontColorOver = 0xFF0000, FontColorDown = 0x800000,
          FontColorDisable = 0x808080;
   TColor BorderColor = 0xF0CAA6; // clNone: no border
-  TViewStyle ViewStyle = TViewStyle::TvsList;
+  TViewStyle ViewStyle = TViewStyle::TvsIcon;
   int Itemheight = 32;
-  int MarginItem = 2, MarginText = 2, MarginImageList = 2;
+  int ItemWidth = 32; // of a tile in icon style
+  int MarginItem = 2, MarginText = 2, MarginImageList = 2, MarginCheckBox = 2;
+  bool ShowCheckBox = false;
+  TColor EditSelColor = RGBColor(0xb5, 0xd3, 0xf5); // the selection in the caption editor
+  TColor DragColor = RGBColor(0xea, 0xf2, 0xfc);    // the rows of a drag picture
   bool HotTrack = true;
   TDDUIImageList *Imagelist = nullptr;
+  TDDUIImageList *HeadImglist = nullptr;
   TDduiFont HeaderFont;
   int HeaderHeight = 22;
   int HeaderSplitWidth = 3;
   // Skins; call Prepare after changing them.
   TPngImage Imgitem, ImgHeader;
   int ItemStateCount = 2, HeaderStateCount = 4;
+  // Unchecked, checked, and the two under the pointer; used only with four frames.
+  TPngImage ImgCheck;
+  int CheckStateCount = 4;
+  TPngImage ImgSelBox; // the rubber band, stretched over it
   TDduiPadding itemsplit;
   // Where a header frame is cut across to be composed at a column's width (its ends kept,
   // the middle repeated); stretched whole when not valid.
   TDduiPadding headersplit;
-  TDDUIScrollBarRes VerScrollRes;
+  // The split right of each column: normal, pressed, hovered; the sort arrow: up, down.
+  TPngImage ImgHeaderSplit, ImgHeaderArrow;
+  int HeaderSplitStateCount = 4;
+  TDDUIScrollBarRes VerScrollRes, HorScrollRes;
   void Prepare();
 
   // Behaviour.
   bool MultiSelect = false;
   bool SupportRightSelect = false;
+  // The header offers resizing a column by its split and moving a column by dragging it.
+  bool CanResizeColumn = false, CanDragColumn = false;
+  bool CanEditItem = false; // a double click on an item's text edits its caption
+  bool CanDrag = false;     // selected rows are dragged by their text to another place
   // Opened at the pointer by a right click.
   TDDUIPopupMenu *PopupMenu = nullptr;
 
@@ -73,8 +104,11 @@ public:
   std::function<void(TDduiSurface &canvas, const TRect &rect)> OnDrawBackGround;
   TItemDrawEvent OnBeforeItemDraw, OnItemOwnerDraw, OnAfterItemDraw;
   TItemPointerEvent OnItemMouseMove, OnItemMouseDown, OnItemMouseUP;
-  TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete;
-  THeadEvent OnHeadClickEvent;
+  TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete, OnItemCheck;
+  THeadEvent OnHeadClickEvent, OnHeadCheckedEvent;
+  std::function<void(TDduiSurface &canvas, TDDUILvHeadItem *column, int index)> OnHeadItemAfterDraw;
+  TItemEditEvent OnItemEdited;
+  std::function<void(TDDUIListView *sender)> OnDragBeging;
 
   // Items and columns.
   void AddItem(TDDUILvItem *item);
@@ -85,7 +119,7 @@ public:
   TDDUILvItem *Items(int index) const;
   TDDUILvHeadItem *Columns(int index) const;
   int Count() const { return int(items_.size()); }
-  int ColumnCount() const { return int(columns_.size()); }
+  int ColumnCount() const { return header_.Count(); }
   int IndexOf(const TDDUILvItem *item) const;
   TDDUILvItem *Selected() const;
   int SelectedCount() const;
@@ -94,7 +128,24 @@ public:
   TDDUILvItem *CurrentItem() const { return current_; }
   TDDUILvItem *HoveredItem() const { return hovered_; }
   TDDUILvItem *PressedItem() const { return pressed_; }
-  int HoveredColumn() const { return hoveredColumn_; }
+  int HoveredColumn() const { return header_.HoveredColumn(); }
+  const TDduiListHeader &Header() const { return header_; }
+  // Column indexes in the order the header shows them; a column keeps its index, and its
+  // sub-items, when it moves.
+  const std::vector<int> &ColumnOrder() const { return header_.Order(); }
+  // Shows the column before the one at position (0 first; past the last, at the end).
+  void MoveColumn(int column, int position);
+  // A hint with the text at the point, the list's own hint kept to come back with CancelHint.
+  void ShowHintAt(const std::string &text, TPoint point);
+  void CancelHint(bool force);
+  TDDUILvItem *CheckHoveredItem() const { return checks_.Hovered; }
+  // The band while it shows (empty otherwise), in the list's coordinates.
+  TRect RubberBandRect() const { return band_.Active() ? band_.Rect() : TRect{}; }
+  bool Dragging() const { return drag_.Active(); }
+  // The item whose caption is being edited, and the box editing it.
+  TDDUILvItem *EditingItem() const { return editing_; }
+  TDduiListEditor *Editor() const { return editor_; }
+  void EditItem(TDDUILvItem *item);
   void BeginUpdate();
   void EndUpdate();
   // Repaints one row into the window surface and, when asked, pushes just its rectangle.
@@ -108,6 +159,9 @@ public:
   int ViewportHeight() const;
   TDDUIScrollBar *VerticalBar() const { return vBar_; }
   bool VerticalBarShowing() const;
+  int HorizontalOffset() const { return hScroll_.Offset(); }
+  TDDUIScrollBar *HorizontalBar() const { return hScroll_.Bar(); }
+  bool HorizontalBarShowing() const { return hScroll_.Showing(); }
   TRect HeaderRect() const;
 
   void DrawTo(TDduiSurface &surface) override;
@@ -126,22 +180,28 @@ protected:
 
 private:
   friend class TDDUILvItem;
+  friend class TDduiListHeader;
   void ItemChanged(TDDUILvItem *item);
   void ContentChanged();
-  void UpdateScrollBar();
+  void ColumnsChanged();
+  void UpdateScrollBars();
   void SetOffset(int offset);
   void LayoutColumns();
   // A full layout walks from the first row; a scroll starts from the first row drawn before.
   void LayoutRows(bool fromFirstDrawn = false);
+  void LayoutTiles();
+  TDduiIconLayout IconLayout() const;
   int RowTop() const;
   void LayBackground(const TRect &rect);
   void DrawRow(int index, TDDUILvItem *item);
   void DrawRowFrame(TDDUILvItem *item);
+  void DrawTileParts(TDDUILvItem *item);
+  void DrawCheckBox(TDDUILvItem *item, int left, int top);
   void DrawHeader();
-  void DrawHeaderFrame(TPartState state, const TRect &rect);
   void RedrawHeader();
   void DrawBorder();
   void PaintBuffer();
+  TRect AboveHorizontalBar() const;
   // The buffer has the control's size at the window's density.
   bool BufferFits() const;
   TRect RowArea() const;
@@ -154,7 +214,18 @@ private:
   void SetCurrent(TDDUILvItem *item);
   void Select(TDDUILvItem *item, bool on);
   void ClickSelect(TDDUILvItem *item, TShiftState shift);
+  void SetCheckHovered(TDDUILvItem *item);
+  bool PressCheckBox(TDDUILvItem *item, int x, int y);
+  bool ReleaseCheckBox(int x, int y);
+  void ArmDragOrBand(TDDUILvItem *item, int x, int y);
+  bool TrackBand(int x, int y);
+  void SelectInBand();
+  bool TrackDrag(int x, int y);
+  void Drop(int x, int y);
+  void EndDrag();
+  void EndEdit(bool commit);
   int ColumnAt(int x, int y) const;
+  void UpdateHint(TDDUILvItem *item, int x, int y);
   void Forget(TDDUILvItem *item);
   TColor CaptionColor(const TDDUILvItem *item) const;
   const TDduiRowPicture &RowPicture(TPartState state, const TRect &device);
@@ -162,9 +233,7 @@ private:
   bool LaidOut(int index) const { return index >= firstDrawn_ && index <= lastLaidOut_; }
 
   std::vector<std::unique_ptr<TDDUILvItem>> items_;
-  std::vector<std::unique_ptr<TDDUILvHeadItem>> columns_;
   TDDUILvItem *current_ = nullptr, *hovered_ = nullptr, *pressed_ = nullptr, *anchor_ = nullptr;
-  int hoveredColumn_ = -1, pressedColumn_ = -1;
   int vOffset_ = 0;
   int left_ = 2, top_ = 0; // from OnItemsDrawOffSet
   int contentHeight_ = 0;
@@ -176,8 +245,16 @@ private:
   // Rows scrolled in the window alone: the buffer holds only what was drawn since.
   bool bufferStale_ = false;
   TDDUIScrollBar *vBar_ = nullptr;
+  TDduiListCheckBoxes checks_;
+  TDduiRubberBand band_;
+  TDduiRowDrag drag_;
+  TDduiListEditor *editor_ = nullptr; // made on the first edit, a child of the list
+  TDDUILvItem *editing_ = nullptr;
   bool barSync_ = false; // the list moves its own bar: no repaint request back
-  TStateFrames itemFrames_, headerFrames_;
+  TDduiListHorScroll hScroll_{*this};
+  TDduiListHeader header_{*this};
+  TDduiListHint hint_;
+  TStateFrames itemFrames_;
   // Row frames made at the device sizes the rows take, per state.
   std::vector<TDduiRowPicture> rowPictures_[4];
 };

@@ -72,7 +72,8 @@ extern "C" {
   X(av_buffersrc_add_frame_flags)                                                                  \
   X(av_buffersink_get_frame)                                                                       \
   X(av_buffersink_set_frame_size)                                                                  \
-  X(av_buffersink_get_time_base)
+  X(av_buffersink_get_time_base)                                                                   \
+  X(av_buffersink_get_frame_rate)
 
 #define TARVO_AVFORMAT_FUNCTIONS(X)                                                                \
   X(avformat_version)                                                                              \

@@ -169,15 +169,26 @@ bool TCustomFFmpeg::recordingReached(OutputStream &out, int64_t ptsUs) const {
   return ptsUs - out.firstPtsUs >= recordingUs_;
 }
 
-// How many output frames a frame lasts: its own length when no filter of the user's can have
-// changed it (the last frame of a slow source keeps its time), else one.
-double TCustomFFmpeg::outputFrames(const OutputStream &out, const AVFrame *frame) const {
-  if (!out.settings.filters.empty() || frame->pkt_duration <= 0)
-    return 1;
-  const AVRational timeBase = out.encoder.context()->time_base;
-  const long frames = std::lrint(static_cast<double>(frame->pkt_duration) * timeBase.den /
-                                 (static_cast<double>(timeBase.num) * AV_TIME_BASE));
-  return frames > 0 ? static_cast<double>(frames) : 1;
+// How many output frames a frame lasts, as the command-line tool reckons it: one frame of the
+// filtered rate, at most one output frame; without a filter of the user's, the frame's own
+// length when that rounds to a whole frame or more (the last frame of a slow source keeps its
+// time).
+double TCustomFFmpeg::frameLength(const OutputStream &out, const AVFrame *frame) const {
+  const AVCodecContext *enc = out.encoder.context();
+  const double slot = av_q2d(enc->time_base);
+  double length = 0;
+  if (const AVRational filtered = out.filter.frameRate(); filtered.num > 0 && filtered.den > 0)
+    length = 1 / (av_q2d(filtered) * slot);
+  const AVStream *source = inputStreams_[out.sources[join_ ? currentFile_ : 0]]->stream;
+  if (source->start_time != AV_NOPTS_VALUE && enc->framerate.num > 0)
+    length = std::min(length, 1 / (av_q2d(enc->framerate) * slot));
+  if (out.settings.filters.empty()) {
+    const long own = std::lrint(
+        static_cast<float>(static_cast<double>(frame->pkt_duration) / AV_TIME_BASE / slot));
+    if (own > 0)
+      length = static_cast<double>(own);
+  }
+  return length;
 }
 
 void TCustomFFmpeg::encodeVideo(OutputStream &out, AVFrame *frame) {
@@ -185,23 +196,32 @@ void TCustomFFmpeg::encodeVideo(OutputStream &out, AVFrame *frame) {
     finishOutput(out);
     return;
   }
-  int64_t firstPts = 0;
-  const int copies = out.sync.copies(frame->pts, outputFrames(out, frame), firstPts);
-  if (copies == 0)
+  const SyncDecision decision = out.sync.decide(frame->pts, frameLength(out, frame));
+  // before the first frame there is nothing to repeat: the frame itself fills the gap
+  const int repeats = out.last.held() ? decision.repeats : 0;
+  encodeCopies(out, out.last, repeats);
+  out.last.takeFrom(frame);
+  encodeCopies(out, out.last, decision.copies - repeats);
+}
+
+void TCustomFFmpeg::encodeCopies(OutputStream &out, LastVideoFrame &last, int copies) {
+  if (copies <= 0 || !last.held())
     return;
-  const int64_t ptsUs = frame->pts;
-  postprocessOutputFrame(out, frame, ptsUs);
-  frame->pict_type = AV_PICTURE_TYPE_NONE;
+  if (!last.shown) {
+    postprocessOutputFrame(out, last.frame, last.ptsUs);
+    last.frame->pict_type = AV_PICTURE_TYPE_NONE;
+    last.shown = true;
+  }
   for (int i = 0; i < copies; ++i) {
     if (out.frames >= out.settings.maxFrames) {
       finishOutput(out);
       return;
     }
-    frame->pts = firstPts + i;
-    encodeFrame(out, frame);
+    last.frame->pts = out.sync.nextPts();
+    encodeFrame(out, last.frame);
     ++out.frames;
+    out.sync.advance(1);
   }
-  out.sync.advance(copies);
 }
 
 void TCustomFFmpeg::encodeAudio(OutputStream &out, AVFrame *frame) {
@@ -333,6 +353,8 @@ void TCustomFFmpeg::drainFilter(OutputStream &out, bool lastInput) {
   if (ret < 0)
     Log(llError, "Error while filtering: " + ErrorText(ret));
   filterAndEncode(out);
+  if (lastInput && out.type == AVMEDIA_TYPE_VIDEO && !out.finished)
+    encodeCopies(out, out.last, out.sync.atEnd());
 }
 
 void TCustomFFmpeg::endOfInput(int file) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 namespace tarvo {
 
@@ -169,14 +170,25 @@ int TCustomFFmpeg::configureVideoEncoder(OutputStream &out, AVCodecContext *enc,
   enc->sample_aspect_ratio = sar.num > 0 ? sar : AVRational{0, 1};
   enc->framerate = rate;
   enc->time_base = AVRational{rate.den, rate.num};
-  VideoSync sync = static_cast<VideoSync>(Settings().VideoSyncMethod);
-  if (sync == VideoSync::Auto)
-    sync =
-        (output_->context()->oformat->flags & AVFMT_VARIABLE_FPS) ? VideoSync::Vfr : VideoSync::Cfr;
-  out.sync.setup(sync, enc->time_base);
+  out.sync.setup(chooseVideoSync(out), enc->time_base);
   if (codec->id == AV_CODEC_ID_RV20 || codec->id == AV_CODEC_ID_RV10)
     bindRealVideoRate(enc);
   return 0;
+}
+
+// -vsync, else what the output format calls for: AVI takes the source's timing, a format that
+// stores no timestamps passes them through, a source of video alone starts at its first frame.
+VideoSync TCustomFFmpeg::chooseVideoSync(const OutputStream &out) const {
+  const auto chosen = static_cast<VideoSync>(Settings().VideoSyncMethod);
+  if (chosen != VideoSync::Auto)
+    return chosen;
+  const AVOutputFormat *format = output_->context()->oformat;
+  if (std::string(format->name) == "avi")
+    return VideoSync::Vfr;
+  if (format->flags & AVFMT_VARIABLE_FPS)
+    return format->flags & AVFMT_NOTIMESTAMPS ? VideoSync::Passthrough : VideoSync::Vfr;
+  const tarvo::InputFile &input = *inputs_[inputStreams_[out.sources[0]]->file];
+  return input.context()->nb_streams == 1 ? VideoSync::StartCfr : VideoSync::Cfr;
 }
 
 // The RealMedia muxer refuses packets above 64 kB: a rate-control buffer below that makes the
@@ -289,7 +301,8 @@ void TCustomFFmpeg::setupFilter(OutputStream &out) {
     target.width = enc->width;
     target.height = enc->height;
     target.pixelFormat = enc->pix_fmt;
-    target.frameRate = enc->framerate;
+    const InputStream &in = *inputStreams_[out.sources[0]];
+    target.frameRate = ff::av_guess_frame_rate(inputs_[in.file]->context(), in.stream, nullptr);
     chain = out.settings.filters;
   } else {
     target.sampleRate = enc->sample_rate;

@@ -75,6 +75,27 @@ struct StreamSettings {
   TOptionDict codecOptions;
 };
 
+// The video frame that came out of the filters last, encoded or dropped: the sync stage may
+// show it again.
+struct LastVideoFrame {
+  AVFrame *frame = ff::av_frame_alloc();
+  int64_t ptsUs = AV_NOPTS_VALUE; // its time before the encoder's timestamps replaced it
+  bool shown = false;             // handed to the output hooks and the encoder once
+
+  LastVideoFrame() = default;
+  LastVideoFrame(const LastVideoFrame &) = delete;
+  LastVideoFrame &operator=(const LastVideoFrame &) = delete;
+  ~LastVideoFrame() { ff::av_frame_free(&frame); }
+  bool held() const { return frame && frame->buf[0]; }
+  // Takes the content of next (left blank) in place of the frame held.
+  void takeFrom(AVFrame *next) {
+    ff::av_frame_unref(frame);
+    ptsUs = next->pts;
+    ff::av_frame_move_ref(frame, next);
+    shown = false;
+  }
+};
+
 struct OutputStream {
   int index = 0;
   StreamSettings settings;
@@ -85,6 +106,7 @@ struct OutputStream {
   StreamEncoder encoder;
   FilterChain filter;
   FrameSync sync;
+  LastVideoFrame last;
   std::string codecName;
   int64_t nextAudioPts = 0;
   int frames = 0;
@@ -174,6 +196,7 @@ private:
   int configureVideoEncoder(OutputStream &out, AVCodecContext *enc, const AVStream *source);
   int configureAudioEncoder(OutputStream &out, AVCodecContext *enc, const AVStream *source);
   static void bindRealVideoRate(AVCodecContext *enc);
+  VideoSync chooseVideoSync(const OutputStream &out) const;
   void setupFilter(OutputStream &out);
   int openPassLog(OutputStream &out, AVDictionary **options);
   void logStreamMapping();
@@ -187,8 +210,9 @@ private:
   void sendToOutputs(InputStream &in, AVFrame *frame);
   void filterAndEncode(OutputStream &out);
   bool recordingReached(OutputStream &out, int64_t ptsUs) const;
-  double outputFrames(const OutputStream &out, const AVFrame *frame) const;
+  double frameLength(const OutputStream &out, const AVFrame *frame) const;
   void encodeVideo(OutputStream &out, AVFrame *frame);
+  void encodeCopies(OutputStream &out, LastVideoFrame &last, int copies);
   void encodeAudio(OutputStream &out, AVFrame *frame);
   void encodeFrame(OutputStream &out, const AVFrame *frame);
   void writePackets(OutputStream &out);

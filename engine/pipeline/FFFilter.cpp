@@ -152,6 +152,10 @@ int GraphSegment::build(const AVFrame *frame) {
   return 0;
 }
 
+AVRational GraphSegment::outputRate() const {
+  return sink_ ? ff::av_buffersink_get_frame_rate(sink_) : AVRational{0, 1};
+}
+
 void GraphSegment::toMicroseconds(AVFrame *frame) const {
   const AVRational timeBase = ff::av_buffersink_get_time_base(sink_);
   if (frame->pts != AV_NOPTS_VALUE)
@@ -256,6 +260,7 @@ int FilterChain::setup(const std::string &userChain, const FilterTarget &target,
                        std::string logName) {
   logSource_.SetName(std::move(logName));
   elements_.clear();
+  sourceRate_ = target.frameRate;
   if (!userChain.empty())
     if (const int ret = addUserParts(userChain, target); ret < 0)
       return ret;
@@ -301,6 +306,7 @@ int FilterChain::feed(size_t index, AVFrame *frame) {
         ret = feed(index + 1, next.get());
     return ret < 0 || frame ? ret : feed(index + 1, nullptr);
   }
+  element.graph->setInputRate(rateInto(index));
   int ret = element.graph->push(frame);
   if (ret < 0) {
     error_ = element.graph->lastError();
@@ -308,6 +314,13 @@ int FilterChain::feed(size_t index, AVFrame *frame) {
   }
   ret = forward(index, *element.graph);
   return ret < 0 || frame ? ret : feed(index + 1, nullptr);
+}
+
+AVRational FilterChain::rateInto(size_t index) const {
+  for (size_t i = index; i-- > 0;)
+    if (const GraphSegment *graph = elements_[i].graph.get(); graph && graph->built())
+      return graph->outputRate();
+  return sourceRate_;
 }
 
 int FilterChain::push(AVFrame *frame) {

@@ -23,7 +23,7 @@ struct FilterTarget {
   int width = 0;
   int height = 0;
   AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
-  AVRational frameRate{0, 1}; // hint for the buffer source
+  AVRational frameRate{0, 1}; // of the source, told to the first graph
   // audio
   int sampleRate = 0;
   AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
@@ -49,6 +49,11 @@ public:
   // AVERROR_EOF once drained.
   int pull(AVFrame *frame);
   const std::string &lastError() const { return error_; }
+  // Frame rate of the frames coming in, told to the graph built next.
+  void setInputRate(AVRational rate) { frameRate_ = rate; }
+  bool built() const { return graph_ != nullptr; }
+  // Frame rate of the frames going out once built; {0, 1} when unknown.
+  AVRational outputRate() const;
 
 private:
   bool matchesGraph(const AVFrame *frame) const;
@@ -101,6 +106,8 @@ public:
                             int &width, int &height, AVRational &sampleAspect, std::string &error);
 
   const std::string &lastError() const { return error_; }
+  // Frame rate of the frames pull() gives ({0, 1} when unknown).
+  AVRational frameRate() const { return rateInto(elements_.size()); }
 
 private:
   struct Element {
@@ -111,8 +118,12 @@ private:
   int feed(size_t index, AVFrame *frame);
   int forward(size_t index, GraphSegment &graph);
   int addUserParts(const std::string &userChain, const FilterTarget &target);
+  // Frame rate of the frames element index takes: the rate the last built graph before it gives
+  // out (the engine's own stages keep it), else the source's.
+  AVRational rateInto(size_t index) const;
 
   std::vector<Element> elements_;
+  AVRational sourceRate_{0, 1};
   std::deque<AVFrame *> output_;
   bool ended_ = false;
   NamedLogSource logSource_;

@@ -1,6 +1,7 @@
 // The combo box on real offscreen windows: its list is a popup window of its own, opened and
 // driven by pointer and keys, and closed by a choice, Escape, a press elsewhere or the window
 // losing the focus.
+#include "ControlFixtures.h"
 #include "Controls/DDUI/DDUIComboList.h"
 #include "Controls/DDUI/DDUICombobox.h"
 #include "Controls/DDUI/DDUIForm.h"
@@ -254,4 +255,304 @@ TEST(Combobox, TheListsScrollBarRangesDragsPagesAndFollowsWheelAndKeys) {
   f.combo->DropDown();
   EXPECT_FALSE(rows.BarShowing());
   EXPECT_EQ(rows.RowRect(0).right, 194 - 2 - 2);
+}
+
+namespace {
+
+// The drop button's frames are FrameColour(0..3), the extra button's FrameColour(4..7).
+void GiveButtons(TDDUICombobox &combo) {
+  combo.SetImgBtn(StripOf(4, 20, 22));
+  combo.ExtraBtn = true;
+  combo.SetImgExtraBtn(MakePng(4 * 16, 16, [](int x, int) { return FrameColour(4 + x / 16); }));
+}
+
+Point Centre(const TRect &r, Point offset = {0, 0}) {
+  return {offset.x + (r.left + r.right) / 2, offset.y + (r.top + r.bottom) / 2};
+}
+
+} // namespace
+
+TEST(ComboboxExtraButton, SitsBesideTheDropButtonOrAtTheLeftAndTheTextStartsClearOfIt) {
+  struct Case {
+    bool left;
+    TRect extra, text;
+  };
+  // The drop button takes 173..193; the extra button is 16 x 16.
+  const Case cases[] = {{false, {155, 3, 171, 19}, {6, 0, 153, 22}},
+                        {true, {2, 3, 18, 19}, {20, 0, 171, 22}}};
+  for (const Case &c : cases) {
+    ComboFixture f;
+    f.combo->ExtraBtnLeft = c.left;
+    GiveButtons(*f.combo);
+    EXPECT_EQ(f.combo->ButtonRect(), (TRect{173, 0, 193, 22}));
+    EXPECT_EQ(f.combo->ExtraButtonRect(), c.extra) << c.left;
+    EXPECT_EQ(f.combo->TextRect(), c.text) << c.left;
+    const Point mid = Centre(c.extra, {20, 20});
+    EXPECT_EQ(f.form.Surface().Pixel(mid.x, mid.y), FrameArgb(4)) << c.left;
+  }
+  ComboFixture plain;
+  plain.combo->SetImgBtn(StripOf(4, 20, 22));
+  EXPECT_TRUE(plain.combo->ExtraButtonRect().isEmpty());
+  EXPECT_EQ(plain.combo->TextRect(), (TRect{6, 0, 171, 22})) << "no extra button, no gap";
+}
+
+TEST(ComboboxExtraButton, HoverShowsItsHintAndOnlyAReleaseOverThePressedButtonClicks) {
+  ComboFixture f;
+  GiveButtons(*f.combo);
+  f.combo->Hint = "Frame size";
+  f.combo->Showhint = true;
+  f.combo->ExtraBtnHint = "Add a size";
+  f.combo->OnExtraBtnClick = [&f](TDduiControl *) { f.log.push_back("extra"); };
+  f.combo->OnbtnClick = [&f](TDduiControl *) { f.log.push_back("drop button"); };
+  const Point on = Centre(f.combo->ExtraButtonRect(), {20, 20}), text{60, 30};
+  const auto face = [&f](Point p) { return f.form.Surface().Pixel(p.x, p.y); };
+
+  sendMouseMove(f.window(), text);
+  EXPECT_EQ(f.window().hintText(), "Frame size");
+  sendMouseMove(f.window(), on);
+  EXPECT_EQ(f.window().hintText(), "Add a size");
+  EXPECT_EQ(face(on), FrameArgb(5)) << "hovered";
+  sendMouseMove(f.window(), text);
+  EXPECT_EQ(f.window().hintText(), "Frame size") << "the box's hint comes back";
+  EXPECT_EQ(face(on), FrameArgb(4));
+
+  // Pressed, dragged off and released elsewhere on the box: nothing fires, nothing opens.
+  sendMouseMove(f.window(), on);
+  sendMousePress(f.window(), on);
+  EXPECT_EQ(face(on), FrameArgb(6)) << "pressed";
+  sendMouseMove(f.window(), text, modLeftButton);
+  sendMouseRelease(f.window(), text);
+  EXPECT_TRUE(f.log.empty());
+  EXPECT_FALSE(f.combo->DroppedDown());
+  EXPECT_EQ(face(on), FrameArgb(4));
+
+  sendMouseMove(f.window(), on);
+  sendMousePress(f.window(), on);
+  sendMouseRelease(f.window(), on);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"extra"}));
+  EXPECT_FALSE(f.combo->DroppedDown()) << "the extra button does not open the list";
+  EXPECT_EQ(face(on), FrameArgb(5));
+}
+
+TEST(ComboboxCheckBoxes, AReleaseOnThePressedCheckBoxTogglesItAndTheListStaysOpen) {
+  ComboFixture f;
+  f.combo->SetIndex(0);
+  f.log.clear();
+  f.combo->ShowCheckBox = true;
+  f.combo->SetImgCheck(StripOf(4, 14, 14)); // unchecked, checked, and both hovered
+  f.combo->OnItemCheck = [&f](TDDUICombobox *, TDDUICboxItem *item) {
+    f.log.push_back("check " + item->Caption + (item->Checked ? " on" : " off"));
+  };
+  f.clickBox();
+  ASSERT_TRUE(f.combo->DroppedDown());
+  TDDUIComboRows &rows = *f.combo->ListForm()->Rows();
+  const TRect check = rows.CheckBoxRect(rows.RowRect(2));
+  EXPECT_EQ(check, TRect::fromSize(4 + 4, 4 + 2 * 24 + 4, 14, 14));
+  const Point on = Centre(check), caption{150, on.y};
+  const auto look = [&f](Point p) { return f.combo->ListForm()->Surface().Pixel(p.x, p.y); };
+  TDDUICboxItem *entry = f.combo->Items(2);
+
+  sendMouseMove(f.list(), on);
+  EXPECT_EQ(rows.HotCheck(), entry);
+  EXPECT_EQ(look(on), FrameArgb(2)) << "unchecked, hovered";
+  sendMousePress(f.list(), on);
+  sendMouseRelease(f.list(), on);
+  EXPECT_TRUE(entry->Checked);
+  EXPECT_EQ(look(on), FrameArgb(3)) << "checked, hovered";
+  EXPECT_TRUE(f.combo->DroppedDown());
+  EXPECT_EQ(f.combo->index(), 0) << "a check does not choose the entry";
+  EXPECT_EQ(f.combo->Text(), "Entry 0");
+  sendMouseMove(f.list(), caption);
+  EXPECT_EQ(look(on), FrameArgb(1)) << "checked";
+
+  // Pressed on the check box but released on the caption: no toggle, no choice.
+  sendMouseMove(f.list(), on);
+  sendMousePress(f.list(), on);
+  sendMouseMove(f.list(), caption, modLeftButton);
+  sendMouseRelease(f.list(), caption);
+  EXPECT_TRUE(entry->Checked);
+  EXPECT_TRUE(f.combo->DroppedDown());
+
+  sendMouseMove(f.list(), on);
+  sendMousePress(f.list(), on);
+  sendMouseRelease(f.list(), on);
+  EXPECT_FALSE(entry->Checked);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"check Entry 2 on", "check Entry 2 off"}));
+
+  // The caption still chooses.
+  sendMouseMove(f.list(), caption);
+  sendMousePress(f.list(), caption);
+  sendMouseRelease(f.list(), caption);
+  EXPECT_FALSE(f.combo->DroppedDown());
+  EXPECT_EQ(f.combo->index(), 2);
+}
+
+TEST(ComboboxCheckBoxes, SpaceTogglesTheHighlightedEntrysCheckBox) {
+  ComboFixture f;
+  f.combo->ShowCheckBox = true;
+  f.combo->SetImgCheck(StripOf(4, 14, 14));
+  f.combo->SetIndex(1);
+  f.clickBox();
+  ASSERT_TRUE(f.combo->DroppedDown());
+  f.key(keySpace);
+  f.key(keyDown);
+  f.key(keySpace);
+  EXPECT_TRUE(f.combo->Items(1)->Checked);
+  EXPECT_TRUE(f.combo->Items(2)->Checked);
+  EXPECT_TRUE(f.combo->DroppedDown());
+  EXPECT_EQ(f.combo->index(), 1);
+  f.key(keySpace);
+  EXPECT_FALSE(f.combo->Items(2)->Checked);
+}
+
+TEST(ComboboxCheckBoxes, OnlyAFourFrameStripGivesCheckBoxes) {
+  ComboFixture f;
+  f.combo->ShowCheckBox = true;
+  f.combo->CheckStateCount = 2;
+  f.combo->SetImgCheck(StripOf(2, 14, 14));
+  f.combo->DropDown();
+  TDDUIComboRows &rows = *f.combo->ListForm()->Rows();
+  EXPECT_TRUE(rows.CheckBoxRect(rows.RowRect(1)).isEmpty());
+  const Point where{4 + 4 + 7, f.row(1).y}; // where a check box would be
+  sendMouseMove(f.list(), where);
+  sendMousePress(f.list(), where);
+  sendMouseRelease(f.list(), where);
+  EXPECT_EQ(f.combo->index(), 1) << "the press chooses the entry";
+  EXPECT_FALSE(f.combo->Items(1)->Checked);
+}
+
+namespace {
+
+// A box whose text may be typed, showing "Entry 1", and a second control to take the focus.
+struct TypingFixture : ComboFixture {
+  TDDUIEdit *other;
+  TypingFixture() {
+    combo->CanInput = true;
+    combo->ImgEditInput = SolidRgba(1, 14, {0, 0, 0, 255});
+    combo->EditSelColor = RGBColor(0, 0, 0xff);
+    combo->SetImgBtn(StripOf(4, 20, 22));
+    combo->SetIndex(1);
+    other = new TDDUIEdit(&form);
+    other->SetBounds(20, 100, 150, 24);
+    combo->OnGetFocus = [this](TDduiControl *) { log.push_back("got focus"); };
+    combo->OnLostFocus = [this](TDduiControl *) { log.push_back("lost focus"); };
+    log.clear();
+  }
+  void type(const std::string &text) { sendKey(window(), keyUnknown, 0, text); }
+  void clickDropButton() {
+    const Point p = Centre(combo->ButtonRect(), {20, 20});
+    sendMouseMove(window(), p);
+    sendMousePress(window(), p);
+    sendMouseRelease(window(), p);
+  }
+};
+
+} // namespace
+
+TEST(ComboboxTyping, APressOnTheBoxOpensTheEditorOverTheTextWithTheTextSelected) {
+  TypingFixture f;
+  f.clickBox();
+  EXPECT_FALSE(f.combo->DroppedDown()) << "a typing box opens its editor, not its list";
+  ASSERT_TRUE(f.combo->Editing());
+  TDDUIEdit *edit = f.combo->InnerEdit();
+  EXPECT_EQ(f.form.FocusedControl(), edit);
+  EXPECT_EQ(edit->Text(), "Entry 1");
+  EXPECT_EQ(edit->SelText(), "Entry 1");
+  EXPECT_EQ(edit->BoundsRect(), (TRect{4, 1, 171, 21}));
+  const TRect area = edit->TextArea();
+  EXPECT_EQ(f.form.Surface().Pixel(area.left + 1, area.top + 4), 0xFF0000FFu) << "shown selected";
+  EXPECT_EQ(f.log, (std::vector<std::string>{"got focus"})) << "box to editor is one focus";
+
+  const std::string typed = "V\xC3\xAD"
+                            "deo \xE6\x98\xA0\xE7\x94\xBB \xF0\x9F\x8E\xAC"; // Vídeo 映画 🎬
+  f.type(typed);
+  EXPECT_EQ(f.combo->Text(), typed) << "typing replaces the selected text";
+  f.key(keyBack);
+  EXPECT_EQ(f.combo->Text(), typed.substr(0, typed.size() - 4)) << "one character, not a byte";
+
+  // Another control takes the focus: the editor hides and the typed text stays.
+  f.log.clear();
+  sendMousePress(f.window(), {40, 110});
+  sendMouseRelease(f.window(), {40, 110});
+  EXPECT_FALSE(f.combo->Editing());
+  EXPECT_EQ(f.form.FocusedControl(), f.other);
+  EXPECT_EQ(f.combo->Text(), typed.substr(0, typed.size() - 4));
+  EXPECT_EQ(f.combo->index(), 1);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"lost focus"}));
+}
+
+TEST(ComboboxTyping, TheWindowLosingTheFocusClosesTheEditorAndTheBoxKeepsTheWindowsFocus) {
+  TypingFixture f;
+  f.clickBox();
+  f.type("abc");
+  sendFocusOut(f.window());
+  EXPECT_FALSE(f.combo->Editing());
+  EXPECT_EQ(f.combo->Text(), "abc");
+  EXPECT_EQ(f.form.FocusedControl(), f.combo);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"got focus", "lost focus"}));
+  f.clickBox();
+  EXPECT_EQ(f.combo->InnerEdit()->SelText(), "abc") << "reopened with the text selected";
+}
+
+TEST(ComboboxTyping, TypingOnTheFocusedBoxOpensTheEditorWithWhatWasTyped) {
+  TypingFixture f;
+  f.form.SetFocusedControl(f.combo);
+  f.type("7");
+  ASSERT_TRUE(f.combo->Editing());
+  EXPECT_EQ(f.form.FocusedControl(), f.combo->InnerEdit());
+  f.type("20");
+  EXPECT_EQ(f.combo->Text(), "720") << "the first character replaced the old text";
+  f.combo->DropDown();
+  EXPECT_FALSE(f.combo->Editing()) << "opening the list ends the typing";
+}
+
+TEST(ComboboxTyping, AnEntryChosenByTheProgramWhileTypingIsShownAndKept) {
+  TypingFixture f;
+  f.clickBox();
+  f.type("abc");
+  f.combo->SetIndex(3);
+  EXPECT_EQ(f.combo->InnerEdit()->Text(), "Entry 3");
+  sendFocusOut(f.window());
+  EXPECT_FALSE(f.combo->Editing());
+  EXPECT_EQ(f.combo->Text(), "Entry 3") << "closing the editor does not bring the typing back";
+}
+
+TEST(ComboboxTyping, TheEditorsKeysArePassedOnAndAKeyHandlerMayChangeTheKey) {
+  TypingFixture f;
+  std::vector<std::string> keys;
+  TDduiControl *pressFrom = nullptr, *upFrom = nullptr;
+  f.combo->OnKeyPress = [&keys, &pressFrom](TDduiControl *sender, std::string &key) {
+    pressFrom = sender;
+    keys.push_back("press " + key);
+    if (key == "x")
+      key = "X";
+  };
+  f.combo->OnEditkeyUp = [&keys, &upFrom](TDduiControl *sender, int key, TShiftState) {
+    upFrom = sender;
+    keys.push_back("up " + std::to_string(key));
+  };
+  f.clickBox();
+  f.type("x");
+  EXPECT_EQ(f.combo->Text(), "X");
+  EXPECT_EQ(pressFrom, f.combo);
+  EXPECT_EQ(upFrom, f.combo);
+  EXPECT_EQ(keys, (std::vector<std::string>{"press x", "up " + std::to_string(keyUnknown)}));
+}
+
+TEST(ComboboxTyping, OnlyTheDropButtonKeepsTheListOfATypingBoxOpen) {
+  TypingFixture f;
+  f.clickDropButton();
+  ASSERT_TRUE(f.combo->DroppedDown()) << "the drop button opens it";
+  EXPECT_FALSE(f.combo->Editing());
+  f.clickDropButton();
+  EXPECT_FALSE(f.combo->DroppedDown()) << "and closes it";
+  f.clickDropButton();
+  f.clickBox();
+  EXPECT_FALSE(f.combo->DroppedDown()) << "a press on the text closes the list";
+  EXPECT_TRUE(f.combo->Editing());
+  f.clickDropButton();
+  EXPECT_FALSE(f.combo->Editing()) << "the drop button ends the typing";
+  EXPECT_TRUE(f.combo->DroppedDown());
+  f.clickRow(3);
+  EXPECT_EQ(f.combo->Text(), "Entry 3");
 }

@@ -1,5 +1,6 @@
 // The edit box on a real offscreen window driven by synthetic keys, pointer and input-method
 // events: characters are whole grapheme clusters, selection, clipboard, undo and composition.
+#include "ControlFixtures.h"
 #include "Controls/DDUI/DDUIEdit.h"
 #include "Controls/DDUI/DDUIForm.h"
 #include "Controls/DDUI/DDUIMenuForm.h"
@@ -421,4 +422,102 @@ TEST(EditHint, TextTooLongForTheBoxIsItsHintAndTheFormerHintReturns) {
   f.edit->SetText("/tmp/");
   Application::processEvents();
   EXPECT_EQ(f.edit->Hint, "Output folder");
+}
+
+namespace {
+
+// A box with a 18 x 18 button (frames FrameColour(0..2)), a hint of its own and a count of
+// button clicks.
+struct ButtonEditFixture : EditFixture {
+  int clicks = 0;
+  ButtonEditFixture() {
+    edit->Hint = "Output folder";
+    edit->Showhint = true;
+    edit->BtnHint = "Choose a folder";
+    edit->SetImgBtn(StripOf(3, 18, 18));
+    edit->OnBtnClick = [this](TDduiControl *) { ++clicks; };
+    edit->SetText("/tmp/");
+  }
+  Point button() const { return {20 + 191, 20 + 13}; }
+  std::uint32_t buttonLook() const { return form.Surface().Pixel(button().x, button().y); }
+};
+
+} // namespace
+
+TEST(EditButton, SitsAtTheRightEndAndTheTextEndsBeforeIt) {
+  ButtonEditFixture f;
+  EXPECT_EQ(f.edit->ButtonRect(), (TRect{182, 4, 200, 22}));
+  EXPECT_EQ(f.edit->TextArea(), (TRect{22, 20, 20 + 180, 46}));
+  EXPECT_EQ(f.buttonLook(), FrameArgb(0));
+  EditFixture plain;
+  EXPECT_TRUE(plain.edit->ButtonRect().isEmpty());
+  EXPECT_EQ(plain.edit->TextArea().right, 20 + 198);
+}
+
+TEST(EditButton, HoverShowsTheButtonsHintAndArrowAndPushesOnlyTheBox) {
+  ButtonEditFixture f;
+  sendMouseMove(f.window(), f.textPoint(5));
+  EXPECT_EQ(f.window().cursor(), CursorShape::IBeam);
+  EXPECT_EQ(f.window().hintText(), "Output folder");
+  f.window().recordPushes(true);
+  sendMouseMove(f.window(), f.button());
+  EXPECT_EQ(f.buttonLook(), FrameArgb(1));
+  EXPECT_EQ(f.window().cursor(), CursorShape::Arrow);
+  EXPECT_EQ(f.window().hintText(), "Choose a folder");
+  ASSERT_FALSE(f.window().pushes().empty());
+  for (const Window::Push &p : f.window().pushes()) {
+    EXPECT_FALSE(p.full);
+    EXPECT_EQ(p.rect, (Rect{20, 20, 220, 46}));
+  }
+  sendMouseMove(f.window(), f.textPoint(5));
+  EXPECT_EQ(f.buttonLook(), FrameArgb(0));
+  EXPECT_EQ(f.window().cursor(), CursorShape::IBeam);
+  EXPECT_EQ(f.window().hintText(), "Output folder");
+}
+
+TEST(EditButton, OnlyAReleaseOverThePressedButtonClicksAndTheTextIsLeftAlone) {
+  ButtonEditFixture f;
+  f.focus();
+  f.key(keyEnd);
+  sendMouseMove(f.window(), f.button());
+  sendMousePress(f.window(), f.button());
+  EXPECT_EQ(f.buttonLook(), FrameArgb(2));
+  sendMouseMove(f.window(), f.textPoint(2), modLeftButton);
+  sendMouseRelease(f.window(), f.textPoint(2));
+  EXPECT_EQ(f.clicks, 0);
+  EXPECT_EQ(f.edit->SelText(), "") << "a drag from the button selects nothing";
+  EXPECT_EQ(f.buttonLook(), FrameArgb(0));
+  sendMouseMove(f.window(), f.button());
+  sendMousePress(f.window(), f.button());
+  sendMouseRelease(f.window(), f.button());
+  EXPECT_EQ(f.clicks, 1);
+  EXPECT_EQ(f.edit->Text(), "/tmp/");
+  EXPECT_EQ(f.edit->CaretPosition(), 5) << "the caret did not move";
+}
+
+TEST(EditGlyph, TheImageListsGlyphStandsBeforeTheTextAndMovesItsStart) {
+  constexpr Rgba kGlyph{10, 160, 90, 255};
+  TDDUIImageList glyphs;
+  glyphs.Add(SolidRgba(16, 16, kGlyph));
+  struct Case {
+    int boxOffset, margin;
+  };
+  for (const Case c : {Case{0, 0}, Case{4, 3}}) {
+    EditFixture f;
+    f.edit->Boxoffset = c.boxOffset;
+    const int plainLeft = f.edit->TextArea().left;
+    f.edit->ImageList = &glyphs;
+    f.edit->MarginImgList = c.margin;
+    f.edit->Imgindex = 0;
+    f.edit->SetText("abc");
+    EXPECT_EQ(f.edit->TextArea().left, plainLeft + 16 + c.margin) << c.boxOffset;
+    const int glyphLeft = 20 + c.boxOffset + c.margin;
+    EXPECT_EQ(f.form.Surface().Pixel(glyphLeft + 8, 33), Argb(255, 10, 160, 90)) << c.boxOffset;
+    EXPECT_NE(f.form.Surface().Pixel(glyphLeft - 1, 33), Argb(255, 10, 160, 90)) << c.boxOffset;
+    // A click just right of the glyph puts the caret before the text.
+    f.focus();
+    sendMousePress(f.window(), f.textPoint(1));
+    sendMouseRelease(f.window(), f.textPoint(1));
+    EXPECT_EQ(f.edit->CaretPosition(), 0) << c.boxOffset;
+  }
 }

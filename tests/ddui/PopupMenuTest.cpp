@@ -85,6 +85,11 @@ struct MenuOnForm : PlainForm {
     sendMousePress(level(lv), centre(item));
     sendMouseRelease(level(lv), centre(item));
   }
+  void rightClick(int lv, const TDDUIMenuItem *item) {
+    hover(lv, item);
+    sendMousePress(level(lv), centre(item), MouseButton::Right);
+    sendMouseRelease(level(lv), centre(item), MouseButton::Right);
+  }
   void popup() { menu.Popup(100, 100); }
   bool levelShown(int i) { return menu.Depth() > i && level(i).isVisible(); }
 };
@@ -434,11 +439,6 @@ TEST(PopupMenu, AfterARightClickEventAnotherWindowOfTheProgramTakingTheFocusKeep
   f.menu.OnMenuItemRightClick = [&box](TDDUIPopupMenu *, TDDUIMenuItem *) {
     EXPECT_TRUE(Activate(box.window()));
   };
-  const auto rightClick = [&f](int lv, const TDDUIMenuItem *item) {
-    f.hover(lv, item);
-    sendMousePress(f.level(lv), MenuOnForm::centre(item), MouseButton::Right);
-    sendMouseRelease(f.level(lv), MenuOnForm::centre(item), MouseButton::Right);
-  };
 
   // Without a right-click event the focus moving away closes the menu.
   ASSERT_TRUE(Activate(f.window()));
@@ -449,7 +449,7 @@ TEST(PopupMenu, AfterARightClickEventAnotherWindowOfTheProgramTakingTheFocusKeep
   // The handler's window takes the focus: the menu stays, and still closes on a press.
   ASSERT_TRUE(Activate(f.window()));
   f.popup();
-  rightClick(0, f.open);
+  f.rightClick(0, f.open);
   EXPECT_TRUE(box.window().isActive());
   EXPECT_TRUE(f.menu.Showing());
   ASSERT_TRUE(Activate(f.window()));
@@ -463,7 +463,7 @@ TEST(PopupMenu, AfterARightClickEventAnotherWindowOfTheProgramTakingTheFocusKeep
     f.popup();
     f.hover(0, f.language);
     if (rightClickSubmenu)
-      rightClick(1, f.deutsch);
+      f.rightClick(1, f.deutsch);
     ASSERT_TRUE(Activate(box.window()));
     EXPECT_FALSE(f.menu.Showing()) << rightClickSubmenu;
   }
@@ -472,9 +472,26 @@ TEST(PopupMenu, AfterARightClickEventAnotherWindowOfTheProgramTakingTheFocusKeep
   f.menu.OnMenuItemRightClick = [](TDDUIPopupMenu *, TDDUIMenuItem *) {};
   ASSERT_TRUE(Activate(f.window()));
   f.popup();
-  rightClick(0, f.open);
+  f.rightClick(0, f.open);
   sendFocusOut(f.window());
   EXPECT_FALSE(f.menu.Showing());
+}
+
+TEST(PopupMenu, KeptOpenForARightClickHandlersWindowItClosesWhenThatWindowLosesToAnotherApp) {
+  MenuOnForm f;
+  PlainForm box(200, 100);
+  f.menu.OnMenuItemRightClick = [&box](TDDUIPopupMenu *, TDDUIMenuItem *) {
+    EXPECT_TRUE(Activate(box.window()));
+  };
+  ASSERT_TRUE(Activate(f.window()));
+  f.popup();
+  f.rightClick(0, f.open);
+  ASSERT_TRUE(box.window().isActive());
+  ASSERT_TRUE(f.menu.Showing());
+  sendFocusOut(box.window()); // the user switches to another application
+  EXPECT_FALSE(f.menu.Showing());
+  EXPECT_FALSE(f.level(0).isVisible());
+  EXPECT_EQ(f.log, (std::vector<std::string>{"close"}));
 }
 
 TEST(PopupMenu, SideBarWidensEveryLevelAndHoldsTheLogoWithTheCaptionAboveIt) {

@@ -287,18 +287,58 @@ TEST_F(PipelineTest, FrameSizeChangingInMidStreamRebuildsTheFilters) {
   EXPECT_NEAR(countFrames(output), 50, 2);
 }
 
-TEST_F(PipelineTest, FrameRateConversionGivesTheFramesOfTheCommandLineTool) {
-  const std::string input =
-      makeClip(dir, "in.mp4", "testsrc2=size=64x48:rate=25:duration=2", "", {"-c:v", "libx264"});
-  for (const char *rate : {"10", "50"}) {
-    const std::string output = dir.file("out.mp4");
-    const EventLog log = convert(input, output, std::string(" -c:v libx264 -r ") + rate);
-    const std::string peer = dir.file("peer.mp4");
-    ASSERT_EQ(runFfmpeg({"-i", input, "-c:v", "libx264", "-r", rate, peer}).exitCode, 0);
-    EXPECT_NEAR(countFrames(output), countFrames(peer), 1) << rate;
-    EXPECT_EQ(log.progress.back().FrameNumber, countFrames(output)) << rate;
-    EXPECT_EQ(probeEntry(output, "stream=r_frame_rate", "v:0"), std::string(rate) + "/1");
-    EXPECT_NEAR(durationOf(output), 2.0, 0.25) << rate;
+// The decoded video frames of a file, one line each: timestamp, duration and a hash of the
+// picture.
+std::string pictures(const std::string &file) {
+  const ProcessResult result =
+      runProcess({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v", "-f", "framemd5", "-"});
+  std::istringstream lines(result.output);
+  std::string line, list;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] != '#')
+      list += line.substr(line.find(',', line.find(',') + 1)) + "\n";
+  return list;
+}
+
+// Frame rate conversion keeps, repeats and drops the same source frames as the command-line
+// tool: with a filter (the rate the filters give sets how long a frame lasts), in AVI (which
+// keeps the source's timing), for a source of video alone and across a gap in the source.
+TEST_F(PipelineTest, FrameRateConversionPicksTheFramesOfTheCommandLineTool) {
+  const std::string withSound = makeClip(dir, "sound.mp4", "testsrc2=size=64x48:rate=30:duration=2",
+                                         "sine=duration=2", {"-c:v", "libx264", "-c:a", "aac"});
+  const std::string alone =
+      makeClip(dir, "alone.mp4", "testsrc2=size=64x48:rate=25:duration=2", "", {"-c:v", "libx264"});
+  const std::string gap =
+      makeClip(dir, "gap.mp4", "testsrc2=size=64x48:rate=25:duration=2", "sine=duration=2.5",
+               {"-vf", "setpts=PTS+gte(N\\,25)*0.5/TB", "-c:v", "libx264", "-c:a", "aac"});
+  const struct {
+    std::string input;
+    const char *extension;
+    const char *rate;
+    const char *filters;
+  } cases[] = {
+      {withSound, ".mp4", "15", "yadif"}, {withSound, ".avi", "15", "yadif"},
+      {withSound, ".mp4", "15", ""},      {alone, ".mp4", "10", ""},
+      {alone, ".mp4", "50", ""},          {gap, ".mp4", "25", ""},
+      {gap, ".avi", "15", "yadif"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> words = {"-c:v", "mpeg4", "-r", c.rate};
+    if (*c.filters)
+      words.insert(words.end(), {"-vf", c.filters});
+    std::string options;
+    for (const std::string &word : words)
+      options += " " + word;
+    const std::string what = c.input + c.extension + options;
+    const std::string output = dir.file(std::string("out") + c.extension);
+    const EventLog log = convert(c.input, output, options);
+    ASSERT_TRUE(log.terminations.at(0).Finished) << what;
+    const std::string peer = dir.file(std::string("peer") + c.extension);
+    words.insert(words.begin(), {"-i", c.input});
+    words.push_back(peer);
+    ASSERT_EQ(runFfmpeg(words).exitCode, 0) << what;
+    EXPECT_EQ(pictures(output), pictures(peer)) << what;
+    EXPECT_EQ(log.progress.back().FrameNumber, countFrames(output)) << what;
   }
 }
 

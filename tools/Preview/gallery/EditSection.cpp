@@ -1,5 +1,11 @@
-// Edit boxes: normal, hovered, focused with a selection, disabled, and a password box.
+// Edit boxes: normal, hovered, focused with a selection, disabled, a password box, and a box
+// with a glyph before its text and a button at its end, normal and with the button hovered.
+#include "Stage.h"
 #include "TextSkins.h"
+
+#include "platform/SyntheticInput.h"
+
+#include <memory>
 
 namespace tarvo::preview {
 namespace {
@@ -15,6 +21,21 @@ TDDUIEdit *Edit(TDduiParentControl *area, const TextControlSkins &skins, int y,
   return edit;
 }
 
+// The output folder's look: a film glyph before the path and a folder button after it.
+TDDUIEdit *FolderEdit(GalleryContext &ctx, TDduiParentControl *parent,
+                      const TextControlSkins &skins, int y) {
+  auto glyphs = std::make_shared<TDDUIImageList>();
+  glyphs->Add(ctx.Skin("logo16"));
+  ctx.Keep(glyphs);
+  TDDUIEdit *edit = Edit(parent, skins, y, "/home/ana/Videos/converted/");
+  edit->ImageList = glyphs.get();
+  edit->Imgindex = 0;
+  edit->MarginImgList = 2;
+  edit->BtnHint = "Choose the output folder";
+  edit->SetImgBtn(ctx.Skin("edit_button"));
+  return edit;
+}
+
 void Build(GalleryContext &ctx, TDduiParentControl *area) {
   const TextControlSkins skins = GalleryTextSkins(ctx);
   Edit(area, skins, 0, "Normal: /home/ana/Videos");
@@ -26,6 +47,11 @@ void Build(GalleryContext &ctx, TDduiParentControl *area) {
   TDDUIEdit *password = Edit(area, skins, 128, "secret");
   password->PasswordChar.assign(1, '*');
   password->SetText("secret");
+  FolderEdit(ctx, area, skins, 160);
+  TDDUIForm &stage = Stage(ctx, 260, 24);
+  TDDUIEdit *hovered = FolderEdit(ctx, &stage, skins, 0);
+  platform::sendMouseMove(stage.Window(), MiddleOf(*hovered, hovered->ButtonRect()));
+  ctx.AddWindowPicture(area, stage, 0, 192);
   ctx.AfterShow([&ctx, focused] {
     ctx.Form().SetFocusedControl(focused);
     focused->SetSelStart(9);
@@ -33,7 +59,7 @@ void Build(GalleryContext &ctx, TDduiParentControl *area) {
   });
 }
 
-const GallerySection section{"Edit boxes", 70, {260, 152}, Build};
+const GallerySection section{"Edit boxes", 70, {260, 216}, Build};
 
 } // namespace
 } // namespace tarvo::preview
