@@ -10,6 +10,10 @@
 #include <malloc.h>
 #include <mutex>
 #include <sys/resource.h>
+#ifdef __SANITIZE_ADDRESS__
+// from the sanitizer's run-time library
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <thread>
 
 namespace tarvo::test {
@@ -27,10 +31,15 @@ double processCpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Bytes the process has allocated from the heap right now, in every arena and mapping.
+// Bytes the process has allocated from the heap right now, in every arena and mapping (the
+// sanitizer's allocator, which replaces the C library's, when built with it).
 std::size_t heapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+  return __sanitizer_get_current_allocated_bytes();
+#else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#endif
 }
 
 class EncoderTest : public ::testing::Test {
