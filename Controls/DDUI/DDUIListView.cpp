@@ -687,7 +687,7 @@ TRect TDDUIListView::AboveHorizontalBar() const {
 void TDDUIListView::CopyToSurface(const TRect &local, bool push) {
   TDDUIForm *top = TopLayer();
   const TRect r = local.intersected(ClientRect());
-  if (!top || r.isEmpty())
+  if (!top || r.isEmpty() || !ShowingOnTop())
     return;
   const TRect origin = ComputeRect();
   CopyBuffer(top->Surface(), r, origin);
