@@ -1205,6 +1205,12 @@ bool TDDUIForm::keyPress(int key, unsigned modifiers, const std::string &text) {
     OnKeyDown(this, key, modifiers, handled);
   if (!handled && BtnPopuMenu)
     handled = BtnPopuMenu->HandleShortCut(modifiers, key);
+  // A dialog's Escape is its close button.
+  if (!handled && key == platform::keyEscape && modalLoop_->isRunning() && btnClose_ &&
+      btnClose_->ShowingOnTop()) {
+    Close();
+    return true;
+  }
   if (!handled && key == platform::keyTab) {
     FocusNext(modifiers & platform::modShift);
     return true;

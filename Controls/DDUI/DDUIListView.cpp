@@ -130,6 +130,7 @@ void TDDUIListView::Clear() {
   }
   current_ = hovered_ = pressed_ = anchor_ = checks_.Hovered = checks_.Pressed = nullptr;
   vOffset_ = 0;
+  hScroll_.Rewind();
   ContentChanged();
 }
 
