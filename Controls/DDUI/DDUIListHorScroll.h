@@ -31,6 +31,8 @@ public:
   void Fit(bool show, const TRect &place, int contentWidth, int viewWidth);
   // Scrolls as the bar would; false when the offset stays.
   bool ScrollTo(int offset);
+  // Back to the first column at the next Fit, which also moves the bar.
+  void Rewind() { offset_ = 0; }
 
 private:
   // The offset that shows the last column's right edge at the view's right edge, negated.

@@ -130,6 +130,7 @@ void TDDUIListView::Clear() {
   }
   current_ = hovered_ = pressed_ = anchor_ = checks_.Hovered = checks_.Pressed = nullptr;
   vOffset_ = 0;
+  hScroll_.Rewind();
   ContentChanged();
 }
 
@@ -686,7 +687,7 @@ TRect TDDUIListView::AboveHorizontalBar() const {
 void TDDUIListView::CopyToSurface(const TRect &local, bool push) {
   TDDUIForm *top = TopLayer();
   const TRect r = local.intersected(ClientRect());
-  if (!top || r.isEmpty())
+  if (!top || r.isEmpty() || !ShowingOnTop())
     return;
   const TRect origin = ComputeRect();
   CopyBuffer(top->Surface(), r, origin);

@@ -124,6 +124,12 @@ TEST(ListViewHorizontal, TheThumbTheHeaderAndTheRowsMoveTogether) {
   f.release({grip.x + 400, grip.y});
   EXPECT_EQ(f.list->HorizontalOffset(), -(349 - 298));
   EXPECT_EQ(f.list->Columns(2)->SplitRect.right, f.list->HeaderRect().right);
+  // Clearing the rows takes the columns back to the start, the bar with them.
+  f.list->Clear();
+  ASSERT_TRUE(f.list->HorizontalBarShowing());
+  EXPECT_EQ(f.list->HorizontalOffset(), 0);
+  EXPECT_EQ(bar.Position(), 0);
+  EXPECT_EQ(f.list->Columns(0)->HeadRect.left, f.headerLeft());
 }
 
 TEST(ListViewHorizontal, WheelAndKeysScrollAcross) {
