@@ -53,6 +53,19 @@ bool LoadListScrollBar(TDDUIScrollBarRes &bar, const std::string &dir, double sc
   return true;
 }
 
+bool LoadListHorScrollBar(TDDUIScrollBarRes &bar, const std::string &dir, double scale,
+                          std::string &error) {
+  if (!LoadSkin(bar.ImgBack, dir, "scrollbar_hback", scale, &error) ||
+      !LoadSkin(bar.ImgSlider, dir, "scrollbar_hslider", scale, &error))
+    return false;
+  bar.BackStateCount = 2;
+  bar.BackSplit = {6, 0, 24, 0};
+  bar.SliderStateCount = 4;
+  bar.SliderSplit = {6, 0, 24, 0};
+  bar.ShowButton = false;
+  return true;
+}
+
 TDduiFont DialogFont(TColor colour) {
   return withColour(i18n::LanguageFont(), colour);
 }

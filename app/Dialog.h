@@ -32,6 +32,9 @@ struct TDialogSkins {
 // error, when a picture cannot be read.
 bool LoadListScrollBar(ddui::TDDUIScrollBarRes &bar, const std::string &skinDir, double scale,
                        std::string &error);
+// The same bar lying across, under the columns of a report list.
+bool LoadListHorScrollBar(ddui::TDDUIScrollBarRes &bar, const std::string &skinDir, double scale,
+                          std::string &error);
 
 class TDialog {
 public:

@@ -89,13 +89,19 @@ void TFrmFile::buildList() {
   listfile->SupportRightSelect = true;
   listfile->HotTrack = true;
   std::string error;
-  if (!LoadListScrollBar(listfile->VerScrollRes, skinDir_, platform::deviceScale(), error))
+  if (!LoadListScrollBar(listfile->VerScrollRes, skinDir_, platform::deviceScale(), error) ||
+      !LoadListHorScrollBar(listfile->HorScrollRes, skinDir_, platform::deviceScale(), error))
     std::fprintf(stderr, "tarvo: %s\n", error.c_str());
   listfile->BorderColor = RGBColor(0xc9, 0xd3, 0xe0);
   LoadSkin(listfile->ImgHeader, skinDir_, "listview_header", platform::deviceScale());
   listfile->HeaderStateCount = 4;
   listfile->headersplit = {4, 0, 56, 0};
   listfile->Prepare();
+  // The columns fill a list of this width; the file name's column takes up the page's.
+  int designWidth = 2; // the border
+  for (const TColumnDesign &design : kColumns)
+    designWidth += design.width + listfile->HeaderSplitWidth;
+  listfile->SetBounds(0, 0, designWidth, listfile->Height());
   for (const TColumnDesign &design : kColumns) {
     auto *column = new TDDUILvHeadItem;
     column->Width = design.width;

@@ -13,6 +13,7 @@
 #include "app/TaskRestore.h"
 #include "app/WindowServices.h"
 #include "core/InstanceMarker.h"
+#include "core/SystemHelpers.h"
 #include "i18n/Language.h"
 #include "model/AppPaths.h"
 #include "model/Startup.h"
@@ -76,6 +77,7 @@ std::vector<std::string> handedOverFiles(const app::TStartArguments &arguments, 
 } // namespace
 
 int main(int argc, char **argv) {
+  app::KeepOneHeap();
   if (auto exitCode = answerInformationOptions(argc, argv))
     return *exitCode;
 

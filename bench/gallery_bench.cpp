@@ -43,7 +43,8 @@ int main(int argc, char **argv) {
   int qtArgc = 1;
   platform::Application app(qtArgc, argv);
   std::string error;
-  preview::Gallery gallery = preview::MakeGallery(TARVO_SKIN_DIR, error);
+  preview::Gallery gallery =
+      preview::MakeGallery(TARVO_SKIN_DIR, preview::GalleryFit::Screen, error);
   if (!gallery.Form) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

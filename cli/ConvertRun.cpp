@@ -291,8 +291,8 @@ private:
         report(list_.Entry(i).Caption + ": " + list_.Task(i).ErrorText);
   }
 
-  // Every queued task has its partial file open from its set-up on: a second Ctrl+C, which ends
-  // the process at once, removes them all.
+  // A queued task writes its partial file once it starts: a second Ctrl+C, which ends the
+  // process at once, removes every one of them.
   void guardPartialFiles() {
     if (!env_.Stop)
       return;

@@ -3,6 +3,7 @@
 #include "cli/ConvertRun.h"
 #include "cli/StopSignals.h"
 #include "core/FileVersion.h"
+#include "core/SystemHelpers.h"
 #include "model/AppPaths.h"
 
 #include <iostream>
@@ -21,6 +22,7 @@ int terminalColumns() {
 int main(int argc, char **argv) {
   using namespace tarvo;
   // Before any thread starts.
+  app::KeepOneHeap();
   cli::TStopSignals stopSignals;
   cli::TParseResult parsed = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.Error.empty()) {

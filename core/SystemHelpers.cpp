@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +137,10 @@ std::string findFileNoCase(const std::string &folder, const std::string &name) {
       return candidate;
   }
   return name;
+}
+
+void KeepOneHeap() {
+  mallopt(M_ARENA_MAX, 1);
 }
 
 } // namespace tarvo::app

@@ -37,4 +37,9 @@ std::string AppDataDir();
 // match; the given name when there is none.
 std::string findFileNoCase(const std::string &folder, const std::string &name);
 
+// One heap for every thread; called first in main, before any thread starts. Each conversion
+// starts threads of its own, and with a heap per thread the memory finished conversions freed
+// stays spread over many heaps: the process then grows with the number of files converted.
+void KeepOneHeap();
+
 } // namespace tarvo::app

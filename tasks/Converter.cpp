@@ -164,21 +164,12 @@ bool TConverter::SetupTask(TTaskItem &task) {
   if (ReachesSource(task.OutputFile, task.Source.FileName))
     return setupFailed(task, "***Cannot do convert, error: the output file " + task.OutputFile +
                                  " would replace the source file");
-  int index = Encoder->AddTask(task.Source.FileName, &task.InputOptions);
-  if (index < 0)
-    return setupFailed(task, "***File open error: " + Encoder->LastErrorMessage);
-  task.EngineIndex = index;
   // The engine writes beside the output and the file is moved into place once it is complete.
-  TOutputOptions engineOptions = task.OutputOptions;
   task.PartialFile = PartialOutputName(task.OutputFile);
+  TOutputOptions engineOptions = task.OutputOptions;
   engineOptions.FileName = task.PartialFile;
-  if (Encoder->SetOutput(index, engineOptions.FileName, &engineOptions) < 0) {
-    Encoder->RemoveTask(index);
-    task.EngineIndex = -1;
-    DiscardOutput(task.PartialFile);
-    return setupFailed(task, "***Cannot do convert, error: " +
-                                 InOutputTerms(task, Encoder->LastErrorMessage));
-  }
+  // opened when the task starts: a long list holds no file and no encoder while it waits
+  task.EngineIndex = Encoder->AddDeferredTask(task.InputOptions, engineOptions);
   Watermarks.Publish(task);
   queuedOutputs_.insert(task.OutputFile);
   task.ErrorText.clear();

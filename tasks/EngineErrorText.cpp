@@ -35,4 +35,16 @@ std::string InOutputTerms(const TTaskItem &task, std::string text) {
   return text;
 }
 
+std::string FailureText(const TTaskItem &task, const TTerminateInfo &info) {
+  switch (info.SetupFailure) {
+  case TSetupFailure::Input:
+    return "***File open error: " + info.ExceptionMsg;
+  case TSetupFailure::Output:
+    return "***Cannot do convert, error: " + InOutputTerms(task, info.ExceptionMsg);
+  case TSetupFailure::None:
+    break;
+  }
+  return InOutputTerms(task, info.ExceptionMsg);
+}
+
 } // namespace tarvo

@@ -270,7 +270,7 @@ void TTaskControl::taskEnded(int index, const TTerminateInfo &info) {
     task.ErrorText = "***Cannot do convert, error: " + error;
   } else {
     DiscardOutput(task.PartialFile);
-    task.ErrorText = InOutputTerms(task, info.ExceptionMsg);
+    task.ErrorText = FailureText(task, info);
   }
   list_.Changed(index);
 }

@@ -4,6 +4,7 @@
 # sections are one file each in Preview/gallery/, each engineer owning theirs.
 file(GLOB gallery_sections CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/Preview/gallery/*.cpp)
 add_library(tarvo_gallery OBJECT ${CMAKE_CURRENT_LIST_DIR}/Preview/Gallery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Preview/GalleryRows.cpp ${CMAKE_CURRENT_LIST_DIR}/Preview/GalleryScroll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preview/InputDemo.cpp ${gallery_sections})
 target_link_libraries(tarvo_gallery PUBLIC tarvo_app_frame tarvo_dragdrop)
 tarvo_warnings(tarvo_gallery)

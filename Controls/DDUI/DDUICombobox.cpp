@@ -93,17 +93,20 @@ void TDDUICombobox::SetIndex(int index) {
   if (!item || item == current_)
     return;
   current_ = item;
-  text_ = item->Caption;
+  SetText(item->Caption);
   Invalidate();
   RefreshList();
   if (OnChange)
     OnChange(this, item);
 }
 
+// An open editor shows the new text too, or closing it would bring back the old one.
 void TDDUICombobox::SetText(const std::string &text) {
   if (text == text_)
     return;
   text_ = text;
+  if (Editing())
+    edit_->SetText(text);
   Invalidate();
 }
 
@@ -129,6 +132,8 @@ void TDDUICombobox::DropDown() {
   const std::vector<TDDUICboxItem *> shown = ShownItems();
   if (shown.empty() || !TopLayer())
     return;
+  if (Editing())
+    TopLayer()->SetFocusedControl(this); // a choice from the list replaces what was typed
   if (!list_) {
     list_ = std::make_unique<TDDUIListForm>(*this);
     list_->Window().makePopupOf(TopLayer()->Window());
@@ -579,7 +584,20 @@ bool TDDUICombobox::KeyDown(int key, TShiftState shift) {
       CloseUp();
     return true;
   }
+  if (key == platform::keySpace && ShowsCheckBoxes()) {
+    if (hot_ && hot_->Enabled)
+      ToggleCheck(hot_);
+    return true;
+  }
   return MoveHighlight(key);
+}
+
+// Typing on a box whose text may be typed starts the editor with what was typed.
+bool TDDUICombobox::KeyPress(const std::string &text) {
+  if (!CanInput || DroppedDown())
+    return false;
+  OpenEditor();
+  return Editing() && edit_->KeyPress(text);
 }
 
 // The focus moving between the box and its editor stays within the box: no events.

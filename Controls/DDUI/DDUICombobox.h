@@ -9,6 +9,8 @@
 //   PageUp/PageDown               change by a page            move the highlight by a page
 //   Enter                         (left to the window)        choose the highlight, close
 //   Escape                        (left to the window)        close
+//   Space                         -                           toggle the highlight's check box
+//   a character (CanInput)        open the editor with it     -
 // The list also closes on a press anywhere else in the window and when the window loses the
 // focus; a press on a box whose text may be typed closes it too, unless on the drop button.
 //
@@ -163,6 +165,7 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool KeyDown(int key, TShiftState shift) override;
+  bool KeyPress(const std::string &text) override;
   bool MouseWheel(int delta, TShiftState shift, int x, int y) override;
   void FocusChanged(bool focused) override;
 

@@ -75,7 +75,8 @@ void TDduiControl::SetVisible(bool visible) {
   if (visible == visible_)
     return;
   visible_ = visible;
-  NotifyChanged();
+  if (topLayer_ && topLayer_ != this)
+    topLayer_->ControlVisibilityChanged(this);
 }
 
 void TDduiControl::SetEnabled(bool enabled) {

@@ -671,11 +671,8 @@ void TDDUIEdit::FocusChanged(bool focused) {
     preedit_.clear();
     if (Editable() && !popupShowing_)
       anchor_ = caret_;
-    // Drawn before the handler runs: it may hide the box and draw what lies under it.
-    Invalidate();
     if (OnLostFocus)
       OnLostFocus(this);
-    return;
   }
   Invalidate();
 }

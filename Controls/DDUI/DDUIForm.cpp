@@ -636,28 +636,25 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
     RedrawAll();
     return;
   }
+  // What lies under a hidden control is its parent's since the hide uncovered it.
+  if (!control->ShowingOnTop())
+    return;
   const TRect rect = control->ComputeRect();
   if (!control->HasSnapshot())
     control->RebuildBack(true);
-  const bool showing = control->ShowingOnTop();
   switch (control->Kind()) {
-  case TControlKind::ckGraphic:
-    if (showing) {
-      if (AncestorsCover(control))
-        RestoreRect(surface_, control->Snapshot(), rect);
-      const TClipToControl clip(surface_, rect);
-      control->DrawTo(surface_);
-    } else if (control->EraseWhenHidden) {
+  case TControlKind::ckGraphic: {
+    if (AncestorsCover(control))
       RestoreRect(surface_, control->Snapshot(), rect);
-    } else {
-      return;
-    }
+    const TClipToControl clip(surface_, rect);
+    control->DrawTo(surface_);
     break;
+  }
   case TControlKind::ckParent:
   case TControlKind::ckFrame: {
     RestoreRect(surface_, control->Snapshot(), rect);
     auto *windowed = dynamic_cast<TDduiParentControl *>(control);
-    if (showing && !(windowed && windowed->SuppressDrawing)) {
+    if (!(windowed && windowed->SuppressDrawing)) {
       if (windowed) {
         const TClipToControl clip(surface_, rect);
         windowed->DrawTo(surface_);
@@ -684,15 +681,51 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
 }
 
 void TDDUIForm::ControlChanged(TDduiControl *control) {
-  // A control that was hidden or disabled (or sits in one) gives up the keyboard.
+  ReleaseIfUnreachable(control);
+  if (CanRedraw())
+    RedrawControl(control, true);
+}
+
+void TDDUIForm::ControlVisibilityChanged(TDduiControl *control) {
+  ReleaseIfUnreachable(control);
+  if (!CanRedraw() || !ParentShowing(control))
+    return;
+  if (control->Visible()) {
+    // The surface under it is the parent's look now, whatever it was when the control hid.
+    control->RebuildBackTree(true);
+    RedrawControl(control, true);
+  } else {
+    EraseHidden(control);
+  }
+}
+
+// A control that was hidden or disabled (or sits in one) gives up the keyboard and the pointer.
+void TDDUIForm::ReleaseIfUnreachable(TDduiControl *control) {
   if (focused_ && IsAncestorOrSelf(control, focused_) &&
       !(focused_->ShowingOnTop() && focused_->EnabledOnTop()))
     SetFocusedControl(nullptr);
-  if (resizing_ || globalLock_ || minimized_ || loading_ || surface_.Empty())
-    return;
-  if (control == hover_ && !control->ShowingOnTop())
+  if (hover_ && IsAncestorOrSelf(control, hover_) && !hover_->ShowingOnTop())
     hover_ = nullptr;
-  RedrawControl(control, true);
+}
+
+bool TDDUIForm::CanRedraw() const {
+  return !resizing_ && !globalLock_ && !minimized_ && !loading_ && !surface_.Empty();
+}
+
+bool TDDUIForm::ParentShowing(const TDduiControl *control) const {
+  const TDduiControl *parent = control->Parent();
+  return parent == this || (parent && parent->ShowingOnTop());
+}
+
+// Puts back, once, what the control covered; from now on its redraws paint nothing.
+void TDDUIForm::EraseHidden(TDduiControl *control) {
+  if (control->Kind() == TControlKind::ckGraphic && !control->EraseWhenHidden)
+    return;
+  const TRect rect = control->ComputeRect();
+  if (!control->HasSnapshot())
+    return; // never drawn
+  RestoreRect(surface_, control->Snapshot(), rect);
+  PushArea(control, rect);
 }
 
 void TDDUIForm::ControlStateChanged(TDduiControl *control) {
@@ -749,6 +782,12 @@ void TDDUIForm::PushSurface() {
 }
 
 void TDDUIForm::PushRect(TDduiControl *control, const TRect &rect) {
+  if (control != this && !control->ShowingOnTop())
+    return;
+  PushArea(control, rect);
+}
+
+void TDDUIForm::PushArea(TDduiControl *control, const TRect &rect) {
   if (!CanPush())
     return;
   PaintTopLayer(control, rect);
@@ -1166,6 +1205,12 @@ bool TDDUIForm::keyPress(int key, unsigned modifiers, const std::string &text) {
     OnKeyDown(this, key, modifiers, handled);
   if (!handled && BtnPopuMenu)
     handled = BtnPopuMenu->HandleShortCut(modifiers, key);
+  // A dialog's Escape is its close button.
+  if (!handled && key == platform::keyEscape && modalLoop_->isRunning() && btnClose_ &&
+      btnClose_->ShowingOnTop()) {
+    Close();
+    return true;
+  }
   if (!handled && key == platform::keyTab) {
     FocusNext(modifiers & platform::modShift);
     return true;

@@ -170,6 +170,8 @@ public:
   bool InBatch() const { return batch_; }
   void CanChildResize(TDduiControl *control, bool &allow) override;
   void ControlChanged(TDduiControl *control) override;
+  // The control was shown or hidden: a hide erases it once, a show draws it afresh.
+  void ControlVisibilityChanged(TDduiControl *control);
   void ControlStateChanged(TDduiControl *control) override;
   // Redraws one control into the surface (with its subtree for a windowed one).
   void RedrawControl(TDduiControl *control, bool push);
@@ -270,6 +272,12 @@ private:
   platform::DragData InTargetCoordinates(TDduiControl *target, platform::DragData data) const;
 
   bool CanPush() const;
+  bool CanRedraw() const;
+  bool ParentShowing(const TDduiControl *control) const;
+  void ReleaseIfUnreachable(TDduiControl *control);
+  void EraseHidden(TDduiControl *control);
+  // Pushes the rectangle whether or not the control shows (the hide of a control).
+  void PushArea(TDduiControl *control, const TRect &rect);
   void CutCorners();
   void DrawSkinPic();
   void ComposeChildren();

@@ -16,7 +16,6 @@ public:
 
   // Shows the box at rect (the list's coordinates) with the text, all selected, and focused.
   void Open(const TRect &rect, const std::string &text);
-  bool IsOpen() const { return open_; }
   // Hides the box; OnClose tells whether the text was kept.
   void Close(bool keep);
   std::function<void(bool keep)> OnClose;

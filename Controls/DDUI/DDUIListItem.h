@@ -59,7 +59,12 @@ struct TDDUILvHeadItem {
   bool Stretch = false;  // the first stretching column absorbs width changes of the list
   int SortDirection = 0; // 0 none, 1 up, 2 down
   bool ShowArrow = false;
+  bool ShowCheckBox = false;
+  bool Checked = false;
+  // Filled in at each layout; the split is the grip right of the column that resizes it.
   TRect HeadRect{-1, -1, -1, -1};
+  TRect CheckRect{-1, -1, -1, -1};
+  TRect SplitRect{-1, -1, -1, -1};
 };
 
 } // namespace tarvo::ddui

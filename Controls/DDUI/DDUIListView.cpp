@@ -15,10 +15,6 @@ namespace tarvo::ddui {
 
 namespace {
 
-std::uint32_t Opaque(TColor c) {
-  return 0xFF000000u | (ColorRed(c) << 16) | (ColorGreen(c) << 8) | ColorBlue(c);
-}
-
 constexpr unsigned kCaptionFormat = platform::tfLeft | platform::tfVCenter |
                                     platform::tfSingleLine | platform::tfEndEllipsis |
                                     platform::tfNoPrefix;
@@ -52,12 +48,13 @@ TDDUIListView::~TDDUIListView() {
 
 void TDDUIListView::Prepare() {
   itemFrames_ = CutStateFrames(Imgitem, ItemStateCount, false);
-  headerFrames_ = CutStateFrames(ImgHeader, HeaderStateCount, false);
+  header_.Prepare();
   checks_.Prepare(ImgCheck, CheckStateCount);
   ForgetRowPictures();
   barSync_ = true;
   vBar_->SetScrollRes(VerScrollRes);
   barSync_ = false;
+  hScroll_.SetSkin(HorScrollRes);
   ContentChanged();
 }
 
@@ -74,8 +71,18 @@ void TDDUIListView::AddItem(TDDUILvItem *item) {
 }
 
 void TDDUIListView::AddColumn(TDDUILvHeadItem *column) {
-  columns_.emplace_back(column);
-  Invalidate();
+  header_.Add(column);
+  ColumnsChanged();
+}
+
+void TDDUIListView::MoveColumn(int column, int position) {
+  if (header_.Move(column, position))
+    ColumnsChanged();
+}
+
+// The columns' widths or order changed: the horizontal bar follows and every row is drawn again.
+void TDDUIListView::ColumnsChanged() {
+  ContentChanged();
 }
 
 void TDDUIListView::Forget(TDDUILvItem *item) {
@@ -123,12 +130,13 @@ void TDDUIListView::Clear() {
   }
   current_ = hovered_ = pressed_ = anchor_ = checks_.Hovered = checks_.Pressed = nullptr;
   vOffset_ = 0;
+  hScroll_.Rewind();
   ContentChanged();
 }
 
 void TDDUIListView::ClearColumns() {
-  columns_.clear();
-  Invalidate();
+  header_.Clear();
+  ColumnsChanged();
 }
 
 TDDUILvItem *TDDUIListView::Items(int index) const {
@@ -136,7 +144,7 @@ TDDUILvItem *TDDUIListView::Items(int index) const {
 }
 
 TDDUILvHeadItem *TDDUIListView::Columns(int index) const {
-  return index >= 0 && index < ColumnCount() ? columns_[index].get() : nullptr;
+  return header_.Column(index);
 }
 
 int TDDUIListView::IndexOf(const TDDUILvItem *item) const {
@@ -211,6 +219,7 @@ TRect TDDUIListView::HeaderRect() const {
   return {b + t, b, Width() - b - t, b + HeaderHeight};
 }
 
+// The rows' part of the list. The horizontal bar is not taken off: the content height counts it.
 int TDDUIListView::ViewportHeight() const {
   int h = Height() - (BorderColor != clNone ? 1 : 0);
   if (ViewStyle == TViewStyle::TvsReport)
@@ -232,17 +241,36 @@ void TDDUIListView::ContentChanged() {
       height += Itemheight + MarginItem, ++shown;
   contentHeight_ =
       ViewStyle == TViewStyle::TvsIcon ? top_ + IconLayout().ContentHeight(shown) : height;
-  UpdateScrollBar();
+  UpdateScrollBars();
   Invalidate();
 }
 
-void TDDUIListView::UpdateScrollBar() {
+// Each bar takes room the other one's need depends on; two rounds settle both. The vertical
+// bar's rules hold for the horizontal one across: shown when the columns are wider than the
+// rows' part, its offset kept in range, back to 0 when hidden.
+void TDDUIListView::UpdateScrollBars() {
   const int viewport = ViewportHeight();
+  const int b = BorderColor != clNone ? 1 : 0;
+  const TRect header = HeaderRect();
+  const int columnsWidth = header.isEmpty() ? 0 : header_.ContentWidth();
+  const int hHeight = hScroll_.BarHeight();
+  bool vertical = false, horizontal = false;
+  for (int round = 0; round < 2; ++round) {
+    vertical = contentHeight_ + (horizontal ? hHeight : 0) > viewport;
+    horizontal =
+        !header.isEmpty() && columnsWidth > header.width() - (vertical ? vBar_->Width() : 0);
+  }
+  const int viewWidth = header.width() - (vertical ? vBar_->Width() : 0);
+  hScroll_.Fit(
+      horizontal,
+      {b, Height() - b - hHeight, Width() - b - (vertical ? vBar_->Width() : 0), Height() - b},
+      columnsWidth, viewWidth);
+  contentHeight_ += hScroll_.ShownHeight();
   barSync_ = true;
-  if (contentHeight_ > viewport) {
-    const int b = BorderColor != clNone ? 1 : 0;
-    const int top = ViewStyle == TViewStyle::TvsReport ? HeaderRect().bottom : b;
-    vBar_->SetBounds(Width() - b - vBar_->Width(), top, vBar_->Width(), Height() - b - top);
+  if (vertical) {
+    const int top = ViewStyle == TViewStyle::TvsReport ? header.bottom : b;
+    vBar_->SetBounds(Width() - b - vBar_->Width(), top, vBar_->Width(),
+                     Height() - b - hScroll_.ShownHeight() - top);
     vBar_->SetRange(0, contentHeight_, viewport);
     vBar_->SmallChange = Itemheight + MarginItem;
     vOffset_ = std::max(vOffset_, -(contentHeight_ - viewport));
@@ -270,12 +298,13 @@ void TDDUIListView::SetOffset(int offset) {
     Invalidate();
 }
 
-// The rows' part of the list, inside the border, below the header, left of the bar.
+// The rows' part of the list, inside the border, below the header, left of and above the bars.
 TRect TDDUIListView::RowArea() const {
   const int b = BorderColor != clNone ? 1 : 0;
   const TRect header = HeaderRect();
   return {b, header.isEmpty() ? b : header.bottom,
-          Width() - b - (VerticalBarShowing() ? vBar_->Width() : 0), Height() - b};
+          Width() - b - (VerticalBarShowing() ? vBar_->Width() : 0),
+          Height() - b - hScroll_.ShownHeight()};
 }
 
 // Scrolling moves the rows already drawn and draws only those that come into view. False when
@@ -374,7 +403,7 @@ void TDDUIListView::MakeVisible(TDDUILvItem *item) {
   }
   if (ViewStyle == TViewStyle::TvsIcon)
     top = top_ + MarginItem + IconLayout().RowOffset(before);
-  const int viewport = ViewportHeight();
+  const int viewport = ViewportHeight() - hScroll_.ShownHeight();
   if (top < -vOffset_)
     SetOffset(-top);
   else if (top + Itemheight > -vOffset_ + viewport)
@@ -382,6 +411,7 @@ void TDDUIListView::MakeVisible(TDDUILvItem *item) {
 }
 
 void TDDUIListView::Resized() {
+  header_.AbsorbWidthChange(Width());
   ForgetRowPictures();
   ContentChanged();
 }
@@ -389,15 +419,7 @@ void TDDUIListView::Resized() {
 // --- layout ----------------------------------------------------------------------------------
 
 void TDDUIListView::LayoutColumns() {
-  const TRect header = HeaderRect();
-  int x = header.left;
-  for (const auto &column : columns_) {
-    column->HeadRect = kNoRect;
-    if (!column->Visible || x >= header.right)
-      continue;
-    column->HeadRect = {x, header.top, std::min(x + column->Width, header.right), header.bottom};
-    x += column->Width + HeaderSplitWidth;
-  }
+  header_.Layout(hScroll_.Offset());
 }
 
 int TDDUIListView::RowTop() const {
@@ -435,7 +457,7 @@ void TDDUIListView::LayoutRows(bool fromFirstDrawn) {
     }
     if (y >= Height())
       break; // rows below the list are neither laid out nor drawn
-    item->ItemRect = {left_, y, right, y + Itemheight};
+    item->ItemRect = {hScroll_.Offset() + left_, y, right, y + Itemheight};
     lastLaidOut_ = i;
     if (firstDrawn_ < 0 && item->ItemRect.bottom > floor) {
       firstDrawn_ = i;
@@ -480,7 +502,7 @@ void TDDUIListView::LayBackground(const TRect &rect) {
     const TRect device = buffer_.ToDevice(rect);
     Snapshot().DrawTo(buffer_, device.left, device.top, device, TSurfaceCombine::scOpaque);
   } else {
-    FillSurfaceRect(buffer_, rect, Opaque(Color));
+    FillSurfaceRect(buffer_, rect, OpaqueArgb(Color));
   }
   if (OnDrawBackGround)
     OnDrawBackGround(buffer_, rect);
@@ -545,8 +567,11 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
     DrawTileParts(item);
   } else {
     DrawRowFrame(item);
+    const bool report = ViewStyle == TViewStyle::TvsReport && ColumnCount() > 0;
+    // The caption's column may have been moved away from the left.
+    const TRect first = report ? Columns(0)->HeadRect : TRect{};
+    int x = first.isEmpty() ? row.left : std::max(row.left, first.left);
     item->CheckRect = kNoRect;
-    int x = row.left;
     if (ShowCheckBox && !checks_.Empty()) {
       DrawCheckBox(item, x + MarginCheckBox, row.top + (row.height() - checks_.Size().height) / 2);
       x = item->CheckRect.right;
@@ -558,22 +583,20 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
                         item->Enabled);
       x += MarginImageList + Imagelist->ImgWidth;
     }
-    const bool report = ViewStyle == TViewStyle::TvsReport && !columns_.empty();
-    const int right = report && !columns_[0]->HeadRect.isEmpty()
-                          ? std::min(columns_[0]->HeadRect.right, row.right - 2)
-                          : row.right - 2;
+    const int right = first.isEmpty() ? row.right - 2 : std::min(first.right, row.right - 2);
     item->TextRect = {x + MarginText, row.top, std::max(x + MarginText, right), row.bottom};
     TDduiFont font = Font;
     font.color = CaptionColor(item);
     DrawSurfaceText(buffer_, font, item->TextRect, kCaptionFormat, item->caption_);
     if (report)
-      for (std::size_t i = 0; i < item->subItems_.size() && i + 1 < columns_.size(); ++i) {
+      for (std::size_t i = 0; i < item->subItems_.size(); ++i) {
         TDDUILvSubitem &sub = item->subItems_[i];
-        const TRect head = columns_[i + 1]->HeadRect;
-        if (head.isEmpty())
+        const TDDUILvHeadItem *column = Columns(int(i) + 1);
+        sub.Rect = kNoRect;
+        // Columns may be shown in another order: one starting beyond the row ends nothing.
+        if (!column || column->HeadRect.isEmpty() || column->HeadRect.left >= row.right)
           continue;
-        if (head.left >= row.right)
-          break;
+        const TRect head = column->HeadRect;
         sub.Rect = {head.left, row.top, std::min(head.right, row.right), row.bottom};
         const TRect text{sub.Rect.left + MarginText, row.top, sub.Rect.right, row.bottom};
         sub.Truncated = text.isEmpty()
@@ -613,35 +636,13 @@ void TDDUIListView::DrawCheckBox(TDDUILvItem *item, int left, int top) {
 //  hovered        1
 //  otherwise      0
 void TDDUIListView::DrawHeader() {
-  const TRect header = HeaderRect();
-  if (header.isEmpty())
-    return;
-  DrawHeaderFrame(psNormal, header);
-  for (int i = 0; i < ColumnCount(); ++i) {
-    const TDDUILvHeadItem &column = *columns_[i];
-    if (column.HeadRect.isEmpty())
-      continue;
-    const TPartState state = PartState(column.Enabled, i == pressedColumn_, i == hoveredColumn_);
-    DrawHeaderFrame(state, column.HeadRect);
-    TRect text = column.HeadRect;
-    text.left += 8;
-    DrawSurfaceText(buffer_, HeaderFont, text, kCaptionFormat, column.Caption);
-  }
-}
-
-void TDDUIListView::DrawHeaderFrame(TPartState state, const TRect &rect) {
-  if (headerFrames_.Empty())
-    return;
-  const TPngImage &frame = headerFrames_[state];
-  DrawPngInto(PrepareImage(frame, {headersplit.Left, 0, headersplit.Right, 0},
-                           {rect.width(), LogicalSize(frame).height}, DeviceScale()),
-              buffer_, rect);
+  header_.Draw(buffer_);
 }
 
 void TDDUIListView::DrawBorder() {
   if (BorderColor == clNone)
     return;
-  const std::uint32_t c = Opaque(BorderColor);
+  const std::uint32_t c = OpaqueArgb(BorderColor);
   const int W = Width(), H = Height();
   FillSurfaceRect(buffer_, {0, 0, W, 1}, c);
   FillSurfaceRect(buffer_, {0, H - 1, W, H}, c);
@@ -661,22 +662,32 @@ void TDDUIListView::PaintBuffer() {
   LayBackground(ClientRect());
   LayoutColumns();
   LayoutRows();
-  if (firstDrawn_ >= 0)
+  if (firstDrawn_ >= 0) {
+    TSurfaceClip clip(buffer_, AboveHorizontalBar());
     for (int i = firstDrawn_; i <= lastLaidOut_; ++i)
       if (items_[i]->Visible)
         DrawRow(i, items_[i].get());
+  }
   DrawHeader();
   DrawBorder();
   band_.Draw(buffer_, ImgSelBox);
   if (VerticalBarShowing())
     vBar_->PaintInto(buffer_);
+  if (HorizontalBarShowing())
+    HorizontalBar()->PaintInto(buffer_);
   drag_.Draw(buffer_);
+}
+
+// Rows reach under the horizontal bar but are drawn only above it, so that where its skin lets
+// the background show, the rows do not.
+TRect TDDUIListView::AboveHorizontalBar() const {
+  return {0, 0, Width(), Height() - (BorderColor != clNone ? 1 : 0) - hScroll_.ShownHeight()};
 }
 
 void TDDUIListView::CopyToSurface(const TRect &local, bool push) {
   TDDUIForm *top = TopLayer();
   const TRect r = local.intersected(ClientRect());
-  if (!top || r.isEmpty())
+  if (!top || r.isEmpty() || !ShowingOnTop())
     return;
   const TRect origin = ComputeRect();
   CopyBuffer(top->Surface(), r, origin);
@@ -710,15 +721,21 @@ void TDDUIListView::RedrawItem(TDDUILvItem *item, bool push) {
     Invalidate(); // the row lies under a band or picture drawn over the whole list
     return;
   }
+  // Scrolled columns start rows left of the list: only a row without a rectangle is skipped.
   const TRect row = item->ItemRect.intersected(ClientRect());
-  if (item->ItemRect.left < 0 || row.isEmpty() || !item->Visible)
+  if (row.isEmpty() || !item->Visible)
     return;
   LayBackground(row);
-  DrawRow(IndexOf(item), item);
+  {
+    TSurfaceClip clip(buffer_, AboveHorizontalBar());
+    DrawRow(IndexOf(item), item);
+  }
   const TRect header = HeaderRect();
   if (!header.intersected(row).isEmpty())
     DrawHeader();
   DrawBorder();
+  if (HorizontalBarShowing() && !HorizontalBar()->BoundsRect().intersected(row).isEmpty())
+    HorizontalBar()->PaintInto(buffer_);
   CopyToSurface(row, push);
 }
 
@@ -735,12 +752,7 @@ void TDDUIListView::RedrawHeader() {
 // --- pointer ---------------------------------------------------------------------------------
 
 int TDDUIListView::ColumnAt(int x, int y) const {
-  if (!HeaderRect().contains({x, y}))
-    return -1;
-  for (int i = 0; i < ColumnCount(); ++i)
-    if (columns_[i]->HeadRect.contains({x, y}))
-      return i;
-  return -1;
+  return header_.ColumnAt({x, y});
 }
 
 void TDDUIListView::SetHovered(TDDUILvItem *item) {
@@ -765,40 +777,51 @@ void TDDUIListView::SetCheckHovered(TDDUILvItem *item) {
 
 void TDDUIListView::MouseMove(TShiftState shift, int x, int y) {
   const bool leftDown = shift & platform::modLeftButton;
-  if (leftDown && (TrackDrag(x, y) || TrackBand(x, y))) {
+  // A column resized or dragged by its header first, then rows dragged or the band.
+  if (leftDown && (header_.Drag({x, y}) || TrackDrag(x, y) || TrackBand(x, y))) {
     if (OnMouseMove)
       OnMouseMove(this, shift, x, y);
     return;
   }
-  if (!leftDown && HeaderRect().contains({x, y})) {
+  if (!leftDown && header_.Hover({x, y})) {
     SetHovered(nullptr);
-    const int column = ColumnAt(x, y);
-    if (column != hoveredColumn_) {
-      hoveredColumn_ = column;
-      RedrawHeader();
-    }
+    CancelHint(false);
   } else {
-    if (hoveredColumn_ >= 0 && !leftDown) {
-      hoveredColumn_ = -1;
-      RedrawHeader();
-    }
     TDDUILvItem *item = ItemAt(x, y);
+    if (item != hovered_)
+      CancelHint(false);
     SetHovered(item);
     SetCheckHovered(item && item->CheckRect.contains({x, y}) ? item : nullptr);
     if (item && OnItemMouseMove)
       OnItemMouseMove(this, buffer_, item, shift, x, y);
+    UpdateHint(item, x, y);
   }
   if (OnMouseMove)
     OnMouseMove(this, shift, x, y);
 }
 
+void TDDUIListView::UpdateHint(TDDUILvItem *item, int x, int y) {
+  const std::string text =
+      item ? CutTextAt(*item, {x, y}, ViewStyle == TViewStyle::TvsReport, Font) : std::string();
+  if (text.empty())
+    CancelHint(false);
+  else
+    ShowHintAt(text, {x, y});
+}
+
+void TDDUIListView::ShowHintAt(const std::string &text, TPoint point) {
+  hint_.ShowAt(*this, text, point);
+}
+
+void TDDUIListView::CancelHint(bool force) {
+  hint_.Cancel(*this, force);
+}
+
 void TDDUIListView::MouseLeave() {
   SetHovered(nullptr);
   SetCheckHovered(nullptr);
-  if (hoveredColumn_ >= 0) {
-    hoveredColumn_ = -1;
-    RedrawHeader();
-  }
+  header_.Leave();
+  CancelHint(false);
   if (OnMouseLeave)
     OnMouseLeave(this);
 }
@@ -815,11 +838,8 @@ void TDDUIListView::SetCurrent(TDDUILvItem *item) {
 void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown)
     OnMouseDown(this, button, shift, x, y);
-  if (button == TMouseButton::Left && HeaderRect().contains({x, y})) {
-    pressedColumn_ = ColumnAt(x, y);
-    RedrawHeader();
+  if (button == TMouseButton::Left && header_.Press({x, y}))
     return;
-  }
   if (button != TMouseButton::Left && !SupportRightSelect)
     return;
   TDDUILvItem *item = ItemAt(x, y);
@@ -982,6 +1002,9 @@ void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y
   if (OnMouseUp)
     OnMouseUp(this, button, shift, x, y);
   if (button == TMouseButton::Left) {
+    // A resize or a move of a column ends here and is all the release does.
+    if (header_.Release({x, y}))
+      return;
     if (drag_.Active()) {
       Drop(x, y);
       return;
@@ -989,17 +1012,8 @@ void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y
     drag_.End();
     if (band_.End())
       Invalidate();
-    if (ReleaseCheckBox(x, y))
+    if (ReleaseCheckBox(x, y) || (HeaderRect().contains({x, y}) && !pressed_))
       return;
-  }
-  if (pressedColumn_ >= 0 ||
-      (button == TMouseButton::Left && HeaderRect().contains({x, y}) && !pressed_)) {
-    const int column = pressedColumn_;
-    pressedColumn_ = -1;
-    RedrawHeader();
-    if (column >= 0 && column == ColumnAt(x, y) && OnHeadClickEvent)
-      OnHeadClickEvent(this, columns_[column].get(), column);
-    return;
   }
   if (TDDUILvItem *item = pressed_) {
     if (OnItemMouseUP)
@@ -1059,11 +1073,16 @@ void TDDUIListView::EndEdit(bool keep) {
     TopLayer()->SetFocusedControl(this);
 }
 
-bool TDDUIListView::MouseWheel(int delta, TShiftState, int, int) {
-  if (!VerticalBarShowing())
+bool TDDUIListView::MouseWheel(int delta, TShiftState shift, int, int) {
+  // Shift turns the wheel across, as elsewhere on the desktop; so does a list that only
+  // scrolls across.
+  const bool across =
+      HorizontalBarShowing() && ((shift & platform::modShift) || !VerticalBarShowing());
+  TDDUIScrollBar *bar = across ? HorizontalBar() : VerticalBarShowing() ? vBar_ : nullptr;
+  if (!bar)
     return false;
   // The bar scrolls, the list keeps the focus so the keys go on working.
-  vBar_->WheelStep(delta);
+  bar->WheelStep(delta);
   return true;
 }
 
@@ -1072,6 +1091,11 @@ bool TDDUIListView::MouseWheel(int delta, TShiftState, int, int) {
 bool TDDUIListView::KeyDown(int key, TShiftState shift) {
   if (drag_.Active() && key == platform::keyEscape) {
     EndDrag();
+    return true;
+  }
+  if ((key == platform::keyLeft || key == platform::keyRight) && HorizontalBarShowing()) {
+    const int step = HorizontalBar()->SmallChange;
+    hScroll_.ScrollTo(HorizontalOffset() + (key == platform::keyLeft ? step : -step));
     return true;
   }
   // Tiles have no key handling of their own.
@@ -1118,6 +1142,7 @@ bool TDDUIListView::KeyDown(int key, TShiftState shift) {
 
 void TDDUIListView::FocusChanged(bool focused) {
   if (focused || !TopLayer() || TopLayer()->FocusedControl() == vBar_ ||
+      TopLayer()->FocusedControl() == HorizontalBar() ||
       (editor_ && TopLayer()->FocusedControl() == editor_))
     return;
   EndDrag();

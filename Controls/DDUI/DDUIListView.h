@@ -3,7 +3,9 @@
 // The owner-drawn list: rows of items (with sub-items under a column header in report style) or
 // tiles of icons, drawn by the list or by the application's events, with hot tracking, check
 // boxes, single or multiple selection (by clicks, keys or a rubber band), in-place editing of
-// captions, dragging rows to another place and a vertical scroll bar of its own.
+// captions, dragging rows to another place and scroll bars of its own. In report style the
+// columns can be resized by their splits and moved by dragging their headers, and cut texts show
+// as hints.
 //
 // The list paints into a buffer of its own size and copies it into the window surface. Pointer
 // tracking repaints only the rows that changed and pushes only their rectangles; scrolling
@@ -13,6 +15,9 @@
 #include "DDUIIconLayout.h"
 #include "DDUIImageList.h"
 #include "DDUIListCheckBox.h"
+#include "DDUIListHeader.h"
+#include "DDUIListHint.h"
+#include "DDUIListHorScroll.h"
 #include "DDUIListItem.h"
 #include "DDUIRowDrag.h"
 #include "DDUIRowPicture.h"
@@ -63,6 +68,7 @@ public:
   TColor DragColor = RGBColor(0xea, 0xf2, 0xfc);    // the rows of a drag picture
   bool HotTrack = true;
   TDDUIImageList *Imagelist = nullptr;
+  TDDUIImageList *HeadImglist = nullptr;
   TDduiFont HeaderFont;
   int HeaderHeight = 22;
   int HeaderSplitWidth = 3;
@@ -77,12 +83,17 @@ public:
   // Where a header frame is cut across to be composed at a column's width (its ends kept,
   // the middle repeated); stretched whole when not valid.
   TDduiPadding headersplit;
-  TDDUIScrollBarRes VerScrollRes;
+  // The split right of each column: normal, pressed, hovered; the sort arrow: up, down.
+  TPngImage ImgHeaderSplit, ImgHeaderArrow;
+  int HeaderSplitStateCount = 4;
+  TDDUIScrollBarRes VerScrollRes, HorScrollRes;
   void Prepare();
 
   // Behaviour.
   bool MultiSelect = false;
   bool SupportRightSelect = false;
+  // The header offers resizing a column by its split and moving a column by dragging it.
+  bool CanResizeColumn = false, CanDragColumn = false;
   bool CanEditItem = false; // a double click on an item's text edits its caption
   bool CanDrag = false;     // selected rows are dragged by their text to another place
   // Opened at the pointer by a right click.
@@ -94,7 +105,8 @@ public:
   TItemDrawEvent OnBeforeItemDraw, OnItemOwnerDraw, OnAfterItemDraw;
   TItemPointerEvent OnItemMouseMove, OnItemMouseDown, OnItemMouseUP;
   TItemEvent OnItemClick, OnItemDbClick, OnItemSelectChange, OnItemDataDelete, OnItemCheck;
-  THeadEvent OnHeadClickEvent;
+  THeadEvent OnHeadClickEvent, OnHeadCheckedEvent;
+  std::function<void(TDduiSurface &canvas, TDDUILvHeadItem *column, int index)> OnHeadItemAfterDraw;
   TItemEditEvent OnItemEdited;
   std::function<void(TDDUIListView *sender)> OnDragBeging;
 
@@ -107,7 +119,7 @@ public:
   TDDUILvItem *Items(int index) const;
   TDDUILvHeadItem *Columns(int index) const;
   int Count() const { return int(items_.size()); }
-  int ColumnCount() const { return int(columns_.size()); }
+  int ColumnCount() const { return header_.Count(); }
   int IndexOf(const TDDUILvItem *item) const;
   TDDUILvItem *Selected() const;
   int SelectedCount() const;
@@ -116,7 +128,16 @@ public:
   TDDUILvItem *CurrentItem() const { return current_; }
   TDDUILvItem *HoveredItem() const { return hovered_; }
   TDDUILvItem *PressedItem() const { return pressed_; }
-  int HoveredColumn() const { return hoveredColumn_; }
+  int HoveredColumn() const { return header_.HoveredColumn(); }
+  const TDduiListHeader &Header() const { return header_; }
+  // Column indexes in the order the header shows them; a column keeps its index, and its
+  // sub-items, when it moves.
+  const std::vector<int> &ColumnOrder() const { return header_.Order(); }
+  // Shows the column before the one at position (0 first; past the last, at the end).
+  void MoveColumn(int column, int position);
+  // A hint with the text at the point, the list's own hint kept to come back with CancelHint.
+  void ShowHintAt(const std::string &text, TPoint point);
+  void CancelHint(bool force);
   TDDUILvItem *CheckHoveredItem() const { return checks_.Hovered; }
   // The band while it shows (empty otherwise), in the list's coordinates.
   TRect RubberBandRect() const { return band_.Active() ? band_.Rect() : TRect{}; }
@@ -138,6 +159,9 @@ public:
   int ViewportHeight() const;
   TDDUIScrollBar *VerticalBar() const { return vBar_; }
   bool VerticalBarShowing() const;
+  int HorizontalOffset() const { return hScroll_.Offset(); }
+  TDDUIScrollBar *HorizontalBar() const { return hScroll_.Bar(); }
+  bool HorizontalBarShowing() const { return hScroll_.Showing(); }
   TRect HeaderRect() const;
 
   void DrawTo(TDduiSurface &surface) override;
@@ -156,9 +180,11 @@ protected:
 
 private:
   friend class TDDUILvItem;
+  friend class TDduiListHeader;
   void ItemChanged(TDDUILvItem *item);
   void ContentChanged();
-  void UpdateScrollBar();
+  void ColumnsChanged();
+  void UpdateScrollBars();
   void SetOffset(int offset);
   void LayoutColumns();
   // A full layout walks from the first row; a scroll starts from the first row drawn before.
@@ -169,16 +195,13 @@ private:
   void LayBackground(const TRect &rect);
   void DrawRow(int index, TDDUILvItem *item);
   void DrawRowFrame(TDDUILvItem *item);
-  void DrawRowParts(TDDUILvItem *item);
   void DrawTileParts(TDDUILvItem *item);
   void DrawCheckBox(TDDUILvItem *item, int left, int top);
-  void DrawCaption(TDDUILvItem *item, unsigned format);
-  void DrawOverlays();
   void DrawHeader();
-  void DrawHeaderFrame(TPartState state, const TRect &rect);
   void RedrawHeader();
   void DrawBorder();
   void PaintBuffer();
+  TRect AboveHorizontalBar() const;
   // The buffer has the control's size at the window's density.
   bool BufferFits() const;
   TRect RowArea() const;
@@ -202,6 +225,7 @@ private:
   void EndDrag();
   void EndEdit(bool commit);
   int ColumnAt(int x, int y) const;
+  void UpdateHint(TDDUILvItem *item, int x, int y);
   void Forget(TDDUILvItem *item);
   TColor CaptionColor(const TDDUILvItem *item) const;
   const TDduiRowPicture &RowPicture(TPartState state, const TRect &device);
@@ -209,9 +233,7 @@ private:
   bool LaidOut(int index) const { return index >= firstDrawn_ && index <= lastLaidOut_; }
 
   std::vector<std::unique_ptr<TDDUILvItem>> items_;
-  std::vector<std::unique_ptr<TDDUILvHeadItem>> columns_;
   TDDUILvItem *current_ = nullptr, *hovered_ = nullptr, *pressed_ = nullptr, *anchor_ = nullptr;
-  int hoveredColumn_ = -1, pressedColumn_ = -1;
   int vOffset_ = 0;
   int left_ = 2, top_ = 0; // from OnItemsDrawOffSet
   int contentHeight_ = 0;
@@ -229,7 +251,10 @@ private:
   TDduiListEditor *editor_ = nullptr; // made on the first edit, a child of the list
   TDDUILvItem *editing_ = nullptr;
   bool barSync_ = false; // the list moves its own bar: no repaint request back
-  TStateFrames itemFrames_, headerFrames_;
+  TDduiListHorScroll hScroll_{*this};
+  TDduiListHeader header_{*this};
+  TDduiListHint hint_;
+  TStateFrames itemFrames_;
   // Row frames made at the device sizes the rows take, per state.
   std::vector<TDduiRowPicture> rowPictures_[4];
 };

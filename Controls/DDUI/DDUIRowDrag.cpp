@@ -12,10 +12,6 @@ namespace {
 constexpr unsigned kPictureAlpha = 128;
 constexpr std::uint32_t kRowRim = 0xFF8AA2BF;
 
-std::uint32_t OpaqueArgb(TColor c) {
-  return 0xFF000000u | (ColorRed(c) << 16) | (ColorGreen(c) << 8) | ColorBlue(c);
-}
-
 } // namespace
 
 void TDduiRowDrag::Arm(TPoint press, TPoint grab) {

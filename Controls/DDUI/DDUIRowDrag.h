@@ -28,7 +28,6 @@ public:
   void Start() { active_ = true; }
   void Move(TPoint pointer) { pointer_ = pointer; }
   void End();
-  bool Armed() const { return armed_; }
   bool Active() const { return active_; }
 
   // The rows' look: each row is size (logical), filled with color, its caption in font.

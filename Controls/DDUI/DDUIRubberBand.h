@@ -20,7 +20,6 @@ public:
   bool Track(TPoint pointer, const TRect &area);
   // Forgets the press; answers whether the band was showing.
   bool End();
-  bool Armed() const { return armed_; }
   bool Active() const { return active_; }
   const TRect &Rect() const { return rect_; }
   void Draw(TDduiSurface &surface, const TPngImage &picture) const;

@@ -69,6 +69,22 @@ private:
   std::vector<std::uint32_t> pixels_;
 };
 
+// Narrows a surface's clip to a logical rectangle while it lives, then puts the old clip back.
+class TSurfaceClip {
+public:
+  TSurfaceClip(TDduiSurface &surface, const TRect &logical)
+      : surface_(surface), saved_(surface.ClipRect) {
+    surface.ClipRect = surface.ToDevice(logical).intersected(saved_);
+  }
+  ~TSurfaceClip() { surface_.ClipRect = saved_; }
+  TSurfaceClip(const TSurfaceClip &) = delete;
+  TSurfaceClip &operator=(const TSurfaceClip &) = delete;
+
+private:
+  TDduiSurface &surface_;
+  TRect saved_;
+};
+
 // Blend: F x Fa + B x (1 - Fa), keeping the background's alpha.
 inline std::uint32_t BlendPixel(std::uint32_t fore, std::uint32_t back) {
   const unsigned fa = fore >> 24;

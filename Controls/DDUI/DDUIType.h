@@ -29,6 +29,11 @@ inline constexpr std::uint8_t ColorBlue(TColor c) {
 inline constexpr TColor RGBColor(int r, int g, int b) {
   return TColor(r | (g << 8) | (b << 16));
 }
+// The colour as an opaque pixel of a surface.
+inline constexpr std::uint32_t OpaqueArgb(TColor c) {
+  return 0xFF000000u | (std::uint32_t(ColorRed(c)) << 16) | (std::uint32_t(ColorGreen(c)) << 8) |
+         ColorBlue(c);
+}
 
 // A split rectangle (two vertical and two horizontal cut lines) or margins, by property.
 struct TDduiPadding {

@@ -96,39 +96,92 @@ void TFFEncoder::onMainThread(const std::function<void()> &call) {
     call();
 }
 
+std::unique_ptr<TFFmpeg> TFFEncoder::newTask() {
+  auto task = std::make_unique<TFFmpeg>("task#" + std::to_string(tasks_.size()));
+  applyPreview(*task);
+  task->Clock = Clock;
+  task->SetStrict(true);
+  task->ReadTimeout = ReadTimeout();
+  task->WriteTimeout = WriteTimeout();
+  return task;
+}
+
 int TFFEncoder::AddTask(const std::string &fileName, TInputOptions *options) {
   refuseWhileWorking("AddTask");
-  auto added = std::make_unique<TFFmpeg>("task#" + std::to_string(tasks_.size()));
+  std::unique_ptr<TFFmpeg> added = newTask();
   TFFmpeg *task = added.get();
+  task->OnBeforeFindStreamInfo = [this](AVFormatContext *context) {
+    std::lock_guard lock(probeLock_);
+    if (OnBeforeFindStreamInfo)
+      onMainThread([&] { OnBeforeFindStreamInfo(this, context); });
+  };
+  if (options && options->FileName.empty())
+    options->FileName = fileName;
+  const int ret = openInput(*task, fileName, options);
+  if (ret < 0) {
+    LastErrorMessage = task->LastErrorMessage;
+    return ret;
+  }
+  attachDecoder(*task, ret);
+  wireTask(*task);
+  tasks_.push_back(std::move(added));
+  return TaskCount() - 1;
+}
+
+int TFFEncoder::AddDeferredTask(const TInputOptions &input, const TOutputOptions &output) {
+  refuseWhileWorking("AddDeferredTask");
+  std::unique_ptr<TFFmpeg> added = newTask();
+  TFFmpeg *task = added.get();
+  // on the task's worker, which never waits for the host
+  task->OnBeforeFindStreamInfo = [this](AVFormatContext *context) {
+    std::lock_guard lock(probeLock_);
+    if (OnBeforeFindStreamInfo)
+      OnBeforeFindStreamInfo(this, context);
+  };
+  wireHooks(*task, output);
+  task->OpenAtStart = [this, task, input, output] {
+    if (openInput(*task, input.FileName, &input) < 0) {
+      task->SetupFailure = TSetupFailure::Input;
+      throw FFmpegException(task->LastErrorMessage);
+    }
+    if (openOutput(*task, output.FileName, &output) < 0) {
+      task->SetupFailure = TSetupFailure::Output;
+      throw FFmpegException(task->LastErrorMessage);
+    }
+  };
+  wireTask(*task);
+  tasks_.push_back(std::move(added));
+  return TaskCount() - 1;
+}
+
+int TFFEncoder::openInput(TFFmpeg &task, const std::string &fileName,
+                          const TInputOptions *options) {
   try {
-    task->OnBeforeFindStreamInfo = [this, task](AVFormatContext *context) {
-      std::lock_guard lock(probeLock_);
-      if (OnBeforeFindStreamInfo)
-        onMainThread([&] { OnBeforeFindStreamInfo(this, context); });
-      (void)task;
-    };
-    applyPreview(*task);
-    task->Clock = Clock;
-    task->SetStrict(true);
     if (options) {
-      if (options->FileName.empty())
-        options->FileName = fileName;
-      task->ParseOptions(options->Options);
-      task->ParsePresets(options->Presets);
+      task.ParseOptions(options->Options);
+      task.ParsePresets(options->Presets);
     }
-    task->ReadTimeout = ReadTimeout();
-    task->WriteTimeout = WriteTimeout();
-    const int ret = task->AddInput(fileName);
-    if (ret < 0) {
-      LastErrorMessage = task->LastErrorMessage;
-      return ret;
-    }
-    attachDecoder(*task, ret);
-    wireTask(*task);
-    tasks_.push_back(std::move(added));
-    return TaskCount() - 1;
+    return task.AddInput(fileName);
   } catch (const std::exception &e) {
-    LastErrorMessage = e.what();
+    task.LastErrorMessage = e.what();
+    return -1;
+  }
+}
+
+int TFFEncoder::openOutput(TFFmpeg &task, const std::string &fileName,
+                           const TOutputOptions *options) {
+  task.LastErrorMessage.clear();
+  task.SetStrict(true);
+  try {
+    if (options) {
+      task.SetVideoHookBitsPixel(options->VideoHookBitsPixel);
+      task.ParseOptions(options->Options);
+      task.ParsePresets(options->Presets);
+    }
+    return task.SetOutput(fileName, options && options->Join);
+  } catch (const std::exception &e) {
+    const std::string &own = task.LastErrorMessage;
+    task.LastErrorMessage = own.empty() || own == e.what() ? e.what() : own + "\n" + e.what();
     return -1;
   }
 }
@@ -206,55 +259,33 @@ void TFFEncoder::wireHooks(TFFmpeg &task, const TOutputOptions &options) {
 int TFFEncoder::AddInput(int taskIndex, const std::string &fileName, TInputOptions *options) {
   refuseWhileWorking("AddInput");
   TFFmpeg &t = task(taskIndex);
-  try {
-    if (options) {
-      if (options->FileName.empty())
-        options->FileName = fileName;
-      t.ParseOptions(options->Options);
-      t.ParsePresets(options->Presets);
-    }
-    t.ReadTimeout = ReadTimeout();
-    const int ret = t.AddInput(fileName);
-    if (ret < 0)
-      LastErrorMessage = t.LastErrorMessage;
-    else
-      attachDecoder(t, ret);
-    return ret;
-  } catch (const std::exception &e) {
-    LastErrorMessage = e.what();
-    return -1;
-  }
+  if (options && options->FileName.empty())
+    options->FileName = fileName;
+  t.ReadTimeout = ReadTimeout();
+  const int ret = openInput(t, fileName, options);
+  if (ret < 0)
+    LastErrorMessage = t.LastErrorMessage;
+  else
+    attachDecoder(t, ret);
+  return ret;
 }
 
 int TFFEncoder::SetOutput(int taskIndex, const std::string &fileName, TOutputOptions *options) {
   refuseWhileWorking("SetOutput");
   TFFmpeg &t = task(taskIndex);
-  t.LastErrorMessage.clear();
-  t.SetStrict(true);
-  try {
-    bool join = false;
-    if (options) {
-      if (options->FileName.empty())
-        options->FileName = fileName;
-      wireHooks(t, *options);
-      t.SetVideoHookBitsPixel(options->VideoHookBitsPixel);
-      t.ParseOptions(options->Options);
-      t.ParsePresets(options->Presets);
-      join = options->Join;
-    } else {
-      t.Hooks = TTaskHooks();
-    }
-    t.ReadTimeout = ReadTimeout();
-    t.WriteTimeout = WriteTimeout();
-    const int ret = t.SetOutput(fileName, join);
-    if (ret < 0)
-      LastErrorMessage = t.LastErrorMessage;
-    return ret;
-  } catch (const std::exception &e) {
-    const std::string &own = t.LastErrorMessage;
-    LastErrorMessage = own.empty() || own == e.what() ? e.what() : own + "\n" + e.what();
-    return -1;
+  if (options) {
+    if (options->FileName.empty())
+      options->FileName = fileName;
+    wireHooks(t, *options);
+  } else {
+    t.Hooks = TTaskHooks();
   }
+  t.ReadTimeout = ReadTimeout();
+  t.WriteTimeout = WriteTimeout();
+  const int ret = openOutput(t, fileName, options);
+  if (ret < 0)
+    LastErrorMessage = t.LastErrorMessage;
+  return ret;
 }
 
 void TFFEncoder::RemoveTask(int taskIndex) {
@@ -336,7 +367,7 @@ void TFFEncoder::taskTerminated(TFFmpeg *task) {
   {
     std::lock_guard lock(terminationLock_);
     issue(TReport::Of(TTerminateInfo{indexOf(task), task->Finished(), task->ExceptionRaised(),
-                                     task->ExceptionMsg()}));
+                                     task->ExceptionMsg(), task->SetupFailure}));
     ++finishedCount_;
     if (toStart_ == 0 && finishedCount_ == TaskCount()) {
       allTerminated_ = true;

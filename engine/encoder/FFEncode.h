@@ -60,6 +60,12 @@ public:
   // the input's index in the task or a negative error.
   int AddInput(int taskIndex, const std::string &fileName, TInputOptions *options = nullptr);
   int SetOutput(int taskIndex, const std::string &fileName, TOutputOptions *options = nullptr);
+  // A task opened only when it starts: its input, output and encoders are set up on its worker
+  // just before it converts and let go when it ends, so a long queue holds neither files nor
+  // memory for the tasks that wait. Options name both files. A task that cannot be set up ends
+  // with the message its set-up would have given, and SetupFailure names the step. Its hooks
+  // and OnBeforeFindStreamInfo run on its worker.
+  int AddDeferredTask(const TInputOptions &input, const TOutputOptions &output);
   void RemoveTask(int taskIndex);
   int TaskCount() const { return static_cast<int>(tasks_.size()); }
   // The decoder attached to an input of a queued task (its file information, read-only).
@@ -105,6 +111,11 @@ public:
 
 private:
   TFFmpeg &task(int index);
+  std::unique_ptr<TFFmpeg> newTask();
+  // On the thread that sets the task up: a negative code with the message in the task's
+  // LastErrorMessage.
+  int openInput(TFFmpeg &task, const std::string &fileName, const TInputOptions *options);
+  int openOutput(TFFmpeg &task, const std::string &fileName, const TOutputOptions *options);
   void refuseWhileWorking(const char *operation) const;
   void wireTask(TFFmpeg &task);
   void wireHooks(TFFmpeg &task, const TOutputOptions &options);

@@ -45,11 +45,15 @@ struct TProgressInfo {
 };
 using PProgressInfo = TProgressInfo *;
 
+// The step at which a task opened only when it starts could not be set up.
+enum class TSetupFailure : int32_t { None, Input, Output };
+
 struct TTerminateInfo {
   int32_t TaskIndex = 0; // -1: every task is done
   bool Finished = false; // ran to its end without a stop request
   bool ExceptionRaised = false;
   std::string ExceptionMsg;
+  TSetupFailure SetupFailure = TSetupFailure::None;
 };
 
 struct THookInfo {

@@ -66,7 +66,8 @@ bool TCustomFFmpeg::endOnce() {
 }
 
 void TCustomFFmpeg::Start(bool threaded, TThreadPriority priority) {
-  const char *missing = !output_          ? "At least one output file must be specified"
+  const char *missing = OpenAtStart       ? nullptr
+                        : !output_        ? "At least one output file must be specified"
                         : inputs_.empty() ? "At least one input file must be specified"
                                           : nullptr;
   {
@@ -110,8 +111,14 @@ void TCustomFFmpeg::runAndTerminate() {
       Log(llQuiet, e.what());
     }
   };
-  guarded([this] { Run(); });
+  guarded([this] {
+    if (OpenAtStart)
+      OpenAtStart();
+    Run();
+  });
   guarded([this] { releaseRunResources(); });
+  if (OpenAtStart)
+    guarded([this] { releaseSetup(); });
   guarded([this] {
     if (endOnce() && OnTerminated)
       OnTerminated();

@@ -329,6 +329,8 @@ void TCustomFFmpeg::setupCopy(OutputStream &out) {
 }
 
 void TCustomFFmpeg::transcodeInit() {
+  for (auto &input : inputs_)
+    input->startWithReadStreams();
   OptionUse use;
   for (auto &out : outputStreams_) {
     refuseCopyWithHooks(*out);

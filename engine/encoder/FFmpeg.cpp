@@ -130,6 +130,12 @@ void TCustomFFmpeg::takeDownOutput() {
   join_ = false;
 }
 
+void TCustomFFmpeg::releaseSetup() {
+  takeDownOutput();
+  inputStreams_.clear();
+  inputs_.clear();
+}
+
 int TCustomFFmpeg::inputStreamIndex(int file, int stream) const {
   int index = 0;
   for (int f = 0; f < file; ++f)

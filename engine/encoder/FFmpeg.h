@@ -148,6 +148,11 @@ public:
   int ReadTimeout = TFFBaseComponent::DefaultTimeoutMs;
   int WriteTimeout = TFFBaseComponent::DefaultTimeoutMs;
 
+  // Set-up of a task opened only when it starts: called on the run's thread just before the run,
+  // it opens the inputs and the output and raises when it cannot. What it opened is let go as
+  // soon as the run ends, so a finished task holds nothing either.
+  std::function<void()> OpenAtStart;
+
   // Notifications to the owner.
   std::function<void(AVFormatContext *)> OnBeforeFindStreamInfo;
   std::function<void(const TProgressData &)> OnProgress;
@@ -224,6 +229,8 @@ private:
   void refuseDamagedSource(const tarvo::InputFile &input);
   void closeCodecs();
   void releaseRunResources();
+  // Lets the inputs, the output and their streams go (a task opened at its start, after its run).
+  void releaseSetup();
   // hooks
   void preprocessInputFrame(InputStream &in, AVFrame *frame);
   void postprocessOutputFrame(OutputStream &out, AVFrame *frame, int64_t ptsUs);
@@ -301,6 +308,8 @@ public:
   // without opening it again (decoding through it is refused).
   std::vector<std::unique_ptr<TFFDecoder>> Decoders;
   AVFormatContext *InputContext(int index) const { return InputFile(index); }
+  // Run's thread: the step at which OpenAtStart failed.
+  TSetupFailure SetupFailure = TSetupFailure::None;
 };
 
 } // namespace tarvo

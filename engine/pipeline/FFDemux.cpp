@@ -61,6 +61,7 @@ int InputFile::open(const std::string &fileName, const std::string &formatName,
     return ret;
   }
   jumps_.setup(context_);
+  startTimeUs_ = context_->start_time;
   return seekToStart(error);
 }
 
@@ -146,16 +147,33 @@ bool InputFile::endedEarly(int64_t &reachedUs, int64_t &promisedUs) const {
 int64_t InputFile::durationUs() const {
   if (!context_ || context_->duration == AV_NOPTS_VALUE || context_->duration <= 0)
     return -1;
-  const int64_t offset = startUs == AV_NOPTS_VALUE ? 0 : startUs;
+  int64_t offset = startUs == AV_NOPTS_VALUE ? 0 : startUs;
+  if (startTimeUs_ != AV_NOPTS_VALUE && context_->start_time != AV_NOPTS_VALUE)
+    offset += startTimeUs_ - context_->start_time;
   return context_->duration - offset;
+}
+
+void InputFile::startWithReadStreams() {
+  if (startUs != AV_NOPTS_VALUE || context_->start_time == AV_NOPTS_VALUE ||
+      !(context_->iformat->flags & AVFMT_TS_DISCONT))
+    return;
+  int64_t earliest = INT64_MAX;
+  for (unsigned i = 0; i < context_->nb_streams; ++i) {
+    const AVStream *stream = context_->streams[i];
+    if (stream->discard != AVDISCARD_ALL && stream->start_time != AV_NOPTS_VALUE)
+      earliest = std::min(earliest,
+                          ff::av_rescale_q(stream->start_time, stream->time_base, kMicroseconds));
+  }
+  if (earliest != INT64_MAX && earliest > context_->start_time)
+    startTimeUs_ = earliest;
 }
 
 int64_t InputFile::toOutputUs(int64_t timestamp, AVRational timeBase) const {
   if (timestamp == AV_NOPTS_VALUE)
     return AV_NOPTS_VALUE;
   int64_t us = ff::av_rescale_q(timestamp, timeBase, kMicroseconds);
-  if (context_->start_time != AV_NOPTS_VALUE)
-    us -= context_->start_time;
+  if (startTimeUs_ != AV_NOPTS_VALUE)
+    us -= startTimeUs_;
   if (startUs != AV_NOPTS_VALUE)
     us -= startUs;
   return us + joinOffsetUs;

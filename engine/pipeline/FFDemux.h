@@ -31,6 +31,10 @@ public:
   int read(AVPacket *packet);
   // Lets a regular file's descriptor go until the next read (a queued task holds none).
   void park();
+  // In a format whose clock may jump (MPEG-TS, program streams) the output's time begins where
+  // the earliest stream that is read begins, not where a stream left out (data, subtitles)
+  // does. Called once the streams to read are chosen, before the first read; not with -ss.
+  void startWithReadStreams();
 
   AVFormatContext *context() const { return context_; }
   const std::string &fileName() const { return fileName_; }
@@ -74,8 +78,9 @@ private:
   AVFormatContext *context_ = nullptr;
   std::string fileName_;
   TimeJumps jumps_;
-  bool exhausted_ = false;             // reading met the end or an error
-  int64_t reachedUs_ = AV_NOPTS_VALUE; // end of the furthest packet, in the file's time
+  int64_t startTimeUs_ = AV_NOPTS_VALUE; // the file's time that output time 0 stands for
+  bool exhausted_ = false;               // reading met the end or an error
+  int64_t reachedUs_ = AV_NOPTS_VALUE;   // end of the furthest packet, in the file's time
 };
 
 } // namespace tarvo

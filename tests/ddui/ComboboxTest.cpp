@@ -387,6 +387,24 @@ TEST(ComboboxCheckBoxes, AReleaseOnThePressedCheckBoxTogglesItAndTheListStaysOpe
   EXPECT_EQ(f.combo->index(), 2);
 }
 
+TEST(ComboboxCheckBoxes, SpaceTogglesTheHighlightedEntrysCheckBox) {
+  ComboFixture f;
+  f.combo->ShowCheckBox = true;
+  f.combo->SetImgCheck(StripOf(4, 14, 14));
+  f.combo->SetIndex(1);
+  f.clickBox();
+  ASSERT_TRUE(f.combo->DroppedDown());
+  f.key(keySpace);
+  f.key(keyDown);
+  f.key(keySpace);
+  EXPECT_TRUE(f.combo->Items(1)->Checked);
+  EXPECT_TRUE(f.combo->Items(2)->Checked);
+  EXPECT_TRUE(f.combo->DroppedDown());
+  EXPECT_EQ(f.combo->index(), 1);
+  f.key(keySpace);
+  EXPECT_FALSE(f.combo->Items(2)->Checked);
+}
+
 TEST(ComboboxCheckBoxes, OnlyAFourFrameStripGivesCheckBoxes) {
   ComboFixture f;
   f.combo->ShowCheckBox = true;
@@ -474,6 +492,29 @@ TEST(ComboboxTyping, TheWindowLosingTheFocusClosesTheEditorAndTheBoxKeepsTheWind
   EXPECT_EQ(f.log, (std::vector<std::string>{"got focus", "lost focus"}));
   f.clickBox();
   EXPECT_EQ(f.combo->InnerEdit()->SelText(), "abc") << "reopened with the text selected";
+}
+
+TEST(ComboboxTyping, TypingOnTheFocusedBoxOpensTheEditorWithWhatWasTyped) {
+  TypingFixture f;
+  f.form.SetFocusedControl(f.combo);
+  f.type("7");
+  ASSERT_TRUE(f.combo->Editing());
+  EXPECT_EQ(f.form.FocusedControl(), f.combo->InnerEdit());
+  f.type("20");
+  EXPECT_EQ(f.combo->Text(), "720") << "the first character replaced the old text";
+  f.combo->DropDown();
+  EXPECT_FALSE(f.combo->Editing()) << "opening the list ends the typing";
+}
+
+TEST(ComboboxTyping, AnEntryChosenByTheProgramWhileTypingIsShownAndKept) {
+  TypingFixture f;
+  f.clickBox();
+  f.type("abc");
+  f.combo->SetIndex(3);
+  EXPECT_EQ(f.combo->InnerEdit()->Text(), "Entry 3");
+  sendFocusOut(f.window());
+  EXPECT_FALSE(f.combo->Editing());
+  EXPECT_EQ(f.combo->Text(), "Entry 3") << "closing the editor does not bring the typing back";
 }
 
 TEST(ComboboxTyping, TheEditorsKeysArePassedOnAndAKeyHandlerMayChangeTheKey) {

@@ -407,6 +407,25 @@ TEST(FormModal, ShowModalReturnsTheResultWhenClosed) {
   EXPECT_FALSE(dialog.window().isVisible());
 }
 
+TEST(FormModal, EscapeClosesADialogAsItsCloseButtonDoesAndOnlyADialog) {
+  MainLikeForm main;
+  MainLikeForm dialog(0);
+  int closes = 0;
+  dialog.form.OnClose = [&closes](auto *) { ++closes; };
+  tarvo::platform::postCall(
+      [&] { tarvo::platform::sendKey(dialog.window(), tarvo::platform::keyEscape, 0, ""); });
+  tarvo::platform::Timer guard([&] {
+    dialog.form.ModalResult = 99;
+    dialog.form.Close();
+  });
+  guard.start(3000, true); // ends the loop should Escape not
+  EXPECT_EQ(dialog.form.ShowModal(), 0) << "as the close button leaves it";
+  EXPECT_EQ(closes, 1);
+
+  tarvo::platform::sendKey(main.window(), tarvo::platform::keyEscape, 0, "");
+  EXPECT_TRUE(main.window().isVisible()) << "a window that is not modal stays";
+}
+
 TEST(FormProtocol, TopLayerControlsRepaintOverAPushedRectangle) {
   MainLikeForm f;
   auto *overlay = new TDduiParentControl(&f.form);

@@ -7,8 +7,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <malloc.h>
 #include <mutex>
 #include <sys/resource.h>
+#ifdef __SANITIZE_ADDRESS__
+// from the sanitizer's run-time library
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <thread>
 
 namespace tarvo::test {
@@ -24,6 +29,17 @@ double processCpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Bytes the process has allocated from the heap right now, in every arena and mapping (the
+// sanitizer's allocator, which replaces the C library's, when built with it).
+std::size_t heapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
 }
 
 class EncoderTest : public ::testing::Test {
@@ -356,6 +372,90 @@ TEST_F(EncoderTest, AQueueLongerThanTheDescriptorLimitConverts) {
   }
   for (int i : {0, tasks - 1})
     EXPECT_NEAR(durationOf(dir.file("out" + std::to_string(i) + ".mp4")), 1.0, 0.1);
+}
+
+// A deferred task opens its input, creates its output and makes its encoders only when it
+// starts, and lets them go when it ends: a waiting queue costs a small part of one set up at
+// once, and the queue converts just the same.
+TEST_F(EncoderTest, DeferredTasksHoldNothingWhileTheyWaitAndConvertInTurn) {
+  const int tasks = 6;
+  const std::string options = " -c:v libx264 -c:a aac";
+  TFFEncoder eager;
+  const std::size_t eagerBefore = heapInUse();
+  for (int i = 0; i < tasks; ++i) {
+    TOutputOptions out;
+    out.Options = options;
+    ASSERT_EQ(eager.AddTask(clip), i) << eager.LastErrorMessage;
+    ASSERT_EQ(eager.SetOutput(i, dir.file("eager" + std::to_string(i) + ".mp4"), &out), 0);
+  }
+  const std::size_t eagerCost = heapInUse() - eagerBefore;
+  eager.ClearTasks();
+
+  log.attach(encoder);
+  const std::size_t before = heapInUse();
+  TInputOptions in;
+  in.FileName = clip;
+  for (int i = 0; i < tasks; ++i) {
+    TOutputOptions out;
+    out.FileName = dir.file("out" + std::to_string(i) + ".mp4");
+    out.Options = options;
+    ASSERT_EQ(encoder.AddDeferredTask(in, out), i);
+  }
+  const std::size_t deferredCost = heapInUse() - before;
+  EXPECT_LT(deferredCost * 10, eagerCost) << deferredCost << " against " << eagerCost;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no output before its task starts";
+
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  EXPECT_EQ(terminationOrder(), (std::vector<int>{0, 1, 2, 3, 4, 5, -1}));
+  for (int i = 0; i < tasks; ++i) {
+    EXPECT_TRUE(log.terminations[std::size_t(i)].Finished)
+        << i << ": " << log.terminations[std::size_t(i)].ExceptionMsg;
+    EXPECT_NEAR(durationOf(dir.file("out" + std::to_string(i) + ".mp4")), 1.0, 0.1) << i;
+  }
+  // the finished tasks are still in the queue, holding what they held while waiting
+  EXPECT_LT((heapInUse() - before) * 10, eagerCost);
+}
+
+// A deferred task that cannot be set up ends when its turn comes, with the message its set-up
+// would have given and the step that failed; the queue goes on.
+TEST_F(EncoderTest, DeferredTaskThatCannotBeSetUpEndsWithTheStepAndTheMessage) {
+  struct Case {
+    std::string input, output, options;
+    TSetupFailure step;
+    std::string message; // how the exception message begins
+  };
+  const std::string missing = dir.file("missing.mp4");
+  const std::string noFolder = dir.file("no/folder/out.mp4");
+  const std::vector<Case> cases = {
+      {missing, dir.file("a.mp4"), "", TSetupFailure::Input,
+       missing + ": No such file or directory"},
+      {clip, noFolder, "", TSetupFailure::Output, noFolder + ": No such file or directory"},
+      {clip, dir.file("b.mp4"), " -b:v 500k -foo 1", TSetupFailure::Output,
+       "Unrecognized option \"foo\""},
+      {clip, dir.file("good.mp4"), " -c:v libx264 -c:a aac", TSetupFailure::None, ""},
+  };
+  for (const Case &c : cases) {
+    TInputOptions in;
+    in.FileName = c.input;
+    TOutputOptions out;
+    out.FileName = c.output;
+    out.Options = c.options;
+    encoder.AddDeferredTask(in, out);
+  }
+  log.attach(encoder);
+  encoder.StartTask(1);
+  ASSERT_TRUE(serveUntil([&] { return log.allDone(); }));
+  ASSERT_EQ(log.terminations.size(), cases.size() + 1);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TTerminateInfo &info = log.terminations[i];
+    EXPECT_EQ(info.SetupFailure, cases[i].step) << i;
+    EXPECT_EQ(info.Finished, cases[i].step == TSetupFailure::None) << i;
+    EXPECT_EQ(info.ExceptionMsg.rfind(cases[i].message, 0), 0u) << i << ": " << info.ExceptionMsg;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("a.mp4")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("b.mp4")));
+  EXPECT_NEAR(durationOf(dir.file("good.mp4")), 1.0, 0.1);
 }
 
 } // namespace

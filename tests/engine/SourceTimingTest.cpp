@@ -97,13 +97,34 @@ TEST_F(SourceTimingTest, BrokenTimestampsGiveTheStreamsOfTheCommandLineTool) {
   const std::string slow =
       clip("slow.mkv", "testsrc2=size=160x120:rate=1", "", {"-frames:v", "2", "-c:v", "mpeg4"});
 
+  // sound and picture begin 0.6 s after a data stream that is not converted
+  const std::string blob = dir.write("blob.bin", std::string(2000, 'x'));
+  const std::string late = dir.file("late.ts");
+  ASSERT_EQ(runFfmpeg({"-f",         "data",
+                       "-i",         blob,
+                       "-itsoffset", "0.6",
+                       "-f",         "lavfi",
+                       "-i",         "testsrc2=size=160x120:rate=25:duration=1",
+                       "-itsoffset", "0.6",
+                       "-f",         "lavfi",
+                       "-i",         "sine=duration=1",
+                       "-map",       "1:v",
+                       "-map",       "2:a",
+                       "-map",       "0:d",
+                       "-c:v",       "mpeg2video",
+                       "-c:a",       "mp2",
+                       "-c:d",       "copy",
+                       late})
+                .exitCode,
+            0);
+
   const struct {
     std::string input, options;
     double video, audio; // the command-line tool's lengths, -1 without the stream
   } cases[] = {
       {joined, kMobile, 4.13, 4.03}, {fallback, kMobile, 3.73, 3.63},
       {untimed, kMobile, 0.93, -1},  {slow, " -r 15 -c:v libx264", 2.0, -1},
-      {slow, kMobile, 1.07, -1},
+      {slow, kMobile, 1.07, -1},     {late, kMobile, 1.13, 1.02},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.input + c.options);

@@ -124,19 +124,20 @@ TEST_F(TaskControlTest, ThreeTasksConvertInListOrderAndEachLeavesTheList) {
   EXPECT_TRUE(partialFiles().empty());
 }
 
-TEST_F(TaskControlTest, FailedSetupIsSkippedKeepsItsErrorAndIsQueuedAgain) {
+TEST_F(TaskControlTest, ASourceUnreadableWhenItsTurnComesFailsAloneAndIsQueuedAgain) {
   addTask(clip("one.mp4"));
   std::string broken = dir.write("broken.mp4", "this is not a video");
   addTask(broken);
   addTask(clip("three.mp4"));
   control->StartConversion();
-  EXPECT_EQ(list.Task(1).Queued, 0);
-  EXPECT_EQ(list.Task(1).EngineIndex, -1);
-  EXPECT_EQ(list.Task(2).EngineIndex, 1);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(list.Task(i).EngineIndex, i);
   ASSERT_TRUE(runBatch());
   ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Task(0).Source.FileName, broken);
   EXPECT_EQ(list.Task(0).ErrorText.rfind("***File open error: ", 0), 0u) << list.Task(0).ErrorText;
   EXPECT_EQ(outputs.count(), 2u);
+  EXPECT_TRUE(partialFiles().empty());
 
   // Mended in the meantime: the next start queues it again and converts it.
   ASSERT_TRUE(test::makeClip(broken, 1));
@@ -147,12 +148,54 @@ TEST_F(TaskControlTest, FailedSetupIsSkippedKeepsItsErrorAndIsQueuedAgain) {
   EXPECT_EQ(outputs.count(), 3u);
 }
 
-TEST_F(TaskControlTest, LastTaskFailingAloneShowsItsError) {
-  addTask(dir.write("text.mp4", "plain text"));
+// The output is created only when the task starts: a folder that cannot take it fails the task
+// then, naming the file the user would get rather than the hidden one written first.
+TEST_F(TaskControlTest, AnOutputThatCannotBeCreatedNamesTheOutputFile) {
+  settings.OutPath = "/proc/";
+  addTask(clip("one.mp4"));
   control->StartConversion();
-  EXPECT_FALSE(control->Busy);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("***File open error: ", 0), 0u);
+  ASSERT_TRUE(runBatch());
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Task(0).ErrorText,
+            "***Cannot do convert, error: /proc/one_(new).mp4: No such file or directory");
+}
+
+// What a process holds open right now that is one of the given files.
+int openedAmong(const std::set<std::string> &files) {
+  int opened = 0;
+  for (const auto &entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(entry.path(), ec);
+    opened += !ec && files.count(target.string()) ? 1 : 0;
+  }
+  return opened;
+}
+
+// A long list waits without resources: only the converting task has its source open and its
+// partial file on disk, whatever the length of the batch.
+TEST_F(TaskControlTest, WaitingTasksHoldNoFileOpenAndWriteNothing) {
+  std::set<std::string> sources;
+  for (int i = 0; i < 6; ++i) {
+    sources.insert(clip("in" + std::to_string(i) + ".mp4", 1, "64x48"));
+    addTask(*sources.rbegin());
+  }
+  Watcher watcher(list);
+  int mostSourcesOpen = 0, mostPartialFiles = 0, reports = 0;
+  watcher.onChange = [&](int index) {
+    if (list.Task(index).Status != tsConverting)
+      return;
+    ++reports;
+    mostSourcesOpen = std::max(mostSourcesOpen, openedAmong(sources));
+    mostPartialFiles = std::max(mostPartialFiles, int(partialFiles().size()));
+  };
+  control->StartConversion();
+  EXPECT_EQ(openedAmong(sources), 0);
+  EXPECT_TRUE(partialFiles().empty()) << "set up, not yet started";
+  ASSERT_TRUE(runBatch());
+  EXPECT_EQ(outputs.count(), 6u);
+  ASSERT_GT(reports, 0);
+  EXPECT_LE(mostSourcesOpen, 1);
+  EXPECT_EQ(mostPartialFiles, 1);
 }
 
 TEST_F(TaskControlTest, PauseAndResumeContinueTheSameTask) {

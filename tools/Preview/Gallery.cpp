@@ -1,5 +1,8 @@
 #include "Gallery.h"
 
+#include "GalleryRows.h"
+#include "gallery/ListSkins.h"
+
 #include "Controls/DDUI/DDUIImage.h"
 #include "Controls/DDUI/DDUISkin.h"
 #include "Controls/DDUI/DDUIText.h"
@@ -15,9 +18,12 @@ using namespace ddui;
 
 namespace {
 
-constexpr int kWidth = 1180; // the window, logical pixels
-constexpr int kTop = 92;     // below the skin's header band
-constexpr int kMargin = 20;  // around and between sections
+constexpr int kWidth = 1240;    // the window, logical pixels
+constexpr int kMaxHeight = 760; // with its place at (20, 20), inside a 1280x800 screen
+constexpr int kTop = 92;        // below the skin's header band
+constexpr int kFooter = 111;    // the skin's footer band
+constexpr int kMargin = 20;     // around and between sections
+constexpr int kBarWidth = 14;
 constexpr int kTitleHeight = 22;
 constexpr std::uint32_t kCard = 0xFFFFFFFF;
 constexpr std::uint32_t kCardEdge = 0xFFDCE4EE;
@@ -32,13 +38,18 @@ class SectionCard : public TDduiParentControl {
 public:
   using TDduiParentControl::TDduiParentControl;
   std::string Title;
+  std::function<void(int delta)> OnWheel;
+  bool MouseWheel(int delta, TShiftState, int, int) override {
+    if (OnWheel)
+      OnWheel(delta);
+    return bool(OnWheel);
+  }
   void DrawTo(TDduiSurface &surface) override {
     const TRect r = CachedRect();
     FillSurfaceRect(surface, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kCard);
-    for (const TRect &edge : {TRect{r.left, r.top, r.right, r.top + 1},
-                              TRect{r.left, r.bottom - 1, r.right, r.bottom},
-                              TRect{r.left, r.top, r.left + 1, r.bottom},
-                              TRect{r.right - 1, r.top, r.right, r.bottom}})
+    for (const TRect &edge :
+         {TRect{r.left, r.top, r.right, r.top + 1}, TRect{r.left, r.bottom - 1, r.right, r.bottom},
+          TRect{r.left, r.top, r.left + 1, r.bottom}, TRect{r.right - 1, r.top, r.right, r.bottom}})
       FillSurfaceRect(surface, edge, kCardEdge);
     TDduiFont font;
     font.bold = true;
@@ -105,7 +116,7 @@ void GalleryContext::RunAfterShow() {
   afterShow_.clear();
 }
 
-Gallery MakeGallery(const std::string &skinDir, std::string &error) {
+Gallery MakeGallery(const std::string &skinDir, GalleryFit fit, std::string &error) {
   Gallery gallery;
   gallery.Form = app::MakeMainFrame(skinDir, error);
   if (!gallery.Form)
@@ -113,36 +124,40 @@ Gallery MakeGallery(const std::string &skinDir, std::string &error) {
   TDDUIForm &form = *gallery.Form;
   form.SetCaption("Tarvo Video Converter: controls");
   gallery.Context = std::make_unique<GalleryContext>(form, skinDir);
-  // Sections flow left to right in rows as wide as the window.
-  int x = kMargin, y = kTop, rowHeight = 0;
+  std::vector<TSize> sizes;
+  std::vector<SectionCard *> cards;
   for (const GallerySection *section : GallerySections()) {
-    const int w = section->Size.width + 2, h = section->Size.height + kTitleHeight + 2;
-    if (x > kMargin && x + w > kWidth - kMargin) {
-      x = kMargin;
-      y += rowHeight + kMargin;
-      rowHeight = 0;
-    }
     auto *card = new SectionCard(&form);
     card->Title = section->Title;
     card->Name = "Section " + section->Title;
-    card->SetBounds(x, y, w, h);
+    card->SetBounds(0, 0, section->Size.width + 2, section->Size.height + kTitleHeight + 2);
     auto *area = new TDduiParentControl(card);
     area->SetBounds(1, kTitleHeight + 1, section->Size.width, section->Size.height);
     section->Builder(*gallery.Context, area);
-    x += w + kMargin;
-    rowHeight = std::max(rowHeight, h);
+    sizes.push_back({card->Width(), card->Height()});
+    cards.push_back(card);
   }
-  // The skin's footer band (the bottom 111 pixels) stays below the last row.
-  const int height = std::max(561, y + rowHeight + kMargin + 111);
+  const int barLeft = kWidth - kMargin - kBarWidth;
+  GalleryRows rows = FlowIntoRows(sizes, barLeft - kMargin - kMargin, kMargin);
+  const int wholeHeight = kTop + rows.Height() + kMargin + kFooter;
+  const int height =
+      std::max(561, fit == GalleryFit::Screen ? std::min(kMaxHeight, wholeHeight) : wholeHeight);
   form.Constraints = {kWidth, height, 0, 0};
   form.SetBounds(20, 20, kWidth, height);
+  const TRect band{kMargin, kTop, barLeft - kMargin, height - kFooter - kMargin};
+  gallery.Scroll = std::make_unique<GalleryScroll>(
+      form, std::vector<TDduiControl *>(cards.begin(), cards.end()), std::move(rows), band,
+      TRect{barLeft, band.top, barLeft + kBarWidth, band.bottom}, ScrollBarSkin(*gallery.Context));
+  for (SectionCard *card : cards)
+    card->OnWheel = [scroll = gallery.Scroll.get()](int delta) { scroll->WheelStep(delta); };
   return gallery;
 }
 
 void ShowGallery(Gallery &gallery) {
   gallery.Form->Show();
+  gallery.Scroll->Unroll();
   gallery.Context->RunAfterShow();
-  gallery.Form->RedrawAll();
+  gallery.Scroll->ScrollTo(0);
 }
 
 } // namespace tarvo::preview

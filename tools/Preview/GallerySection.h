@@ -8,8 +8,8 @@
 //         ...
 //       }};
 //
-// Sections are laid out by order, left to right, in rows; a section's area has the logical
-// size it asks for, under its title.
+// Sections are laid out by order, left to right, in rows that scroll; a section's area has the
+// logical size it asks for, under its title.
 
 #include "Controls/DDUI/DDUIForm.h"
 

@@ -7,6 +7,7 @@
 //
 // --gallery shows every control of the toolkit in its states instead of a window design.
 // --snapshot renders the window's face to FILE and exits; it needs no display.
+// With --gallery the snapshot holds every row of sections, not only those a screen shows.
 // --hover BUTTON (BtnClose, BtnMax, BtnMin, BtnMenu, DemoButton) shows that control hovered.
 // --focus CONTROL (DemoEdit, DemoCombo) focuses it: the edit shows a selection, the combo box
 // opens its list.
@@ -131,7 +132,9 @@ int main(int argc, char **argv) {
   preview::Gallery gallery;
   std::unique_ptr<ddui::TDDUIForm> window;
   if (options.gallery)
-    gallery = preview::MakeGallery(options.skins, error);
+    gallery = preview::MakeGallery(
+        options.skins,
+        options.snapshot.empty() ? preview::GalleryFit::Screen : preview::GalleryFit::Whole, error);
   else
     window = preview::MakePreviewWindow(options.kind, options.skins, error);
   ddui::TDDUIForm *form = options.gallery ? gallery.Form.get() : window.get();

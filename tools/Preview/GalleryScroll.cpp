@@ -1,0 +1,55 @@
+#include "GalleryScroll.h"
+
+namespace tarvo::preview {
+
+using namespace ddui;
+
+GalleryScroll::GalleryScroll(TDDUIForm &form, std::vector<TDduiControl *> cards, GalleryRows rows,
+                             TRect band, TRect bar, const TDDUIScrollBarRes &skin)
+    : form_(form), cards_(std::move(cards)), rows_(std::move(rows)), band_(band),
+      bar_(new TDDUIScrollBar(&form)) {
+  bar_->Name = "Gallery scroll bar";
+  bar_->SetScrollRes(skin);
+  bar_->SetBounds(bar.left, bar.top, bar.width(), bar.height());
+  const int rowCount = int(rows_.RowTops.size());
+  const int lastTop = rows_.LastTopRow(band_.height());
+  // Positions are top rows; the page is the rows the last position shows.
+  bar_->SetRange(0, std::max(0, rowCount - 1), rowCount - lastTop);
+  bar_->SetVisible(lastTop > 0);
+  bar_->OnScroll = [this](TDDUIScrollBar *, int &topRow) {
+    Place(topRow, false);
+    form_.RedrawAll();
+  };
+  Place(0, false);
+}
+
+void GalleryScroll::Unroll() {
+  Place(0, true);
+}
+
+void GalleryScroll::ScrollTo(int topRow) {
+  bar_->SetPosition(topRow);
+  Place(bar_->Position(), false);
+  form_.RedrawAll();
+}
+
+void GalleryScroll::Place(int topRow, bool unrolled) {
+  if (rows_.RowTops.empty())
+    return;
+  if (form_.FocusedControl())
+    awayFocus_ = form_.FocusedControl();
+  // One redraw after every card has moved, not one per card.
+  form_.SetGlobalLock(true);
+  const int offset = rows_.RowTops[topRow];
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    TDduiControl &card = *cards_[i];
+    card.SetBounds(band_.left + rows_.Places[i].x, band_.top + rows_.Places[i].y - offset,
+                   card.Width(), card.Height());
+    card.SetVisible(unrolled || rows_.Shows(int(i), topRow, band_.height()));
+  }
+  form_.SetGlobalLock(false);
+  if (awayFocus_ && awayFocus_->ShowingOnTop() && awayFocus_->EnabledOnTop())
+    form_.SetFocusedControl(awayFocus_);
+}
+
+} // namespace tarvo::preview
