@@ -10,7 +10,14 @@
 #include <malloc.h>
 #include <mutex>
 #include <sys/resource.h>
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARVO_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARVO_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef TARVO_SANITIZER_ALLOCATOR
 // from the sanitizer's run-time library
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -34,7 +41,7 @@ double processCpuSeconds() {
 // Bytes the process has allocated from the heap right now, in every arena and mapping (the
 // sanitizer's allocator, which replaces the C library's, when built with it).
 std::size_t heapInUse() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TARVO_SANITIZER_ALLOCATOR
   return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 info = mallinfo2();
