@@ -39,31 +39,35 @@ bool TDialogSkins::Load(const std::string &dir, std::string &error) {
   return LoadListScrollBar(ListBar, dir, scale, error);
 }
 
-bool LoadListScrollBar(TDDUIScrollBarRes &bar, const std::string &dir, double scale,
-                       std::string &error) {
-  if (!LoadSkin(bar.ImgBack, dir, "scrollbar_back", scale, &error) ||
-      !LoadSkin(bar.ImgSlider, dir, "scrollbar_slider", scale, &error))
+namespace {
+
+// A list's bar is a track (normal, disabled) and a thumb (normal, hovered, dragged, disabled),
+// without arrow buttons; the two directions differ only in their pictures and where they split.
+bool LoadBareListBar(TDDUIScrollBarRes &bar, const std::string &dir, double scale,
+                     std::string &error, const char *back, const char *slider, TDduiPadding split) {
+  if (!LoadSkin(bar.ImgBack, dir, back, scale, &error) ||
+      !LoadSkin(bar.ImgSlider, dir, slider, scale, &error))
     return false;
-  // Track (normal, disabled) and thumb (normal, hovered, dragged, disabled), no arrow buttons.
   bar.BackStateCount = 2;
-  bar.BackSplit = {0, 6, 0, 24};
+  bar.BackSplit = split;
   bar.SliderStateCount = 4;
-  bar.SliderSplit = {0, 6, 0, 24};
+  bar.SliderSplit = split;
   bar.ShowButton = false;
   return true;
 }
 
+} // namespace
+
+bool LoadListScrollBar(TDDUIScrollBarRes &bar, const std::string &dir, double scale,
+                       std::string &error) {
+  return LoadBareListBar(bar, dir, scale, error, "scrollbar_back", "scrollbar_slider",
+                         {0, 6, 0, 24});
+}
+
 bool LoadListHorScrollBar(TDDUIScrollBarRes &bar, const std::string &dir, double scale,
                           std::string &error) {
-  if (!LoadSkin(bar.ImgBack, dir, "scrollbar_hback", scale, &error) ||
-      !LoadSkin(bar.ImgSlider, dir, "scrollbar_hslider", scale, &error))
-    return false;
-  bar.BackStateCount = 2;
-  bar.BackSplit = {6, 0, 24, 0};
-  bar.SliderStateCount = 4;
-  bar.SliderSplit = {6, 0, 24, 0};
-  bar.ShowButton = false;
-  return true;
+  return LoadBareListBar(bar, dir, scale, error, "scrollbar_hback", "scrollbar_hslider",
+                         {6, 0, 24, 0});
 }
 
 TDduiFont DialogFont(TColor colour) {

@@ -9,32 +9,30 @@
 
 namespace tarvo::preview {
 
-inline ddui::TDDUIScrollBarRes ScrollBarSkin(GalleryContext &ctx) {
+// The two directions differ only in their pictures and where they split.
+inline ddui::TDDUIScrollBarRes BarSkin(GalleryContext &ctx, const char *back, const char *slider,
+                                       const char *lt, const char *rb, ddui::TDduiPadding split) {
   ddui::TDDUIScrollBarRes bar;
-  bar.ImgBack = ctx.Skin("scrollbar_back");
+  bar.ImgBack = ctx.Skin(back);
   bar.BackStateCount = 2;
-  bar.BackSplit = {0, 6, 0, 24};
-  bar.ImgSlider = ctx.Skin("scrollbar_slider");
+  bar.BackSplit = split;
+  bar.ImgSlider = ctx.Skin(slider);
   bar.SliderStateCount = 4;
-  bar.SliderSplit = {0, 6, 0, 24};
-  bar.ImgBtnLT = ctx.Skin("scrollbar_up");
-  bar.ImgBtnRB = ctx.Skin("scrollbar_down");
+  bar.SliderSplit = split;
+  bar.ImgBtnLT = ctx.Skin(lt);
+  bar.ImgBtnRB = ctx.Skin(rb);
   bar.BtnStateCount = 4;
   return bar;
 }
 
+inline ddui::TDDUIScrollBarRes ScrollBarSkin(GalleryContext &ctx) {
+  return BarSkin(ctx, "scrollbar_back", "scrollbar_slider", "scrollbar_up", "scrollbar_down",
+                 {0, 6, 0, 24});
+}
+
 inline ddui::TDDUIScrollBarRes HorScrollBarSkin(GalleryContext &ctx) {
-  ddui::TDDUIScrollBarRes bar;
-  bar.ImgBack = ctx.Skin("scrollbar_hback");
-  bar.BackStateCount = 2;
-  bar.BackSplit = {6, 0, 24, 0};
-  bar.ImgSlider = ctx.Skin("scrollbar_hslider");
-  bar.SliderStateCount = 4;
-  bar.SliderSplit = {6, 0, 24, 0};
-  bar.ImgBtnLT = ctx.Skin("scrollbar_left");
-  bar.ImgBtnRB = ctx.Skin("scrollbar_right");
-  bar.BtnStateCount = 4;
-  return bar;
+  return BarSkin(ctx, "scrollbar_hback", "scrollbar_hslider", "scrollbar_left", "scrollbar_right",
+                 {6, 0, 24, 0});
 }
 
 inline void SkinList(GalleryContext &ctx, ddui::TDDUIListView &list) {
