@@ -278,8 +278,11 @@ void TDDUIForm::Hide() {
 
 int TDDUIForm::ShowModal() {
   ModalResult = 0;
+  window_->setModal(true);
   Show();
-  return modalLoop_->exec();
+  const int result = modalLoop_->exec();
+  window_->setModal(false);
+  return result;
 }
 
 void TDDUIForm::Close() {

@@ -403,8 +403,12 @@ TEST(FormModal, ShowModalReturnsTheResultWhenClosed) {
     dialog.form.Close();
   });
   closer.start(10, true);
+  bool mainBlocked = false;
+  tarvo::platform::postCall([&] { mainBlocked = main.window().isBlocked(); });
   EXPECT_EQ(dialog.form.ShowModal(), 6);
   EXPECT_FALSE(dialog.window().isVisible());
+  EXPECT_TRUE(mainBlocked) << "the other window takes no input while the dialog waits";
+  EXPECT_FALSE(main.window().isBlocked());
 }
 
 TEST(FormModal, EscapeClosesADialogAsItsCloseButtonDoesAndOnlyADialog) {
