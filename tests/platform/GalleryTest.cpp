@@ -167,16 +167,20 @@ TEST_F(GalleryWindow, TheFocusedEditHasTheKeyboardOnlyWhileInView) {
     if (card->Name == "Section Edit boxes")
       edits = card;
   ASSERT_NE(edits, nullptr);
+  // Scrolled by the bar's arrow, which takes the keyboard while pressed.
   int inView = 0;
-  for (int row = 0; row <= Bar().LastPosition(); ++row) {
-    gallery.Scroll->ScrollTo(row);
+  for (int step = 0; step < 20; ++step) {
     auto *focused = dynamic_cast<ddui::TDDUIEdit *>(gallery.Form->FocusedControl());
     if (edits->Visible()) {
       ++inView;
-      EXPECT_NE(focused, nullptr) << "row " << row;
+      ASSERT_NE(focused, nullptr) << "row " << Bar().Position();
+      EXPECT_FALSE(focused->SelText().empty()) << "row " << Bar().Position();
     } else {
-      EXPECT_EQ(focused, nullptr) << "row " << row;
+      EXPECT_EQ(focused, nullptr) << "row " << Bar().Position();
     }
+    if (Bar().Position() == Bar().LastPosition())
+      break;
+    ClickDownArrow();
   }
   EXPECT_GT(inView, 0);
 }

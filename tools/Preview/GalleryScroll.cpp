@@ -39,7 +39,8 @@ void GalleryScroll::ScrollTo(int topRow) {
 void GalleryScroll::Place(int topRow) {
   if (rows_.RowTops.empty())
     return;
-  if (form_.FocusedControl())
+  // A press on the bar takes the keyboard only to scroll by the wheel.
+  if (form_.FocusedControl() && form_.FocusedControl() != bar_)
     awayFocus_ = form_.FocusedControl();
   // One redraw after every card has moved, not one per card.
   form_.SetGlobalLock(true);

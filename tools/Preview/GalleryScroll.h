@@ -37,8 +37,8 @@ private:
   GalleryRows rows_;
   ddui::TRect band_;
   ddui::TDDUIScrollBar *bar_; // a child of the form
-  // The control that had the keyboard when its card was scrolled out; it takes the keyboard
-  // again when its card is back in view.
+  // The control that had the keyboard last, the bar aside; it takes the keyboard again when its
+  // card is back in view.
   ddui::TDduiControl *awayFocus_ = nullptr;
 };
 
