@@ -52,9 +52,10 @@ protected:
     ASSERT_EQ(input_.open(path, "", &options, AV_NOPTS_VALUE, {}, error), 0) << error;
     ff::av_dict_free(&options);
     ASSERT_EQ(decoder_.open(input_.context()->streams[0], error), 0) << error;
-    for (AVPacket *packet = ff::av_packet_alloc(); input_.read(packet) >= 0;
-         packet = ff::av_packet_alloc())
+    AVPacket *packet = ff::av_packet_alloc();
+    for (; input_.read(packet) >= 0; packet = ff::av_packet_alloc())
       packets_.push_back(packet);
+    ff::av_packet_free(&packet);
     ASSERT_EQ(packets_.size(), 20u);
   }
 
