@@ -331,6 +331,18 @@ void Window::activate() {
 bool Window::isActive() const {
   return impl_->isActiveWindow();
 }
+void Window::setModal(bool on) {
+  const bool visible = impl_->isVisible();
+  if (visible)
+    impl_->hide(); // modality takes effect at show
+  impl_->setWindowModality(on ? Qt::ApplicationModal : Qt::NonModal);
+  if (visible)
+    impl_->show();
+}
+bool Window::isBlocked() const {
+  const QWindow *modal = QGuiApplication::modalWindow();
+  return modal && modal != impl_->windowHandle();
+}
 void Window::setTitle(const std::string &title) {
   impl_->setWindowTitle(toQString(title));
 }

@@ -99,6 +99,9 @@ public:
   void activate();
   // The window has the keyboard: the user is looking at it.
   bool isActive() const;
+  // While a modal window shows, the program's other windows take no input.
+  void setModal(bool on);
+  bool isBlocked() const;
   void setKeepOnTop(bool on);
   // Makes the window a drop-down of owner: above it, outside the desktop's window management,
   // and never taking the focus, so that keys stay with the owner.

@@ -5,8 +5,9 @@ with the same option string, and prints one line per file with both outcomes, th
 
     compare_media.py [--tarvo PATH] [--work DIR] [--timeout S] [FILE or FOLDER ...]
 
-Without files it takes every file of ../shared/media (beside the repository). The exit status is 0
-when the comparison ran, whatever it found; 2 when it could not run.
+Without files it takes every file of $TARVO_SHARED_MEDIA or, when that is not set, of
+shared/media beside the repository (beside its main checkout, also when run from a worktree of
+it). The exit status is 0 when the comparison ran, whatever it found; 2 when it could not run.
 """
 
 import argparse
@@ -18,7 +19,6 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_MEDIA = os.path.join(ROOT, "..", "shared", "media")
 DEFAULT_TARVO = os.path.join(ROOT, "build", "TarvoVideoConverter", "tarvo-convert")
 
 # Two outputs agree when their lengths differ by less than this (seconds, or this share of the
@@ -30,6 +30,22 @@ SHARE_APART = 0.02
 # tarvo-convert keeps its settings and its list of converted files here, not in the user's
 # folders: set by compare().
 ENVIRONMENT = dict(os.environ)
+
+
+def main_checkout():
+    """The repository's main checkout: this one, or the one whose worktree this is."""
+    try:
+        common = subprocess.run(["git", "-C", ROOT, "rev-parse", "--path-format=absolute",
+                                 "--git-common-dir"], capture_output=True, text=True,
+                                check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return ROOT
+    return os.path.dirname(common) if os.path.basename(common) == ".git" else ROOT
+
+
+def default_media():
+    return os.environ.get("TARVO_SHARED_MEDIA") or os.path.join(
+        os.path.dirname(main_checkout()), "shared", "media")
 
 
 def run(argv, timeout):
@@ -194,11 +210,12 @@ def compare(tarvo, sources, work, timeout):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("paths", nargs="*", default=[DEFAULT_MEDIA])
+    parser.add_argument("paths", nargs="*")
     parser.add_argument("--tarvo", default=DEFAULT_TARVO, help="the tarvo-convert to run")
     parser.add_argument("--work", help="folder for the outputs (default: a temporary one)")
     parser.add_argument("--timeout", type=int, default=300, help="seconds per conversion")
     args = parser.parse_args()
+    args.paths = args.paths or [default_media()]
     if not os.access(args.tarvo, os.X_OK):
         sys.stderr.write("compare_media: no tarvo-convert at %s\n" % args.tarvo)
         return 2

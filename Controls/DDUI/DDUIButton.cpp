@@ -49,7 +49,7 @@ void TDDUIButton::Prepare() {
   if (preparing_)
     return;
   preparing_ = true;
-  face_.Prepare(imgBtn_, BtnStateCount, BtnSplit, {Width(), Height()}, DeviceScale());
+  face_.Prepare(imgBtn_, BtnStateCount, BtnSplit, {Width(), Height()}, DeviceScale(), AutoSize);
   if (AutoSize && face_.Has(0)) {
     const TSize size = face_.NormalSize();
     SetBounds(Left(), Top(), size.width, size.height);

@@ -6,14 +6,15 @@ namespace tarvo::ddui {
 
 namespace {
 const TPngImage kNoFrame;
-constexpr std::uint32_t kFocusColour = 0xFF2F74C0;
 } // namespace
 
 void TButtonFace::Prepare(const TPngImage &strip, int count, const TDduiPadding &split, TSize size,
-                          double scale) {
+                          double scale, bool autoSize) {
   frames_.clear();
   if (strip.Empty() || count <= 0)
     return;
+  if (autoSize && !split.VerValid())
+    size.height = LogicalSize(CutStateFrame(strip, count, 0)).height;
   for (int i = 0; i < count; ++i)
     frames_.push_back(PrepareFrame(strip, count, i, split, size, scale));
 }

@@ -15,8 +15,10 @@ namespace tarvo::ddui {
 // Made again whenever the skin, the size or the density changes; drawing only picks one.
 class TButtonFace {
 public:
+  // With autoSize the control takes the normal picture's size next, so frames that the split
+  // cuts only across keep the strip's height instead of fitting the control's.
   void Prepare(const TPngImage &strip, int count, const TDduiPadding &split, TSize size,
-               double scale);
+               double scale, bool autoSize);
   void Clear() { frames_.clear(); }
   // Frame i, or an empty picture when the strip has no such frame.
   const TPngImage &Frame(int i) const;
@@ -42,7 +44,8 @@ private:
 };
 
 // The keyboard focus drawn over a control whose skin has no focus frame: a rounded accent
-// outline just inside the rectangle.
+// outline just inside the rectangle, in this colour.
+inline constexpr std::uint32_t kFocusColour = 0xFF2F74C0;
 void DrawFocusRing(TDduiSurface &surface, const TRect &rect);
 
 } // namespace tarvo::ddui

@@ -36,7 +36,7 @@ void TDDUICheckBox::Prepare() {
   // The box keeps its own size: no split.
   const TPngImage &strip = radioItem_ ? imgRadio_ : imgCheck_;
   const TSize frame = LogicalSize(CutStateFrame(strip, CheckStateCount, 0));
-  face_.Prepare(strip, CheckStateCount, {}, frame, DeviceScale());
+  face_.Prepare(strip, CheckStateCount, {}, frame, DeviceScale(), false);
 }
 
 void TDDUICheckBox::SetChecked(bool checked) {

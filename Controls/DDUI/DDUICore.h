@@ -142,6 +142,9 @@ public:
   // Text an input method is composing, shown at the caret; empty when the composition ends.
   virtual void InputMethodPreedit(const std::string & /*text*/) {}
   virtual void FocusChanged(bool /*focused*/) {}
+  // The focus came by Tab, or Shift+Tab when backwards: a control with stops of its own (a
+  // list's entries with buttons) starts at its first, or its last, one.
+  virtual void TabbedIn(bool /*backwards*/) {}
   virtual bool CanFocus() const { return TabStop && ShowingOnTop() && EnabledOnTop(); }
   // Drags over the control (and over children that have none of their own) go to its sink.
   TDropSink *DropSink() const { return dropSink_; }

@@ -1,4 +1,5 @@
 #include "DDUIForm.h"
+#include "DDUIFocusOrder.h"
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
 #include "DDUISkin.h"
@@ -278,8 +279,11 @@ void TDDUIForm::Hide() {
 
 int TDDUIForm::ShowModal() {
   ModalResult = 0;
+  window_->setModal(true);
   Show();
-  return modalLoop_->exec();
+  const int result = modalLoop_->exec();
+  window_->setModal(false);
+  return result;
 }
 
 void TDDUIForm::Close() {
@@ -950,21 +954,6 @@ void TDDUIForm::SetCaptureControl(TDduiControl *control) {
 
 namespace {
 
-// Siblings in focus order: those with a TabOrder first, by it; the rest in reading order.
-std::vector<TDduiControl *> FocusOrder(const TDduiControl *parent) {
-  std::vector<TDduiControl *> children = parent->Children();
-  std::stable_sort(children.begin(), children.end(),
-                   [](const TDduiControl *a, const TDduiControl *b) {
-                     const bool ordered = a->TabOrder >= 0;
-                     if (ordered != (b->TabOrder >= 0))
-                       return ordered;
-                     if (ordered)
-                       return a->TabOrder < b->TabOrder;
-                     return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
-                   });
-  return children;
-}
-
 void CollectFocusable(const TDduiControl *control, std::vector<TDduiControl *> &out) {
   for (TDduiControl *child : FocusOrder(control)) {
     if (child->CanFocus())
@@ -990,6 +979,7 @@ void TDDUIForm::FocusNext(bool backwards) {
       it == order.end() ? (backwards ? 0 : order.size() - 1) : std::size_t(it - order.begin());
   index = backwards ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
   SetFocusedControl(order[index]);
+  order[index]->TabbedIn(backwards);
 }
 
 // --- file drags -----------------------------------------------------------------------------

@@ -51,6 +51,22 @@ TPngImage Resample(const TPngImage &png, int width, int height) {
   return out;
 }
 
+// The picture brought to a height by its top and bottom halves: the middle rows are left out or
+// the middle row repeated, so both edges and their corners stay whole.
+TPngImage FitHeight(const TPngImage &png, int height) {
+  if (png.Empty() || height <= 0 || png.Height() == height)
+    return png;
+  TPngImage out(png.Width(), height);
+  out.SetScale(png.Scale());
+  const int middle = png.Height() / 2;
+  for (int y = 0; y < height; ++y) {
+    const int from =
+        y < height / 2 ? std::min(y, middle) : std::max(png.Height() - (height - y), middle);
+    std::copy(png.Pixel(0, from), png.Pixel(0, from) + 4 * png.Width(), out.Pixel(0, y));
+  }
+  return out;
+}
+
 bool FileLoads(TPngImage &png, const std::string &path, double scale) {
   if (!png.LoadFromFile(path))
     return false;
@@ -117,7 +133,7 @@ TPngImage PrepareImage(const TPngImage &png, const TDduiPadding &split, TSize lo
     return TilePng9(w, h, pieces);
   }
   if (split.HorValid())
-    return TilePng3Hor(dense, l, r, 255, clNone, w);
+    return FitHeight(TilePng3Hor(dense, l, r, 255, clNone, w), h);
   return dense;
 }
 

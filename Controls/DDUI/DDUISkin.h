@@ -35,9 +35,10 @@ TSize LogicalSize(const TPngImage &png);
 TPngImage MatchScale(const TPngImage &png, double scale);
 
 // A state picture for a control: frame index of a strip of count frames, at the surface's
-// density, composed to the control's logical size by the split (nine ways when valid in both
-// directions, three ways across when only horizontally valid, unchanged otherwise). The split is
-// in logical pixels of the frame.
+// density, composed to the control's logical size by the split: nine ways when valid in both
+// directions; three ways across when only horizontally valid, the height then fitted by the
+// frame's top and bottom halves so that both edges show; unchanged otherwise. The split is in
+// logical pixels of the frame.
 TPngImage PrepareFrame(const TPngImage &strip, int count, int index, const TDduiPadding &split,
                        TSize logicalSize, double scale);
 

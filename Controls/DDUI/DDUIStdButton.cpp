@@ -35,7 +35,7 @@ void TDDUIStdButton::Prepare() {
   if (preparing_)
     return;
   preparing_ = true;
-  face_.Prepare(imgBtn_, BtnStateCount, BtnSplit, {Width(), Height()}, DeviceScale());
+  face_.Prepare(imgBtn_, BtnStateCount, BtnSplit, {Width(), Height()}, DeviceScale(), AutoSizeFix);
   if (AutoSizeFix && face_.Has(0)) {
     const TSize size = face_.NormalSize();
     SetBounds(Left(), Top(), size.width, size.height);

@@ -61,6 +61,7 @@ int TCustomFFmpeg::AddInput(const std::string &fileName) {
   lastAsFormatOption(options.FrameRates, "framerate", &formatOptions);
   lastAsFormatOption(options.FrameSizes, "video_size", &formatOptions);
   lastAsFormatOption(options.FramePixFmts, "pixel_format", &formatOptions);
+  input->tsOffsetUs = options.InputTsOffset;
   std::string error;
   const int64_t start = options.StartTime == kOptNoTime ? AV_NOPTS_VALUE : options.StartTime;
   const int ret =

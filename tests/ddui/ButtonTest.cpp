@@ -108,6 +108,14 @@ TEST(Button, AutoSizeTakesTheFrameSizeAndASplitTilesToTheControl) {
   fixed->SetImgBtn(StripOf(3, 40, 20));
   EXPECT_EQ(fixed->Width(), 40);
   EXPECT_EQ(fixed->Height(), 20);
+  // Cut only across, the frame keeps the strip's height, and so does the auto-sized button.
+  auto *across = new TDDUIButton(&f.form);
+  across->BtnStateCount = 3;
+  across->BtnSplit = {4, 0, 36, 0};
+  across->SetBounds(200, 100, 90, 30);
+  across->SetImgBtn(StripOf(3, 40, 20));
+  EXPECT_EQ(across->Width(), 90);
+  EXPECT_EQ(across->Height(), 20);
   // A bordered frame split 4, 4, 36, 16 composed to 120 x 30: the border stays 4 wide.
   auto *split = new TDDUIButton(&f.form);
   split->BtnStateCount = 3;
