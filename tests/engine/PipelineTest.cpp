@@ -510,6 +510,30 @@ TEST_F(PipelineTest, ProgressOutputGetsKeyValueLines) {
   EXPECT_EQ(text.substr(text.size() - 13), "progress=end\n");
 }
 
+// The encoder's frame size and sample aspect ratio are the ones the user's chain gives out, told
+// by the configured graph alone or, with the engine's own filters in it, by a frame.
+TEST_F(PipelineTest, TheFilterChainSetsTheOutputSizeAndAspect) {
+  const std::string input =
+      makeClip(dir, "src.mp4", "testsrc2=size=160x120:rate=10:duration=0.3,setsar=4/3", "",
+               {"-c:v", "libx264"});
+  const struct {
+    const char *chain;
+    const char *expected; // width, height, sample aspect ratio
+  } cases[] = {{"scale=80:60,yadif", "80\n60\n4:3"},
+               {"crop=100:50,setsar=2", "100\n50\n2:1"},
+               {"transpose=1", "120\n160\n3:4"},
+               {"scale=80:60,setsar=3/2,rotate=90", "60\n80\n3:2"}};
+  for (const auto &c : cases) {
+    const std::string output = dir.file("out.mp4");
+    const EventLog log =
+        convert(input, output, std::string(" -an -c:v libx264 -vf \"") + c.chain + "\"");
+    ASSERT_TRUE(log.allDone()) << c.chain;
+    EXPECT_TRUE(log.terminations[0].Finished) << c.chain << log.terminations[0].ExceptionMsg;
+    EXPECT_EQ(probeEntry(output, "stream=width,height,sample_aspect_ratio", "v:0"), c.expected)
+        << c.chain;
+  }
+}
+
 TEST_F(PipelineTest, EngineFiltersRunInsideTheVideoChain) {
   const std::string input =
       makeClip(dir, "black.mp4", "color=c=black:size=64x48:duration=0.4", "", {"-c:v", "libx264"});
