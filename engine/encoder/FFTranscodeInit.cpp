@@ -14,6 +14,13 @@ namespace tarvo {
 
 namespace {
 
+// The chain a video stream's frames go through: turned upright first, then the user's filters.
+std::string videoChain(const StreamSettings &settings) {
+  if (settings.upright.empty())
+    return settings.filters;
+  return settings.filters.empty() ? settings.upright : settings.upright + "," + settings.filters;
+}
+
 bool supportsPixelFormat(const AVCodec *codec, AVPixelFormat format) {
   if (!codec->pix_fmts)
     return true;
@@ -120,7 +127,7 @@ int TCustomFFmpeg::configureVideoEncoder(OutputStream &out, AVCodecContext *enc,
   AVRational sar{0, 1};
   std::string error;
   if (const int ret =
-          FilterChain::probeChainSize(out.settings.filters, par, width, height, sar, error);
+          FilterChain::probeChainSize(videoChain(out.settings), par, width, height, sar, error);
       ret < 0) {
     LastErrorMessage = error;
     return ret;
@@ -305,7 +312,7 @@ void TCustomFFmpeg::setupFilter(OutputStream &out) {
     target.pixelFormat = enc->pix_fmt;
     const InputStream &in = *inputStreams_[out.sources[0]];
     target.frameRate = ff::av_guess_frame_rate(inputs_[in.file]->context(), in.stream, nullptr);
-    chain = out.settings.filters;
+    chain = videoChain(out.settings);
   } else {
     target.sampleRate = enc->sample_rate;
     target.sampleFormat = enc->sample_fmt;

@@ -2,6 +2,7 @@
 
 #include "engine/binding/FFException.h"
 #include "engine/binding/FFUtils.h"
+#include "engine/pipeline/FFUpright.h"
 
 namespace tarvo {
 
@@ -30,7 +31,8 @@ int bestStream(AVFormatContext *file, AVMediaType type) {
   for (unsigned i = 0; i < file->nb_streams; ++i) {
     const AVStream *stream = file->streams[i];
     const AVCodecParameters *par = stream->codecpar;
-    if (par->codec_type != type)
+    // a stream no decoder reads is passed over (the tool takes it and fails)
+    if (par->codec_type != type || !ff::avcodec_find_decoder(par->codec_id))
       continue;
     int64_t score =
         type == AVMEDIA_TYPE_VIDEO ? int64_t{par->width} * par->height : par->ch_layout.nb_channels;
@@ -263,6 +265,7 @@ void TCustomFFmpeg::resolveStreamSettings(OutputStream &out) {
     s.pixelFormat = text(o.FramePixFmts);
     if (Settings().DoDeinterlace)
       s.filters = s.filters.empty() ? "yadif" : "yadif," + s.filters;
+    s.upright = UprightFilters(inputStreams_[out.sources[0]]->stream);
   } else if (out.type == AVMEDIA_TYPE_AUDIO) {
     s.sampleRate = number(o.AudioSampleRates);
     s.channels = number(o.AudioChannels);

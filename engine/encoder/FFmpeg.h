@@ -68,6 +68,7 @@ struct InputStream {
 struct StreamSettings {
   std::string codec; // encoder name, "copy", or empty for the muxer's default
   std::string tag, frameSize, frameRate, aspect, pixelFormat, filters;
+  std::string upright; // video: the filters that turn the source's pictures upright, before filters
   int sampleRate = 0, channels = 0;
   int64_t maxFrames = INT64_MAX; // -frames, -vframes, -aframes
   int pass = 0;

@@ -292,6 +292,42 @@ TEST_F(PipelineTest, WithoutMapTheLargestPictureAndTheMostChannelsAreTaken) {
   }
 }
 
+// The first picture of a file shrunk to 4x4 grey levels: enough to tell which way up it is.
+std::string thumbnail(const std::string &file) {
+  return runProcess({"ffmpeg", "-v", "error", "-i", file, "-frames:v", "1", "-vf", "scale=4:4",
+                     "-f", "rawvideo", "-pix_fmt", "gray", "-"})
+      .output;
+}
+
+// A source whose display matrix turns its pictures comes out upright, turned as the command-line
+// tool turns it, with no rotation left in the output.
+TEST_F(PipelineTest, PicturesTurnedByTheirDisplayMatrixComeOutUpright) {
+  const std::string plain = makeClip(dir, "plain.mp4", "testsrc2=size=160x120:rate=25:duration=1",
+                                     "", {"-c:v", "libx264"});
+  const std::pair<const char *, const char *> cases[] = {
+      {"90", "120\n160"}, {"180", "160\n120"}, {"270", "120\n160"}};
+  for (const auto &[degrees, size] : cases) {
+    SCOPED_TRACE(degrees);
+    const std::string turned = dir.file("turned.mp4");
+    ASSERT_EQ(runFfmpeg({"-i", plain, "-c", "copy", "-metadata:s:v:0",
+                         std::string("rotate=") + degrees, turned})
+                  .exitCode,
+              0);
+    const std::string ours = dir.file("ours.mp4"), theirs = dir.file("theirs.mp4");
+    const EventLog log = convert(turned, ours, " -c:v libx264");
+    ASSERT_TRUE(log.terminations.at(0).Finished) << log.terminations.at(0).ExceptionMsg;
+    ASSERT_EQ(runFfmpeg({"-i", turned, "-c:v", "libx264", theirs}).exitCode, 0);
+    EXPECT_EQ(probeEntry(theirs, "stream=width,height", "v:0"), size);
+    EXPECT_EQ(probeEntry(ours, "stream=width,height", "v:0"), size);
+    EXPECT_EQ(probeEntry(ours, "stream_side_data=rotation", "v:0"), "");
+    const std::string a = thumbnail(ours), b = thumbnail(theirs);
+    ASSERT_EQ(a.size(), 16u);
+    ASSERT_EQ(b.size(), 16u);
+    for (size_t i = 0; i < a.size(); ++i)
+      EXPECT_NEAR(static_cast<uint8_t>(a[i]), static_cast<uint8_t>(b[i]), 12) << "pixel " << i;
+  }
+}
+
 TEST_F(PipelineTest, Mp3OutputHoldsExactlyOneAudioStream) {
   const std::string input = makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1",
                                      "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
