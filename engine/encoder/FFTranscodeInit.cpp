@@ -120,7 +120,7 @@ int TCustomFFmpeg::configureVideoEncoder(OutputStream &out, AVCodecContext *enc,
   AVRational sar{0, 1};
   std::string error;
   if (const int ret =
-          FilterChain::probeChainSize(out.settings.filters, par, width, height, sar, error);
+          FilterChain::probeChainSize(out.settings.filters, source, width, height, sar, error);
       ret < 0) {
     LastErrorMessage = error;
     return ret;
