@@ -1,5 +1,7 @@
 #include "engine/binding/FFUtils.h"
 
+#include "engine/binding/FFApi.h"
+
 #include <unistd.h>
 
 namespace tarvo {
@@ -12,11 +14,6 @@ std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   ff::av_strerror(code, text, sizeof(text)); // unknown codes get "Error number N occurred"
   return text;
-}
-
-AVRational SourceSampleAspect(const AVStream *stream) {
-  return stream->sample_aspect_ratio.num > 0 ? stream->sample_aspect_ratio
-                                             : stream->codecpar->sample_aspect_ratio;
 }
 
 bool HasEncoder(const char *name) {

@@ -3,7 +3,6 @@
 // come from core.
 
 #include "core/Format.h"
-#include "engine/binding/FFApi.h"
 
 #include <cstdint>
 #include <string>
@@ -15,10 +14,6 @@ uint64_t CurrentThreadId();
 
 // FFmpeg's text for an error code ("Invalid data found when processing input").
 std::string ErrorText(int code);
-
-// The shape of a stream's pixels: the container's when it tells one, else the codec's (a
-// Matroska file may carry it for a codec that cannot).
-AVRational SourceSampleAspect(const AVStream *stream);
 
 // Whether the bound libraries hold an encoder of this name; false while they are not bound.
 bool HasEncoder(const char *name);

@@ -1,5 +1,6 @@
 #include "engine/pipeline/FFFilter.h"
 
+#include "engine/binding/FFSampleAspect.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/pipeline/FFFilterChain.h"
 

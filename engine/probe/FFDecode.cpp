@@ -7,6 +7,7 @@
 #include "engine/binding/FFInterrupt.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFLog.h"
+#include "engine/binding/FFSampleAspect.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/pipeline/FFFormatConverter.h"
 
