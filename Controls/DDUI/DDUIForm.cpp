@@ -633,6 +633,9 @@ void TDDUIForm::ComposeChildren() {
     if (auto *windowed = dynamic_cast<TDduiParentControl *>(child);
         windowed && windowed->DrawsOnTopLayer)
       continue; // painted by PaintTopLayer
+    // A hidden control takes the background under it when it is shown.
+    if (!child->Visible())
+      continue;
     child->RebuildBack(true);
     RedrawControl(child, false);
   }
@@ -672,7 +675,7 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
       for (TDduiControl *child : control->Children()) {
         if (!child->Visible())
           continue;
-        child->RebuildBackTree(true);
+        child->RebuildBack(true); // its own children take theirs as it draws them
         if (child->Kind() == TControlKind::ckGraphic || dynamic_cast<TDduiFrameControl *>(child) ||
             dynamic_cast<TDduiParentControl *>(child))
           RedrawControl(child, false);
@@ -696,11 +699,14 @@ void TDDUIForm::ControlChanged(TDduiControl *control) {
 
 void TDDUIForm::ControlVisibilityChanged(TDduiControl *control) {
   ReleaseIfUnreachable(control);
+  // The surface under a control shown is the parent's look now, whatever it was when the
+  // control hid; shown where it cannot be drawn yet, it takes that look at its next draw.
+  if (control->Visible() && !CanRedraw())
+    control->ForgetSnapshot();
   if (!CanRedraw() || !ParentShowing(control))
     return;
   if (control->Visible()) {
-    // The surface under it is the parent's look now, whatever it was when the control hid.
-    control->RebuildBackTree(true);
+    control->RebuildBack(true);
     RedrawControl(control, true);
   } else {
     EraseHidden(control);
