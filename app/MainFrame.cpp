@@ -60,12 +60,14 @@ std::unique_ptr<TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string
   auto form = std::make_unique<TDDUIForm>();
   if (!LoadSkins(*form, skinDir, error))
     return nullptr;
-  const platform::Rect area = platform::workArea();
-  form->SetBounds(area.left + std::max(0, (area.width() - kWidth) / 2),
-                  area.top + std::max(0, (area.height() - kHeight) / 2), kWidth, kHeight);
   form->OutAlphaBox = {6, 6, 6, 6};
   form->FormSplit = {345, 70, 370, 528};
   form->SupportReSize = true;
+  // On a small or dense screen the window shrinks to the work area, as maximised.
+  form->KeepInWorkArea = true;
+  const platform::Rect area = platform::workArea();
+  form->SetBounds(area.left + (area.width() - kWidth) / 2, area.top + (area.height() - kHeight) / 2,
+                  kWidth, kHeight);
   form->CanMoveAny = true;
   form->Constraints = {763, 561, 0, 0};
   TranslateHints(*form);

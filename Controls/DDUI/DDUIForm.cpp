@@ -2,6 +2,7 @@
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
 #include "DDUISkin.h"
+#include "DDUIWindowPlacement.h"
 
 #include "platform/Application.h"
 
@@ -317,6 +318,11 @@ bool TDDUIForm::closeRequested() {
 // --- geometry --------------------------------------------------------------------------------
 
 void TDDUIForm::SetBounds(int left, int top, int width, int height) {
+  if (KeepInWorkArea) {
+    const TRect placed = PlaceInWorkArea(TRect::fromSize(left, top, width, height), OutAlphaBox,
+                                         platform::workArea(), SupportReSize);
+    left = placed.left, top = placed.top, width = placed.width(), height = placed.height();
+  }
   const bool resized = width != Width() || height != Height();
   TDduiParentControl::SetBounds(left, top, width, height);
   SyncWindowGeometry();
