@@ -319,8 +319,10 @@ bool TDDUIForm::closeRequested() {
 
 void TDDUIForm::SetBounds(int left, int top, int width, int height) {
   if (KeepInWorkArea) {
+    const TSize smallest =
+        SupportReSize ? TSize{Constraints.MinWidth, Constraints.MinHeight} : TSize{width, height};
     const TRect placed = PlaceInWorkArea(TRect::fromSize(left, top, width, height), OutAlphaBox,
-                                         platform::workArea(), SupportReSize);
+                                         platform::workArea(), smallest);
     left = placed.left, top = placed.top, width = placed.width(), height = placed.height();
   }
   const bool resized = width != Width() || height != Height();

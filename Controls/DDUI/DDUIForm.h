@@ -98,7 +98,7 @@ public:
   TSizeConstraints Constraints;
   bool ResizeEnabled = true;
   // Bounds the program sets keep the face on the screen's work area (PlaceInWorkArea); a form
-  // with SupportReSize shrinks to it. Set before the first SetBounds.
+  // with SupportReSize shrinks to it down to its minimum Constraints. Set before SetBounds.
   bool KeepInWorkArea = false;
 
   // Setters that act.

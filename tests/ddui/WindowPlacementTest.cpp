@@ -13,28 +13,36 @@ TEST(WindowPlacement, FaceMovesInsideAndALargerOneShrinksOrKeepsItsTopLeft) {
   // A panel takes the top 30 pixels; windows have an 8-pixel shadow band that may leave the area.
   const TRect work{0, 30, 1280, 800};
   const TDduiPadding shadow{8, 8, 8, 8};
+  constexpr TSize kFixed{-1, -1}; // the window's own size
   struct Case {
     const char *what;
     TRect bounds;
-    bool resizable;
+    TSize smallest;
     TRect expected;
   } cases[] = {
-      {"inside stays", {100, 100, 516, 416}, false, {100, 100, 516, 416}},
-      {"over the right and bottom edges", {1000, 700, 1416, 1016}, false, {872, 492, 1288, 808}},
-      {"over the left edge and under the panel", {-50, 0, 366, 316}, false, {-8, 22, 408, 338}},
-      {"fixed, taller: caption at the top", {100, 100, 516, 1016}, false, {100, 22, 516, 938}},
+      {"inside stays", {100, 100, 516, 416}, kFixed, {100, 100, 516, 416}},
+      {"over the right and bottom edges", {1000, 700, 1416, 1016}, kFixed, {872, 492, 1288, 808}},
+      {"over the left edge and under the panel", {-50, 0, 366, 316}, kFixed, {-8, 22, 408, 338}},
+      {"fixed, taller: caption at the top", {100, 100, 516, 1016}, kFixed, {100, 22, 516, 938}},
       {"fixed, larger: caption's corner at the area's",
        {50, 50, 1466, 966},
-       false,
+       kFixed,
        {-8, 22, 1408, 938}},
-      {"resizable, larger: takes the area", {50, 50, 1466, 966}, true, {-8, 22, 1288, 808}},
+      {"resizable, larger: takes the area", {50, 50, 1466, 966}, {0, 0}, {-8, 22, 1288, 808}},
       {"resizable, taller: only the height shrinks",
        {100, 100, 516, 1016},
-       true,
+       {0, 0},
        {100, 22, 516, 808}},
+      {"resizable, but not below its minimum width",
+       {50, 50, 1466, 966},
+       {1316, 616},
+       {-8, 22, 1308, 808}},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(PlaceInWorkArea(c.bounds, shadow, work, c.resizable), c.expected) << c.what;
+  for (const Case &c : cases) {
+    const TSize smallest =
+        c.smallest == kFixed ? TSize{c.bounds.width(), c.bounds.height()} : c.smallest;
+    EXPECT_EQ(PlaceInWorkArea(c.bounds, shadow, work, smallest), c.expected) << c.what;
+  }
 }
 
 namespace {
@@ -42,10 +50,11 @@ namespace {
 // A plain form with a 6-pixel shadow band, placed by the program at the bounds given.
 struct PlacedForm {
   TDDUIForm form;
-  PlacedForm(const TRect &bounds, bool keep, bool resizable) {
+  PlacedForm(const TRect &bounds, bool keep, bool resizable, TSizeConstraints limits = {}) {
     form.OutAlphaBox = {6, 6, 6, 6};
     form.CutPoint = TCutPoint::TcNone;
     form.SupportReSize = resizable;
+    form.Constraints = limits;
     form.KeepInWorkArea = keep;
     form.SetBounds(bounds.left, bounds.top, bounds.width(), bounds.height());
     form.Show();
@@ -84,6 +93,12 @@ TEST(WindowPlacement, WindowLargerThanTheScreenShowsItsCaptionOnIt) {
   PlacedForm resizable(larger, true, true);
   EXPECT_EQ(resizable.face(), work);
   EXPECT_EQ(resizable.form.Surface().Width(), resizable.form.Surface().ToDevice(work.width() + 12));
+  // Its minimum size is kept: what does not fit then stays below and right of the caption.
+  PlacedForm atLeast(larger, true, true, {work.width() + 112, 0, 0, 0});
+  EXPECT_EQ(atLeast.form.Width(), work.width() + 112);
+  EXPECT_EQ(atLeast.face().left, work.left);
+  EXPECT_EQ(atLeast.face().top, work.top);
+  EXPECT_EQ(atLeast.face().bottom, work.bottom);
 }
 
 TEST(WindowPlacement, SmallWindowOverAnEdgeMovesInsideOnlyWhenKept) {
