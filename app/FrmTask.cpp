@@ -122,6 +122,13 @@ void TFrmTask::makeList() {
     if (!lvtask->ItemAt(x, y))
       clearHot();
   };
+  lvtask->OnKeyDown = [this](TDDUIListView *, int key, TShiftState shift, bool &handled) {
+    listKeyDown(key, shift, handled);
+  };
+  lvtask->OnTabbedIn = [this](TDDUIListView *, bool backwards) { listTabbedIn(backwards); };
+  lvtask->OnMouseDown = [this](TDduiControl *, TMouseButton, TShiftState, int, int) {
+    setFocusPart(TRowPart::None);
+  };
   lvtask->OnMouseLeave = [this](TDduiControl *) {
     clearHot();
     lvtask->Invalidate();
@@ -301,6 +308,8 @@ void TFrmTask::EntryRemoved(int index) {
   }
   if (pendingTask_ == item->Data)
     pendingTask_ = nullptr;
+  if (item == lvtask->FocusItem())
+    setFocusPart(TRowPart::None);
   if (menuTask_ == item->Data)
     menuTask_ = nullptr;
   lvtask->DeleteItem(item);
@@ -316,6 +325,7 @@ TTaskRowLook TFrmTask::RowLook(int index) const {
   look.ShowProgress = Control->Converting();
   look.Hot = item == hotItem_ ? hotPart_ : TRowPart::None;
   look.Pressed = item == pressedItem_ ? pressedPart_ : TRowPart::None;
+  look.Focus = lvtask->Focused() && item == lvtask->FocusItem() ? focusPart_ : TRowPart::None;
   look.PercentLabel = i18n::Translate("Message", "CurPrecent", "Current Precent:");
   if (std::optional<std::int64_t> left = Control->TaskSecondsLeft(taskOf(item)))
     look.TimeLeft = i18n::Translate("Message", "TimeLeft", "Time left:") + " " + SecondsText(*left);
@@ -397,8 +407,12 @@ void TFrmTask::itemMouseUp(TDDUILvItem *item, int x, int y) {
   // Released away from the button it went down on: nothing runs.
   if (pressed == TRowPart::None || TaskRowPartAt(taskOf(item), {x, y}) != pressed)
     return;
-  pendingTask_ = &taskOf(item);
-  pendingPart_ = pressed;
+  runLater(taskOf(item), pressed);
+}
+
+void TFrmTask::runLater(const TTaskItem &task, TRowPart part) {
+  pendingTask_ = &task;
+  pendingPart_ = part;
   pendingTimer_.start(0, true);
 }
 

@@ -92,6 +92,8 @@ public:
   // Shows the frames of the converting entry; the window closes with the batch.
   void OpenPreview(int index);
 
+  // The button of the list's focus entry that has the keyboard (None: the entry itself).
+  TRowPart FocusPart() const { return focusPart_; }
   // The entry button under the pointer and the one held down (None when none).
   TRowPart HotPart() const { return hotPart_; }
   TRowPart PressedPart() const { return pressedPart_; }
@@ -132,7 +134,17 @@ private:
   void itemMouseUp(ddui::TDDUILvItem *item, int x, int y);
   void setHot(ddui::TDDUILvItem *item, TRowPart part, int x, int y);
   void clearHot();
+  void runLater(const TTaskItem &task, TRowPart part);
   void runPending();
+  // The keys of the list (FrmTaskKeys.cpp): Tab and Shift+Tab go through the focus entry's
+  // buttons, Space and Enter press the focused one; Enter on the entry itself does what a click
+  // on its picture does, Delete what its close button does.
+  void listKeyDown(int key, ddui::TShiftState shift, bool &handled);
+  void listTabbedIn(bool backwards);
+  bool stepFocusPart(bool backwards);
+  bool entryButtonsEnabled() const;
+  void setFocusPart(TRowPart part);
+  TTaskItem *focusTask() const;
   void closePreviewWhenIdle();
   void dropFiles(const std::vector<std::string> &files);
   TTaskItem &taskOf(const ddui::TDDUILvItem *item) const;
@@ -147,6 +159,7 @@ private:
   int languageListener_ = 0;
   ddui::TDDUILvItem *hotItem_ = nullptr, *pressedItem_ = nullptr;
   TRowPart hotPart_ = TRowPart::None, pressedPart_ = TRowPart::None;
+  TRowPart focusPart_ = TRowPart::None;
   // A click on an entry's button runs after the list has finished with the pointer event: it
   // may ask a question or remove the entry.
   const TTaskItem *pendingTask_ = nullptr;

@@ -63,7 +63,6 @@ TDDUIButton *TTaskBar::makeToolButton(const char *name) {
   button->Name = name;
   button->BtnStateCount = 4;
   button->AutoSize = false;
-  button->TabStop = false;
   button->Showhint = true;
   button->SetBounds(0, 0, kToolSize, kToolSize);
   return button;
@@ -77,7 +76,6 @@ TDDUIButton *TTaskBar::makeBigButton(const char *name) {
   button->Layout = TGlyphLayout::tlGlphyTop; // the caption stays centred over the picture
   button->CaptionLeftFix = 14;               // right of the glyph at the picture's left
   button->AutoSize = false;
-  button->TabStop = false;
   button->SetBounds(0, 0, kBigWidth, kBigHeight);
   return button;
 }

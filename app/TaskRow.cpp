@@ -1,5 +1,6 @@
 #include "app/TaskRow.h"
 
+#include "Controls/DDUI/DDUIButtonFace.h"
 #include "Controls/DDUI/DDUIImage.h"
 #include "Controls/DDUI/DDUISkin.h"
 #include "core/Format.h"
@@ -178,6 +179,13 @@ void DrawButtons(TDduiSurface &canvas, const TTaskItem &task, const TTaskRowLook
                   ButtonFrame(task, look, TRowPart::Watermark, 4));
   art.imgbtn.Draw(canvas, task.SettingsRect.Left, task.SettingsRect.Top,
                   ButtonFrame(task, look, TRowPart::Settings, 0));
+  if (look.Focus == TRowPart::Watermark || look.Focus == TRowPart::Settings) {
+    const TTaskRect &button =
+        look.Focus == TRowPart::Watermark ? task.WatermarkRect : task.SettingsRect;
+    // Just outside the button, whose own skin fills its rectangle.
+    const TRect r = AsRect(button);
+    DrawFocusRing(canvas, {r.left - 3, r.top - 3, r.right + 3, r.bottom + 3});
+  }
   if (task.CloseRect.Left < 0)
     return;
   const int close = look.Pressed == TRowPart::Close ? 2 : look.Hot == TRowPart::Close ? 1 : 0;

@@ -47,9 +47,10 @@ struct TTaskRowLook {
   bool ShowClose = false;    // the entry under the pointer while nothing is imported or converted
   bool ShowProgress = false; // a batch is converting or paused (drawn once the task reports)
   TRowPart Hot = TRowPart::None, Pressed = TRowPart::None;
-  std::string PercentLabel; // "Current Precent:"
-  std::string TimeLeft;     // empty while not known
-  ddui::TDduiFont Font;     // the page font; size, weight and colour are set per text
+  TRowPart Focus = TRowPart::None; // the button of the entry that has the keyboard
+  std::string PercentLabel;        // "Current Precent:"
+  std::string TimeLeft;            // empty while not known
+  ddui::TDduiFont Font;            // the page font; size, weight and colour are set per text
 };
 
 // A converting task whose output has pictures (MP3 has none) can be previewed.

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Converts media files with the Mobile profile through tarvo-convert and through the ffmpeg tool
 with the same option string, and prints one line per file with both outcomes, the durations
-(container, audio, video), frame counts and sizes of both outputs, and a summary.
+(container, audio, video), frame counts, picture sizes and file sizes of both outputs, and a
+summary.
 
     compare_media.py [--tarvo PATH] [--work DIR] [--timeout S] [FILE or FOLDER ...]
 
-Without files it takes every file of ../shared/media (beside the repository). The exit status is 0
-when the comparison ran, whatever it found; 2 when it could not run.
+Without files it takes every file of $TARVO_SHARED_MEDIA or, when that is not set, of
+shared/media beside the repository (beside its main checkout, also when run from a worktree of
+it). The exit status is 0 when the comparison ran, whatever it found; 2 when it could not run.
 """
 
 import argparse
@@ -18,7 +20,6 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_MEDIA = os.path.join(ROOT, "..", "shared", "media")
 DEFAULT_TARVO = os.path.join(ROOT, "build", "TarvoVideoConverter", "tarvo-convert")
 
 # Two outputs agree when their lengths differ by less than this (seconds, or this share of the
@@ -30,6 +31,22 @@ SHARE_APART = 0.02
 # tarvo-convert keeps its settings and its list of converted files here, not in the user's
 # folders: set by compare().
 ENVIRONMENT = dict(os.environ)
+
+
+def main_checkout():
+    """The repository's main checkout: this one, or the one whose worktree this is."""
+    try:
+        common = subprocess.run(["git", "-C", ROOT, "rev-parse", "--path-format=absolute",
+                                 "--git-common-dir"], capture_output=True, text=True,
+                                check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return ROOT
+    return os.path.dirname(common) if os.path.basename(common) == ".git" else ROOT
+
+
+def default_media():
+    return os.environ.get("TARVO_SHARED_MEDIA") or os.path.join(
+        os.path.dirname(main_checkout()), "shared", "media")
 
 
 def run(argv, timeout):
@@ -73,11 +90,12 @@ def default_options(tarvo, work, timeout):
 
 
 def probe(path):
-    """Container, audio and video duration, video frames and size of a file, or None."""
+    """Container, audio and video duration, video frames, picture size and file size of a file,
+    or None."""
     if not os.path.isfile(path) or os.path.getsize(path) == 0:
         return None
     code, out, _ = run(["ffprobe", "-v", "error", "-count_packets", "-show_entries",
-                        "format=duration,size:stream=codec_type,duration,nb_read_packets",
+                        "format=duration,size:stream=codec_type,duration,nb_read_packets,width,height",
                         "-of", "json", path], 120)
     if code != 0:
         return None
@@ -91,13 +109,14 @@ def probe(path):
 
     result = {"container": number(info.get("format", {}).get("duration")),
               "size": int(info.get("format", {}).get("size", 0)),
-              "audio": None, "video": None, "frames": 0}
+              "audio": None, "video": None, "frames": 0, "picture": "-"}
     for stream in info.get("streams", []):
         kind = stream.get("codec_type")
         if kind in ("audio", "video") and result[kind] is None:
             result[kind] = number(stream.get("duration"))
             if kind == "video":
                 result["frames"] = int(stream.get("nb_read_packets", 0))
+                result["picture"] = "%sx%s" % (stream.get("width"), stream.get("height"))
     return result
 
 
@@ -132,9 +151,9 @@ def describe(ok, facts, reason):
         return "failed (%s)" % reason[:70]
     if not facts:
         return "converted, unreadable output"
-    return "converted %s s, a %s, v %s, %d fr, %d B" % (
+    return "converted %s s, a %s, v %s, %d fr, %s, %d B" % (
         seconds(facts["container"]), seconds(facts["audio"]), seconds(facts["video"]),
-        facts["frames"], facts["size"])
+        facts["frames"], facts["picture"], facts["size"])
 
 
 def near(a, b):
@@ -150,6 +169,8 @@ def differences(ours, theirs):
     found = [name for name in ("container", "audio", "video") if not near(ours[name], theirs[name])]
     if abs(ours["frames"] - theirs["frames"]) > 1:
         found.append("frames")
+    if ours["picture"] != theirs["picture"]:
+        found.append("picture")
     return found
 
 
@@ -184,6 +205,10 @@ def compare(tarvo, sources, work, timeout):
             verdict = "both failed"
         if not (ours_ok and theirs_ok):
             tally[verdict] += 1
+        # the reasons name the file by its name alone, so that the reason itself fits
+        folder = os.path.dirname(source) + os.sep
+        ours_reason = ours_reason.replace(folder, "")
+        theirs_reason = theirs_reason.replace(folder, "")
         print("%s | ours: %s | ffmpeg: %s | %s" % (name, describe(ours_ok, ours, ours_reason),
                                                    describe(theirs_ok, theirs, theirs_reason),
                                                    verdict))
@@ -194,11 +219,12 @@ def compare(tarvo, sources, work, timeout):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("paths", nargs="*", default=[DEFAULT_MEDIA])
+    parser.add_argument("paths", nargs="*")
     parser.add_argument("--tarvo", default=DEFAULT_TARVO, help="the tarvo-convert to run")
     parser.add_argument("--work", help="folder for the outputs (default: a temporary one)")
     parser.add_argument("--timeout", type=int, default=300, help="seconds per conversion")
     args = parser.parse_args()
+    args.paths = args.paths or [default_media()]
     if not os.access(args.tarvo, os.X_OK):
         sys.stderr.write("compare_media: no tarvo-convert at %s\n" % args.tarvo)
         return 2

@@ -6,7 +6,6 @@ namespace tarvo::ddui {
 
 namespace {
 const TPngImage kNoFrame;
-constexpr std::uint32_t kFocusColour = 0xFF2F74C0;
 } // namespace
 
 void TButtonFace::Prepare(const TPngImage &strip, int count, const TDduiPadding &split, TSize size,

@@ -44,7 +44,8 @@ private:
 };
 
 // The keyboard focus drawn over a control whose skin has no focus frame: a rounded accent
-// outline just inside the rectangle.
+// outline just inside the rectangle, in this colour.
+inline constexpr std::uint32_t kFocusColour = 0xFF2F74C0;
 void DrawFocusRing(TDduiSurface &surface, const TRect &rect);
 
 } // namespace tarvo::ddui

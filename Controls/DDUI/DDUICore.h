@@ -113,6 +113,8 @@ public:
   TRect ComputeRect();
   const TDduiSurface &Snapshot() const { return snapshot_; }
   bool HasSnapshot() const { return !snapshot_.Empty(); }
+  // Where the snapshot was taken: the place the control was last drawn at.
+  TRect SnapshotRect() const { return snapshotRect_; }
   virtual void RebuildBack(bool force);
   // Rebuilds this control's snapshot and those of all its descendants.
   void RebuildBackTree(bool force);
@@ -140,6 +142,9 @@ public:
   // Text an input method is composing, shown at the caret; empty when the composition ends.
   virtual void InputMethodPreedit(const std::string & /*text*/) {}
   virtual void FocusChanged(bool /*focused*/) {}
+  // The focus came by Tab, or Shift+Tab when backwards: a control with stops of its own (a
+  // list's entries with buttons) starts at its first, or its last, one.
+  virtual void TabbedIn(bool /*backwards*/) {}
   virtual bool CanFocus() const { return TabStop && ShowingOnTop() && EnabledOnTop(); }
   // Drags over the control (and over children that have none of their own) go to its sink.
   TDropSink *DropSink() const { return dropSink_; }
@@ -172,6 +177,7 @@ private:
   bool focusLook_ = false;
   TRect cachedRect_{-1, -1, -1, -1};
   TDduiSurface snapshot_;
+  TRect snapshotRect_;
   TDropSink *dropSink_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "DDUIForm.h"
+#include "DDUIFocusOrder.h"
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
 #include "DDUISkin.h"
@@ -377,6 +378,9 @@ void TDDUIForm::scaleChanged(double) {
 }
 
 void TDDUIForm::Rebuild() {
+  // Controls moved while the surface is made anew are drawn where they are by the end of it.
+  const bool batch = batch_;
+  batch_ = true;
   const double before = surface_.Scale;
   BuildSkin();
   if (surface_.Scale != before)
@@ -385,6 +389,7 @@ void TDDUIForm::Rebuild() {
   ComputeRects();
   DrawLogoAndTitle();
   ComposeChildren();
+  batch_ = batch;
 }
 
 void TDDUIForm::RedrawAll() {
@@ -651,7 +656,7 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
   if (!control->ShowingOnTop())
     return;
   const TRect rect = control->ComputeRect();
-  if (!control->HasSnapshot())
+  if (!control->HasSnapshot() || control->SnapshotRect() != rect)
     control->RebuildBack(true);
   switch (control->Kind()) {
   case TControlKind::ckGraphic: {
@@ -732,9 +737,9 @@ bool TDDUIForm::ParentShowing(const TDduiControl *control) const {
 void TDDUIForm::EraseHidden(TDduiControl *control) {
   if (control->Kind() == TControlKind::ckGraphic && !control->EraseWhenHidden)
     return;
-  const TRect rect = control->ComputeRect();
   if (!control->HasSnapshot())
     return; // never drawn
+  const TRect rect = control->SnapshotRect();
   RestoreRect(surface_, control->Snapshot(), rect);
   PushArea(control, rect);
 }
@@ -748,7 +753,7 @@ void TDDUIForm::ControlStateChanged(TDduiControl *control) {
     if (!dynamic_cast<TDFButton *>(control) && !control->RepaintOnStateChange)
       return;
     const TRect rect = control->ComputeRect();
-    if (control->HasSnapshot())
+    if (control->HasSnapshot() && control->SnapshotRect() == rect)
       RestoreRect(surface_, control->Snapshot(), rect);
     else
       control->RebuildBack(true);
@@ -775,7 +780,18 @@ void TDDUIForm::ControlRemoved(TDduiControl *control) {
 }
 
 void TDDUIForm::ControlMoved(TDduiControl *control) {
-  control->ComputeRect();
+  const TRect rect = control->ComputeRect();
+  // A control never drawn, or drawn and hidden since, has nothing to take away. Inside a redraw
+  // (or under the lock) what is underway paints the window anew, and the control's next draw
+  // retakes its background where it is then.
+  if (!control->HasSnapshot() || control->SnapshotRect() == rect || !control->ShowingOnTop() ||
+      !CanRedraw() || batch_)
+    return;
+  const TRect old = control->SnapshotRect();
+  RestoreRect(surface_, control->Snapshot(), old);
+  RedrawControl(control, false);
+  PushArea(control, old);
+  PushRect(control, rect);
 }
 
 // --- pushing ---------------------------------------------------------------------------------
@@ -946,21 +962,6 @@ void TDDUIForm::SetCaptureControl(TDduiControl *control) {
 
 namespace {
 
-// Siblings in focus order: those with a TabOrder first, by it; the rest in reading order.
-std::vector<TDduiControl *> FocusOrder(const TDduiControl *parent) {
-  std::vector<TDduiControl *> children = parent->Children();
-  std::stable_sort(children.begin(), children.end(),
-                   [](const TDduiControl *a, const TDduiControl *b) {
-                     const bool ordered = a->TabOrder >= 0;
-                     if (ordered != (b->TabOrder >= 0))
-                       return ordered;
-                     if (ordered)
-                       return a->TabOrder < b->TabOrder;
-                     return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
-                   });
-  return children;
-}
-
 void CollectFocusable(const TDduiControl *control, std::vector<TDduiControl *> &out) {
   for (TDduiControl *child : FocusOrder(control)) {
     if (child->CanFocus())
@@ -986,6 +987,7 @@ void TDDUIForm::FocusNext(bool backwards) {
       it == order.end() ? (backwards ? 0 : order.size() - 1) : std::size_t(it - order.begin());
   index = backwards ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
   SetFocusedControl(order[index]);
+  order[index]->TabbedIn(backwards);
 }
 
 // --- file drags -----------------------------------------------------------------------------

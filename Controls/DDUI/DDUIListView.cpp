@@ -1,4 +1,5 @@
 #include "DDUIListView.h"
+#include "DDUIButtonFace.h"
 #include "DDUIForm.h"
 #include "DDUIImage.h"
 #include "DDUIListEditor.h"
@@ -608,6 +609,8 @@ void TDDUIListView::DrawRow(int index, TDDUILvItem *item) {
     OnAfterItemDraw(buffer_, index, item, resetAlpha);
   if (resetAlpha)
     SetRectAlpha(buffer_, row, 255);
+  if (FocusMarkOnRow && Focused() && item == FocusItem())
+    DrawFocusRing(buffer_, row);
 }
 
 void TDDUIListView::DrawTileParts(TDDUILvItem *item) {
@@ -830,9 +833,12 @@ void TDDUIListView::SetCurrent(TDDUILvItem *item) {
   if (item == current_)
     return;
   TDDUILvItem *old = current_;
+  TDDUILvItem *oldMark = FocusItem();
   current_ = item;
   RedrawItem(old, true);
-  RedrawItem(item, true);
+  if (oldMark != old)
+    RedrawItem(oldMark, true);
+  RedrawItem(FocusItem(), true);
 }
 
 void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -851,7 +857,8 @@ void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int
   }
   if (!item) {
     ClearSelection();
-    current_ = hovered_ = checks_.Hovered = nullptr;
+    SetCurrent(nullptr);
+    hovered_ = checks_.Hovered = nullptr;
     return;
   }
   if (SupportRightSelect) {
@@ -1089,6 +1096,11 @@ bool TDDUIListView::MouseWheel(int delta, TShiftState shift, int, int) {
 // --- keys and focus --------------------------------------------------------------------------
 
 bool TDDUIListView::KeyDown(int key, TShiftState shift) {
+  bool handled = false;
+  if (OnKeyDown)
+    OnKeyDown(this, key, shift, handled);
+  if (handled)
+    return true;
   if (drag_.Active() && key == platform::keyEscape) {
     EndDrag();
     return true;
@@ -1140,8 +1152,27 @@ bool TDDUIListView::KeyDown(int key, TShiftState shift) {
   return true;
 }
 
+TDDUILvItem *TDDUIListView::FocusItem() const {
+  if (current_)
+    return current_;
+  const auto first = std::find_if(items_.begin(), items_.end(),
+                                  [](const auto &item) { return item->Visible && item->Enabled; });
+  return first == items_.end() ? nullptr : first->get();
+}
+
 void TDDUIListView::FocusChanged(bool focused) {
-  if (focused || !TopLayer() || TopLayer()->FocusedControl() == vBar_ ||
+  if (focused) {
+    // The keys go on from the selection, which outlived the last focus.
+    if (!current_) {
+      const auto selected = std::find_if(items_.begin(), items_.end(), [](const auto &item) {
+        return item->selected_ && item->Visible && item->Enabled;
+      });
+      current_ = selected == items_.end() ? nullptr : selected->get();
+    }
+    RedrawItem(FocusItem(), true);
+    return;
+  }
+  if (!TopLayer() || TopLayer()->FocusedControl() == vBar_ ||
       TopLayer()->FocusedControl() == HorizontalBar() ||
       (editor_ && TopLayer()->FocusedControl() == editor_))
     return;
@@ -1149,7 +1180,14 @@ void TDDUIListView::FocusChanged(bool focused) {
   if (current_ || hovered_) {
     current_ = hovered_ = nullptr;
     Invalidate();
+  } else {
+    RedrawItem(FocusItem(), true); // the mark on the first item goes
   }
+}
+
+void TDDUIListView::TabbedIn(bool backwards) {
+  if (OnTabbedIn)
+    OnTabbedIn(this, backwards);
 }
 
 } // namespace tarvo::ddui

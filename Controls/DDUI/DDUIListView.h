@@ -109,6 +109,12 @@ public:
   std::function<void(TDduiSurface &canvas, TDDUILvHeadItem *column, int index)> OnHeadItemAfterDraw;
   TItemEditEvent OnItemEdited;
   std::function<void(TDDUIListView *sender)> OnDragBeging;
+  // Keys reach the owner first; handled = true keeps them from the list.
+  std::function<void(TDDUIListView *sender, int key, TShiftState shift, bool &handled)> OnKeyDown;
+  std::function<void(TDDUIListView *sender, bool backwards)> OnTabbedIn;
+  // The focused list frames its focus item; an owner that shows the focus on a part of the
+  // row (a button of it) turns this off meanwhile.
+  bool FocusMarkOnRow = true;
 
   // Items and columns.
   void AddItem(TDDUILvItem *item);
@@ -126,6 +132,8 @@ public:
   void ClearSelection(TDDUILvItem *except = nullptr);
   TDDUILvItem *ItemAt(int x, int y) const;
   TDDUILvItem *CurrentItem() const { return current_; }
+  // Where the keys act: the current item, else the first one the pointer could choose.
+  TDDUILvItem *FocusItem() const;
   TDDUILvItem *HoveredItem() const { return hovered_; }
   TDDUILvItem *PressedItem() const { return pressed_; }
   int HoveredColumn() const { return header_.HoveredColumn(); }
@@ -173,6 +181,7 @@ public:
   bool MouseWheel(int delta, TShiftState shift, int x, int y) override;
   bool KeyDown(int key, TShiftState shift) override;
   void FocusChanged(bool focused) override;
+  void TabbedIn(bool backwards) override;
   void ScaleChanged() override { ForgetRowPictures(); }
 
 protected:

@@ -177,7 +177,8 @@ int TCustomFFmpeg::configureVideoEncoder(OutputStream &out, AVCodecContext *enc,
 }
 
 // -vsync, else what the output format calls for: AVI takes the source's timing, a format that
-// stores no timestamps passes them through, a source of video alone starts at its first frame.
+// stores no timestamps passes them through, a source of video alone starts at its first frame
+// unless -itsoffset moves it.
 VideoSync TCustomFFmpeg::chooseVideoSync(const OutputStream &out) const {
   const auto chosen = static_cast<VideoSync>(Settings().VideoSyncMethod);
   if (chosen != VideoSync::Auto)
@@ -188,7 +189,8 @@ VideoSync TCustomFFmpeg::chooseVideoSync(const OutputStream &out) const {
   if (format->flags & AVFMT_VARIABLE_FPS)
     return format->flags & AVFMT_NOTIMESTAMPS ? VideoSync::Passthrough : VideoSync::Vfr;
   const tarvo::InputFile &input = *inputs_[inputStreams_[out.sources[0]]->file];
-  return input.context()->nb_streams == 1 ? VideoSync::StartCfr : VideoSync::Cfr;
+  return input.context()->nb_streams == 1 && input.tsOffsetUs == 0 ? VideoSync::StartCfr
+                                                                   : VideoSync::Cfr;
 }
 
 // The RealMedia muxer refuses packets above 64 kB: a rate-control buffer below that makes the

@@ -150,11 +150,14 @@ int64_t InputFile::durationUs() const {
   int64_t offset = startUs == AV_NOPTS_VALUE ? 0 : startUs;
   if (startTimeUs_ != AV_NOPTS_VALUE && context_->start_time != AV_NOPTS_VALUE)
     offset += startTimeUs_ - context_->start_time;
-  return context_->duration - offset;
+  const int64_t end = context_->duration - offset + tsOffsetUs;
+  return end > 0 ? end : -1;
 }
 
 void InputFile::startWithReadStreams() {
-  if (startUs != AV_NOPTS_VALUE || context_->start_time == AV_NOPTS_VALUE ||
+  // as the tool: only where -ss and -itsoffset leave the file's own time (or cancel out)
+  const int64_t shiftUs = tsOffsetUs - (startUs == AV_NOPTS_VALUE ? 0 : startUs);
+  if (shiftUs != 0 || context_->start_time == AV_NOPTS_VALUE ||
       !(context_->iformat->flags & AVFMT_TS_DISCONT))
     return;
   int64_t earliest = INT64_MAX;
@@ -176,7 +179,7 @@ int64_t InputFile::toOutputUs(int64_t timestamp, AVRational timeBase) const {
     us -= startTimeUs_;
   if (startUs != AV_NOPTS_VALUE)
     us -= startUs;
-  return us + joinOffsetUs;
+  return us + tsOffsetUs + joinOffsetUs;
 }
 
 } // namespace tarvo

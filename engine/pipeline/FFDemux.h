@@ -33,17 +33,20 @@ public:
   void park();
   // In a format whose clock may jump (MPEG-TS, program streams) the output's time begins where
   // the earliest stream that is read begins, not where a stream left out (data, subtitles)
-  // does. Called once the streams to read are chosen, before the first read; not with -ss.
+  // does. Called once the streams to read are chosen, before the first read; not when -ss or
+  // -itsoffset moves the file's time already.
   void startWithReadStreams();
 
   AVFormatContext *context() const { return context_; }
   const std::string &fileName() const { return fileName_; }
-  // Container duration less the start offset, -1 when the container gives none.
+  // Where the file ends in output time: its container duration less the start offset, moved by
+  // the timestamp offset; -1 when the container gives none or nothing of it is left.
   int64_t durationUs() const;
   // Input time (stream time base) to output time in microseconds; AV_NOPTS_VALUE stays.
   int64_t toOutputUs(int64_t timestamp, AVRational timeBase) const;
 
   int64_t startUs = AV_NOPTS_VALUE; // -ss
+  int64_t tsOffsetUs = 0;           // -itsoffset: added to every timestamp of the file
   int64_t recordingUs = INT64_MAX;  // -t given among this input's options
   int64_t joinOffsetUs = 0;         // added when this input follows another in a joined output
   bool atEnd = false;

@@ -1,11 +1,13 @@
 // The task page of the main window, driven with the pointer on Qt's offscreen platform.
 #include "tests/app/MainWindowFixture.h"
 
+#include "Controls/DDUI/DDUIButtonFace.h"
 #include "Controls/DDUI/DDUIMenuForm.h"
 #include "app/FrmPreview.h"
 #include "platform/SyntheticInput.h"
 #include "tests/app/DialogDriver.h"
 
+#include <map>
 #include <regex>
 
 namespace tarvo::app {
@@ -97,6 +99,42 @@ protected:
   bool waitConverting(int index) {
     return serveUntil([&] {
       return page().Tasks.Count() > index && page().Tasks.Task(index).Status == tsConverting;
+    });
+  }
+
+  // Where the keyboard is: the focused control, and on the list the entry's button that has it.
+  std::string keyboardAt() {
+    const TDduiControl *focused = window->Form().FocusedControl();
+    if (!focused)
+      return "nothing";
+    if (focused != page().lvtask)
+      return focused->Name;
+    switch (page().FocusPart()) {
+    case TRowPart::Watermark:
+      return "entry's Watermark";
+    case TRowPart::Settings:
+      return "entry's Settings";
+    default:
+      return "entry";
+    }
+  }
+  void key(int key, unsigned modifiers = 0) {
+    platform::sendKey(win(), key, modifiers, "");
+    settle(30ms); // an entry's button runs after the key
+  }
+  void tab(bool backwards = false) {
+    key(platform::keyTab, backwards ? unsigned(platform::modShift) : 0u);
+  }
+  // Tabs until the keyboard is at the place; false when a round of the page does not reach it.
+  bool tabTo(const std::string &place) {
+    for (int i = 0; i < 12 && keyboardAt() != place; ++i)
+      tab();
+    return keyboardAt() == place;
+  }
+  int focusRingPixels(ddui::TRect r) {
+    return countPixels(r, [](int red, int green, int blue) {
+      return std::uint32_t(0xFF000000u | unsigned(red) << 16 | unsigned(green) << 8 |
+                           unsigned(blue)) == ddui::kFocusColour;
     });
   }
 
@@ -495,6 +533,93 @@ TEST_F(TaskPageTest, AConvertingEntryAndTheBarShowTheTimeLeft) {
   click(bar().BtnStop);
   EXPECT_TRUE(page().RowLook(0).TimeLeft.empty());
   EXPECT_EQ(bar().lblqueue->Caption(), "");
+}
+
+TEST_F(TaskPageTest, TabAndShiftTabVisitEveryButtonOfThePageInTheOrderSeen) {
+  addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
+  window->Form().SetFocusedControl(nullptr);
+  // Left to right, top to bottom: the entry, its two buttons, then the bar (Stop is disabled).
+  const std::vector<std::string> order = {"entry",     "entry's Watermark", "entry's Settings",
+                                          "EdtFolder", "BtnSetfolder",      "btngo",
+                                          "btnadd",    "BtnAction"};
+  for (const std::string &place : order) {
+    tab();
+    EXPECT_EQ(keyboardAt(), place);
+  }
+  tab();
+  EXPECT_EQ(keyboardAt(), "entry") << "round again";
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    tab(true);
+    EXPECT_EQ(keyboardAt(), *it) << "backwards";
+  }
+}
+
+TEST_F(TaskPageTest, TheFocusedListFramesTheEntryAndThenTheEntrysButton) {
+  addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
+  window->Form().SetFocusedControl(bar().BtnAction);
+  const int R = entryRight(0);
+  const ddui::TRect entry = listRect(0, 0, R, kTaskRowHeight);
+  const ddui::TRect second = listRect(0, kTaskRowHeight, R, 2 * kTaskRowHeight);
+  const ddui::TRect watermark = listRect(R - 133, 29, R - 81, 62);
+  EXPECT_EQ(focusRingPixels(entry), 0) << "the list has no focus yet";
+  tab();
+  ASSERT_EQ(keyboardAt(), "entry");
+  EXPECT_GT(focusRingPixels(entry), 600) << "a frame round the first entry";
+  EXPECT_EQ(focusRingPixels(second), 0);
+  tab();
+  ASSERT_EQ(keyboardAt(), "entry's Watermark");
+  EXPECT_GT(focusRingPixels(watermark), 80) << "a frame round the button";
+  EXPECT_EQ(focusRingPixels(entry), focusRingPixels(watermark)) << "and none round the entry";
+  key(platform::keyDown);
+  EXPECT_EQ(keyboardAt(), "entry") << "moving on leaves the buttons of the entry";
+  EXPECT_EQ(focusRingPixels(watermark), 0);
+  EXPECT_GT(focusRingPixels(entry), 600);
+  key(platform::keyDown);
+  EXPECT_EQ(focusRingPixels(entry), 0);
+  EXPECT_GT(focusRingPixels(second), 600) << "the frame follows the current entry";
+}
+
+TEST_F(TaskPageTest, SpaceAndEnterPressTheButtonTheKeyboardIsOn) {
+  const std::string source = clip("clip.mp4", 1);
+  addFiles({source});
+  std::map<std::string, int> ran;
+  page().ChooseFolder = [&] {
+    ++ran["BtnSetfolder"];
+    return std::optional<std::string>();
+  };
+  page().OpenWithDesktop = [&](const std::string &target) {
+    ++ran[target == source ? "play" : "btngo"];
+    return true;
+  };
+  page().ChooseFiles = [&] {
+    ++ran["btnadd"];
+    return std::vector<std::string>();
+  };
+  page().WatermarkDialog = [&](TTaskItem &) { return ++ran["entry's Watermark"], false; };
+  page().ConfigSetDialog = [&](TTaskItem &) { return ++ran["entry's Settings"], false; };
+  for (const int pressKey : {platform::keySpace, platform::keyReturn})
+    for (const char *place :
+         {"entry's Watermark", "entry's Settings", "BtnSetfolder", "btngo", "btnadd"}) {
+      ASSERT_TRUE(tabTo(place)) << place;
+      const int before = ran[place];
+      key(pressKey);
+      EXPECT_EQ(ran[place], before + 1) << place << " by key " << pressKey;
+    }
+  EXPECT_EQ(ran["play"], 0);
+
+  // On the entry itself, Enter does what a click on its picture does, Delete what its close
+  // button does.
+  ASSERT_TRUE(tabTo("entry"));
+  key(platform::keyReturn);
+  EXPECT_EQ(ran["play"], 1);
+  answer = kIdNo;
+  key(platform::keyDelete);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Are you sure you want to remove this entry?");
+  EXPECT_EQ(page().Tasks.Count(), 1);
+  answer = kIdYes;
+  key(platform::keyDelete);
+  EXPECT_EQ(page().Tasks.Count(), 0);
 }
 
 } // namespace

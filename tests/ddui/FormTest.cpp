@@ -395,6 +395,43 @@ TEST(FormKeys, PressFocusesTabCyclesAndTextReachesTheFocusedControl) {
   EXPECT_TRUE(disabled->log.empty());
 }
 
+TEST(FormKeys, TabVisitsRowsTopToBottomEachLeftToRightWhateverTheirTops) {
+  struct Place {
+    int left, top, width, height;
+  };
+  struct Layout {
+    const char *what;
+    std::vector<Place> places; // in the order Tab must visit them
+  } layouts[] = {
+      // A box and buttons of different heights centred on one line, as a tool bar has them.
+      {"one bar",
+       {{88, 113, 220, 24}, {314, 111, 28, 28}, {346, 111, 28, 28}, {700, 109, 146, 32}}},
+      {"two bars",
+       {{88, 113, 220, 24}, {700, 109, 146, 32}, {88, 163, 220, 24}, {314, 159, 28, 32}}},
+      // A tall list beside a column of buttons: the list, then the column from the top.
+      {"list and column", {{100, 100, 200, 300}, {320, 100, 60, 25}, {320, 130, 60, 25}}},
+  };
+  for (const Layout &layout : layouts) {
+    MainLikeForm f;
+    // Made last first, so that the order of creation cannot pass for the reading order.
+    std::vector<TDduiControl *> boxes(layout.places.size());
+    for (std::size_t i = boxes.size(); i-- > 0;) {
+      const Place &p = layout.places[i];
+      boxes[i] = new KeyBox(&f.form);
+      boxes[i]->SetBounds(p.left, p.top, p.width, p.height);
+    }
+    EXPECT_EQ(f.form.FocusChain(), boxes) << layout.what;
+    for (TDduiControl *expected : boxes) {
+      tarvo::platform::sendKey(f.window(), tarvo::platform::keyTab, 0, "\t");
+      EXPECT_EQ(f.form.FocusedControl(), expected) << layout.what;
+    }
+    for (auto it = boxes.rbegin() + 1; it != boxes.rend(); ++it) {
+      tarvo::platform::sendKey(f.window(), tarvo::platform::keyTab, tarvo::platform::modShift, "");
+      EXPECT_EQ(f.form.FocusedControl(), *it) << layout.what << ", backwards";
+    }
+  }
+}
+
 TEST(FormModal, ShowModalReturnsTheResultWhenClosed) {
   MainLikeForm main;
   MainLikeForm dialog(0);

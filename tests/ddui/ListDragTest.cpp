@@ -100,6 +100,7 @@ TEST(ListViewDrag, EscapeOrAReleaseOutsideTheListCancels) {
     EXPECT_FALSE(f.list->Dragging());
     EXPECT_EQ(f.order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     f.move(PlainForm::At(*f.list, 150, 260));
+    f.form.SetFocusedControl(nullptr); // and with it the focus frame the press brought
     EXPECT_EQ(f.shown(), before) << (escape ? "escape" : "outside");
   }
 }

@@ -114,7 +114,8 @@ TEST(ListViewEditing, TheEditedRowIsNotDrawnOverItsEditor) {
   f.key(keyEscape);
   EXPECT_EQ(f.list->Items(1)->Caption(), "renamed elsewhere");
   const TRect row = f.list->Items(1)->ItemRect;
-  EXPECT_EQ(f.pixel({row.right - 5, row.top + 2}), ArgbOf(kSelected)) << "drawn once it closes";
+  // Inside the focus frame, which the focused list draws around the row.
+  EXPECT_EQ(f.pixel({row.right - 5, row.top + 5}), ArgbOf(kSelected)) << "drawn once it closes";
 }
 
 // The box does not follow moving rows: a scroll keeps the text, a deletion of the row drops it.

@@ -96,5 +96,6 @@ TEST(ListViewRubberBand, IsClampedBelowTheHeaderAndDrawn) {
   EXPECT_TRUE(f.list->RubberBandRect().isEmpty());
   f.list->ClearSelection();
   f.move(PlainForm::At(*f.list, 100, -30));
+  f.form.SetFocusedControl(nullptr); // and with it the focus frame the press brought
   EXPECT_EQ(f.shown(), before);
 }

@@ -1,6 +1,7 @@
 #include "Controls/DDUI/DDUIMenuForm.h"
 #include "Controls/DDUI/DDUIPopupMenu.h"
 #include "Controls/DDUI/DDUIScrollBar.h"
+#include "Controls/DDUI/DDUIStdButton.h"
 #include "ListOnForm.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,56 @@ TEST(ListViewKeys, ArrowsHomeEndAndPagesMoveAndScroll) {
     EXPECT_GE(r.top, 0) << "key " << s.key;
     EXPECT_LE(r.bottom, f.list->Height()) << "key " << s.key;
   }
+}
+
+// Pixels of the keyboard's focus ring on each row.
+std::vector<int> FocusRingPixels(const ListOnForm &f) {
+  std::vector<int> counts;
+  for (int i = 0; i < f.list->Count(); ++i) {
+    const TRect r = f.list->Items(i)->ItemRect;
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        n += f.pixel({x, y}) == kFocusColour ? 1 : 0;
+    counts.push_back(n);
+  }
+  return counts;
+}
+
+TEST(ListViewKeys, TheFocusedListFramesTheRowTheKeysActOn) {
+  ListOnForm f(3);
+  auto *other = new TDDUIStdButton(&f.form);
+  other->SetBounds(20, 240, 100, 25);
+  f.form.RedrawAll();
+  const auto ringOn = [&](int row) {
+    const std::vector<int> pixels = FocusRingPixels(f);
+    std::vector<bool> framed;
+    for (int n : pixels)
+      framed.push_back(n > 100);
+    std::vector<bool> want(pixels.size(), false);
+    if (row >= 0)
+      want[std::size_t(row)] = true;
+    return framed == want;
+  };
+  EXPECT_TRUE(ringOn(-1)) << "no focus, no frame";
+  f.form.SetFocusedControl(other);
+  f.key(tarvo::platform::keyTab);
+  ASSERT_EQ(f.form.FocusedControl(), f.list);
+  EXPECT_TRUE(ringOn(0)) << "none current: the first row, where Down goes";
+  f.key(tarvo::platform::keyDown);
+  EXPECT_TRUE(ringOn(0));
+  f.key(tarvo::platform::keyDown);
+  EXPECT_TRUE(ringOn(1)) << "the frame follows the current row";
+  f.key(tarvo::platform::keyTab);
+  EXPECT_TRUE(ringOn(-1)) << "the focus went on";
+  EXPECT_EQ(f.selected(), std::vector<int>{1});
+  f.key(tarvo::platform::keyTab, modShift);
+  EXPECT_TRUE(ringOn(1)) << "back on the selected row";
+  f.key(tarvo::platform::keyDown);
+  EXPECT_EQ(f.selected(), std::vector<int>{2}) << "the keys go on from the selection";
+  EXPECT_TRUE(ringOn(2));
+  f.click(f.row(0));
+  EXPECT_TRUE(ringOn(0)) << "a click moves the frame with the current row";
 }
 
 TEST(ListViewDrawing, OwnerDrawWithoutDefaultGetsOpaqueRowAndNoBuiltInLook) {

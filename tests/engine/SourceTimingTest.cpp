@@ -1,15 +1,22 @@
 // Sources whose timing is broken (clocks that jump back, frames without timestamps, a slow last
-// frame, audio switching to a channel count without a layout) convert as the ffmpeg command-line
-// tool converts them: the same option string on the same file gives streams of the same length.
+// frame, audio switching to a channel count without a layout) or whose packets are damaged
+// convert as the ffmpeg command-line tool converts them: the same option string on the same file
+// gives streams of the same length.
 
 #include "tests/engine/BrokenTiming.h"
 #include "tests/engine/PipelineSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 namespace tarvo::test {
 namespace {
+
+double streamEntry(const std::string &file, const char *entry, const char *stream) {
+  const std::string text = probeEntry(file, entry, stream);
+  return text.empty() || text == "N/A" ? -1.0 : std::stod(text);
+}
 
 struct Lengths {
   double video = -1, audio = -1;
@@ -17,11 +24,17 @@ struct Lengths {
 };
 
 Lengths lengthsOf(const std::string &file) {
-  auto stream = [&](const char *which) {
-    const std::string text = probeEntry(file, "stream=duration", which);
-    return text.empty() || text == "N/A" ? -1.0 : std::stod(text);
-  };
-  return {stream("v:0"), stream("a:0"), countFrames(file)};
+  return {streamEntry(file, "stream=duration", "v:0"), streamEntry(file, "stream=duration", "a:0"),
+          countFrames(file)};
+}
+
+struct Starts {
+  double video = -1, audio = -1;
+};
+
+Starts startsOf(const std::string &file) {
+  return {streamEntry(file, "stream=start_time", "v:0"),
+          streamEntry(file, "stream=start_time", "a:0")};
 }
 
 class SourceTimingTest : public ::testing::Test {
@@ -30,11 +43,13 @@ protected:
 
   // Our conversion; answers the termination of the task.
   TTerminateInfo convert(const std::string &input, const std::string &output,
-                         const std::string &options) {
+                         const std::string &options, const std::string &inputOptions = "") {
     TFFEncoder encoder;
     EventLog log;
     log.attach(encoder);
-    EXPECT_EQ(encoder.AddTask(input), 0) << encoder.LastErrorMessage;
+    TInputOptions in;
+    in.Options = inputOptions;
+    EXPECT_EQ(encoder.AddTask(input, &in), 0) << encoder.LastErrorMessage;
     TOutputOptions out;
     out.Options = options;
     EXPECT_EQ(encoder.SetOutput(0, output, &out), 0) << encoder.LastErrorMessage;
@@ -43,22 +58,52 @@ protected:
     return log.terminations.empty() ? TTerminateInfo{} : log.terminations.front();
   }
 
-  // The command-line tool's conversion of the same file with the same options.
-  Lengths peer(const std::string &input, const std::string &options) {
-    std::vector<std::string> args = {"-i", input};
-    std::istringstream words(options);
-    for (std::string word; words >> word;)
-      args.push_back(word);
+  // The command-line tool's conversion of the same file with the same options; answers the
+  // output's name.
+  std::string peer(const std::string &input, const std::string &options,
+                   const std::string &inputOptions = "") {
+    std::vector<std::string> args;
+    auto addWords = [&args](const std::string &text) {
+      std::istringstream words(text);
+      for (std::string word; words >> word;)
+        args.push_back(word);
+    };
+    addWords(inputOptions);
+    args.insert(args.end(), {"-i", input});
+    addWords(options);
     const std::string output = dir.file("peer.mp4");
     args.push_back(output);
     const ProcessResult result = runFfmpeg(args);
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    return lengthsOf(output);
+    return output;
   }
 
   std::string clip(const std::string &name, const std::string &video, const std::string &audio,
                    const std::vector<std::string> &args) {
     return makeClip(dir, name, video, audio, args);
+  }
+
+  // An MPEG-TS whose sound and picture begin 0.6 s after a data stream that is not converted.
+  std::string lateBehindData() {
+    const std::string blob = dir.write("blob.bin", std::string(2000, 'x'));
+    const std::string late = dir.file("late.ts");
+    const ProcessResult made = runFfmpeg({"-f",         "data",
+                                          "-i",         blob,
+                                          "-itsoffset", "0.6",
+                                          "-f",         "lavfi",
+                                          "-i",         "testsrc2=size=160x120:rate=25:duration=1",
+                                          "-itsoffset", "0.6",
+                                          "-f",         "lavfi",
+                                          "-i",         "sine=duration=1",
+                                          "-map",       "1:v",
+                                          "-map",       "2:a",
+                                          "-map",       "0:d",
+                                          "-c:v",       "mpeg2video",
+                                          "-c:a",       "mp2",
+                                          "-c:d",       "copy",
+                                          late});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return late;
   }
 
   TempDir dir;
@@ -97,26 +142,7 @@ TEST_F(SourceTimingTest, BrokenTimestampsGiveTheStreamsOfTheCommandLineTool) {
   const std::string slow =
       clip("slow.mkv", "testsrc2=size=160x120:rate=1", "", {"-frames:v", "2", "-c:v", "mpeg4"});
 
-  // sound and picture begin 0.6 s after a data stream that is not converted
-  const std::string blob = dir.write("blob.bin", std::string(2000, 'x'));
-  const std::string late = dir.file("late.ts");
-  ASSERT_EQ(runFfmpeg({"-f",         "data",
-                       "-i",         blob,
-                       "-itsoffset", "0.6",
-                       "-f",         "lavfi",
-                       "-i",         "testsrc2=size=160x120:rate=25:duration=1",
-                       "-itsoffset", "0.6",
-                       "-f",         "lavfi",
-                       "-i",         "sine=duration=1",
-                       "-map",       "1:v",
-                       "-map",       "2:a",
-                       "-map",       "0:d",
-                       "-c:v",       "mpeg2video",
-                       "-c:a",       "mp2",
-                       "-c:d",       "copy",
-                       late})
-                .exitCode,
-            0);
+  const std::string late = lateBehindData();
 
   const struct {
     std::string input, options;
@@ -131,12 +157,89 @@ TEST_F(SourceTimingTest, BrokenTimestampsGiveTheStreamsOfTheCommandLineTool) {
     const std::string output = dir.file("ours.mp4");
     const TTerminateInfo end = convert(c.input, output, c.options);
     ASSERT_TRUE(end.Finished) << end.ExceptionMsg;
-    const Lengths ours = lengthsOf(output), theirs = peer(c.input, c.options);
+    const Lengths ours = lengthsOf(output), theirs = lengthsOf(peer(c.input, c.options));
     EXPECT_NEAR(theirs.video, c.video, 0.02);
     EXPECT_NEAR(ours.video, theirs.video, 0.02);
     EXPECT_NEAR(ours.frames, theirs.frames, 1);
     EXPECT_NEAR(theirs.audio, c.audio, 0.05);
     EXPECT_NEAR(ours.audio, theirs.audio, 0.05);
+  }
+}
+
+// The video packets of a file: "time,duration" in seconds, in the order of time.
+std::vector<std::string> videoPacketTimes(const std::string &file) {
+  std::istringstream lines(
+      runProcess({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                  "packet=pts_time,duration_time", "-of", "csv=p=0", file})
+          .output);
+  std::vector<std::string> times;
+  for (std::string line; std::getline(lines, line);)
+    times.push_back(line);
+  std::sort(times.begin(), times.end(),
+            [](const std::string &a, const std::string &b) { return std::stod(a) < std::stod(b); });
+  return times;
+}
+
+// A packet that cannot be decoded loses its own frame only. The decoder may report the error
+// while it is drained at the end (a damaged last packet): the frames it still holds follow.
+TEST_F(SourceTimingTest, AnUndecodablePacketLosesOnlyItsOwnFrame) {
+  const std::string intact = clip("intact.mp4", "testsrc2=size=160x120:rate=30", "",
+                                  {"-frames:v", "30", "-c:v", "libx264"});
+  std::vector<size_t> positions;
+  std::istringstream lines(probeEntry(intact, "packet=pos", "v:0"));
+  for (std::string line; std::getline(lines, line);)
+    positions.push_back(std::stoul(line));
+  ASSERT_EQ(positions.size(), 30u);
+  for (const size_t fromEnd : {1, 2, 15}) {
+    SCOPED_TRACE("packet " + std::to_string(fromEnd) + " from the end");
+    std::string bytes = readBytes(intact);
+    breakNalUnit(bytes, positions[positions.size() - fromEnd]);
+    const std::string damaged = dir.file("damaged.mp4");
+    writeBytes(damaged, bytes);
+    const std::string output = dir.file("ours.mp4");
+    const TTerminateInfo end = convert(damaged, output, kMobile);
+    ASSERT_TRUE(end.Finished) << end.ExceptionMsg;
+    const std::vector<std::string> theirs = videoPacketTimes(peer(damaged, kMobile));
+    EXPECT_GE(theirs.size(), 16u);
+    EXPECT_EQ(videoPacketTimes(output), theirs);
+  }
+}
+
+// -itsoffset moves every timestamp of the input: a later start is filled with the first frame
+// (also for a source of video alone), an earlier one cuts what falls before zero.
+TEST_F(SourceTimingTest, ATimestampOffsetMovesTheInputAsTheCommandLineToolDoes) {
+  const std::string ts =
+      clip("av.ts", "testsrc2=size=160x120:rate=30:duration=1", "sine=duration=1",
+           {"-c:v", "libx264", "-c:a", "aac", "-f", "mpegts"});
+  const std::string mp4 = clip("av.mp4", "testsrc2=size=160x120:rate=30:duration=1",
+                               "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
+  const std::string alone =
+      clip("alone.mkv", "testsrc2=size=160x120:rate=25:duration=1", "", {"-c:v", "mpeg4"});
+  const struct {
+    std::string input, inputOptions;
+    double video; // the command-line tool's video length
+  } cases[] = {
+      {ts, "-itsoffset 0.6", 1.73},
+      {mp4, "-itsoffset -0.4", 0.73},
+      {alone, "-itsoffset 0.6", 1.73},
+      // the offset keeps the time the data stream begins at
+      {lateBehindData(), "-itsoffset 0.3", 2.0},
+      {mp4, "-ss 0.2 -itsoffset 0.5", 1.40},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.input + " " + c.inputOptions);
+    const std::string output = dir.file("ours.mp4");
+    const TTerminateInfo end = convert(c.input, output, kMobile, c.inputOptions);
+    ASSERT_TRUE(end.Finished) << end.ExceptionMsg;
+    const std::string theirsFile = peer(c.input, kMobile, c.inputOptions);
+    const Lengths ours = lengthsOf(output), theirs = lengthsOf(theirsFile);
+    const Starts ourStarts = startsOf(output), theirStarts = startsOf(theirsFile);
+    EXPECT_NEAR(theirs.video, c.video, 0.02);
+    EXPECT_NEAR(ours.video, theirs.video, 0.02);
+    EXPECT_EQ(ours.frames, theirs.frames);
+    EXPECT_NEAR(ourStarts.video, theirStarts.video, 0.02);
+    EXPECT_NEAR(ours.audio, theirs.audio, 0.03);
+    EXPECT_NEAR(ourStarts.audio, theirStarts.audio, 0.03);
   }
 }
 

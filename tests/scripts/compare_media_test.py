@@ -4,6 +4,7 @@ per file with both outcomes, and a summary that adds up."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,11 +17,24 @@ MEDIA = os.environ.get("TARVO_SHARED_MEDIA", "")
 
 LINE = re.compile(r"^(?P<name>[^|]+) \| ours: (?P<ours>[^|]+) \| ffmpeg: (?P<theirs>[^|]+) \| "
                   r"(?P<verdict>.+)$")
-CONVERTED = re.compile(r"converted [0-9.]+ s, a ([0-9.]+|-), v ([0-9.]+|-), [0-9]+ fr, [0-9]+ B")
+CONVERTED = re.compile(r"converted [0-9.]+ s, a ([0-9.]+|-), v ([0-9.]+|-), [0-9]+ fr, "
+                       r"([0-9]+x[0-9]+|-), [0-9]+ B")
 
 
 def ffmpeg(*args):
     subprocess.run(["ffmpeg", "-v", "error", "-y"] + list(args), check=True)
+
+
+def git(*args):
+    subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@t", "-c",
+                    "init.defaultBranch=main"] + list(args), check=True, capture_output=True)
+
+
+def checkout_with_script(folder):
+    """A folder holding scripts/compare_media.py, as a checkout does."""
+    os.makedirs(os.path.join(folder, "scripts"))
+    shutil.copy(SCRIPT, os.path.join(folder, "scripts", "compare_media.py"))
+    return os.path.join(folder, "scripts", "compare_media.py")
 
 
 class CompareMediaTest(unittest.TestCase):
@@ -57,9 +71,55 @@ class CompareMediaTest(unittest.TestCase):
             found = CONVERTED.search(rows["clip.mkv"].group(side))
             self.assertIsNotNone(found, rows["clip.mkv"].group(side))
             self.assertAlmostEqual(float(found.group(2)), 1.0, delta=0.2)
+            self.assertEqual(found.group(3), "160x120")
         self.assertEqual(rows["junk.mp4"].group("verdict"), "both failed")
         self.assertIn("same 1;", summary)
         self.assertIn("both failed 1;", summary)
+
+    def test_without_files_it_takes_the_shared_media_beside_the_main_checkout(self):
+        with tempfile.TemporaryDirectory() as top:
+            # top/main is a repository, top/trees/media a worktree of it, top/plain/copy not
+            # under git at all
+            main = os.path.join(top, "main")
+            checkout_with_script(main)
+            git("init", "-q", main)
+            git("-C", main, "add", ".")
+            git("-C", main, "commit", "-q", "-m", "scripts")
+            worktree = os.path.join(top, "trees", "media")
+            git("-C", main, "worktree", "add", "-q", "-b", "media", worktree)
+            plain = checkout_with_script(os.path.join(top, "plain", "copy"))
+            beside_main = os.path.join(top, "shared", "media")
+            cases = [
+                (os.path.join(main, "scripts", "compare_media.py"), None, beside_main),
+                (os.path.join(worktree, "scripts", "compare_media.py"), None, beside_main),
+                (plain, None, os.path.join(top, "plain", "shared", "media")),
+                (plain, os.path.join(top, "chosen"), os.path.join(top, "chosen")),
+            ]
+            for script, chosen, expected in cases:
+                with self.subTest(script=script, chosen=chosen):
+                    environment = dict(os.environ)
+                    environment.pop("TARVO_SHARED_MEDIA", None)
+                    if chosen:
+                        environment["TARVO_SHARED_MEDIA"] = chosen
+                    done = subprocess.run([sys.executable, script, "--tarvo", sys.executable],
+                                          capture_output=True, text=True, env=environment)
+                    self.assertEqual(done.returncode, 2, done.stderr)
+                    head, _, named = done.stderr.strip().partition("not found: ")
+                    self.assertEqual(head, "compare_media: ")
+                    self.assertEqual(os.path.normpath(named), expected)
+            # once the folder is there, a run from the worktree converts what it holds
+            os.makedirs(beside_main)
+            with open(os.path.join(beside_main, "junk.mp4"), "wb") as out:
+                out.write(bytes(range(256)) * 4)
+            environment = dict(os.environ)
+            environment.pop("TARVO_SHARED_MEDIA", None)
+            done = subprocess.run([sys.executable, os.path.join(worktree, "scripts",
+                                                                "compare_media.py"),
+                                   "--tarvo", TARVO, "--timeout", "120"],
+                                  capture_output=True, text=True, env=environment, timeout=600)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertRegex(done.stdout, r"(?m)^junk\.mp4 \| .* \| both failed$")
+            self.assertIn("summary: 1 files;", done.stdout)
 
     @unittest.skipUnless(os.path.isdir(MEDIA), "no shared media")
     def test_a_handful_of_shared_media(self):
