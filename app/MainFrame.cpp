@@ -66,11 +66,9 @@ std::unique_ptr<TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string
   // Narrower, the header's tabs run into the caption buttons; lower, the home page's hint rises
   // into the header. A dense laptop screen's work area can be lower than the designed height.
   form->Constraints = {763, 456, 0, 0};
-  // On a small or dense screen the window shrinks to the work area, as maximised.
-  form->KeepInWorkArea = true;
   const platform::Rect area = platform::workArea();
-  form->SetBounds(area.left + (area.width() - kWidth) / 2, area.top + (area.height() - kHeight) / 2,
-                  kWidth, kHeight);
+  form->SetBounds(area.left + std::max(0, (area.width() - kWidth) / 2),
+                  area.top + std::max(0, (area.height() - kHeight) / 2), kWidth, kHeight);
   form->CanMoveAny = true;
   TranslateHints(*form);
   form->SetCaptionFont(CaptionFont());
