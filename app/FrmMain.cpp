@@ -57,9 +57,13 @@ TFrmMain::TFrmMain(AppState &state, std::string skinDir)
   makeMenu();
   form_->OnDduiCloseQuery = [this](TDDUIForm *, bool &canClose) { canClose = CloseQuery(); };
   // Pages that hold a list lay it out again from their new size. The frame was drawn before the
-  // controls moved, so the whole window is drawn again.
+  // controls moved, so the whole window is drawn again, once: not a control at a time as they
+  // move.
   const auto resized = [this](TDDUIForm *) {
+    const bool locked = form_->GlobalLock();
+    form_->SetGlobalLock(true);
     layout();
+    form_->SetGlobalLock(locked);
     form_->RedrawAll();
   };
   form_->OnUserChangeFormSize = resized;

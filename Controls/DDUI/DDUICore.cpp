@@ -140,10 +140,11 @@ TRect TDduiControl::ComputeRect() {
 void TDduiControl::RebuildBack(bool force) {
   if (!topLayer_ || topLayer_->Surface().Empty())
     return;
-  const TRect old = cachedRect_;
   const TRect r = ComputeRect();
-  if (force || old.width() != r.width() || old.height() != r.height() || snapshot_.Empty())
+  if (force || r != snapshotRect_ || snapshot_.Empty()) {
     CopySurfaceRect(snapshot_, topLayer_->Surface(), r);
+    snapshotRect_ = r;
+  }
 }
 
 void TDduiControl::RebuildBackTree(bool force) {

@@ -113,6 +113,8 @@ public:
   TRect ComputeRect();
   const TDduiSurface &Snapshot() const { return snapshot_; }
   bool HasSnapshot() const { return !snapshot_.Empty(); }
+  // Where the snapshot was taken: the place the control was last drawn at.
+  TRect SnapshotRect() const { return snapshotRect_; }
   virtual void RebuildBack(bool force);
   // Rebuilds this control's snapshot and those of all its descendants.
   void RebuildBackTree(bool force);
@@ -175,6 +177,7 @@ private:
   bool focusLook_ = false;
   TRect cachedRect_{-1, -1, -1, -1};
   TDduiSurface snapshot_;
+  TRect snapshotRect_;
   TDropSink *dropSink_ = nullptr;
 };
 

@@ -370,6 +370,9 @@ void TDDUIForm::scaleChanged(double) {
 }
 
 void TDDUIForm::Rebuild() {
+  // Controls moved while the surface is made anew are drawn where they are by the end of it.
+  const bool batch = batch_;
+  batch_ = true;
   const double before = surface_.Scale;
   BuildSkin();
   if (surface_.Scale != before)
@@ -378,6 +381,7 @@ void TDDUIForm::Rebuild() {
   ComputeRects();
   DrawLogoAndTitle();
   ComposeChildren();
+  batch_ = batch;
 }
 
 void TDDUIForm::RedrawAll() {
@@ -644,7 +648,7 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
   if (!control->ShowingOnTop())
     return;
   const TRect rect = control->ComputeRect();
-  if (!control->HasSnapshot())
+  if (!control->HasSnapshot() || control->SnapshotRect() != rect)
     control->RebuildBack(true);
   switch (control->Kind()) {
   case TControlKind::ckGraphic: {
@@ -725,9 +729,9 @@ bool TDDUIForm::ParentShowing(const TDduiControl *control) const {
 void TDDUIForm::EraseHidden(TDduiControl *control) {
   if (control->Kind() == TControlKind::ckGraphic && !control->EraseWhenHidden)
     return;
-  const TRect rect = control->ComputeRect();
   if (!control->HasSnapshot())
     return; // never drawn
+  const TRect rect = control->SnapshotRect();
   RestoreRect(surface_, control->Snapshot(), rect);
   PushArea(control, rect);
 }
@@ -741,7 +745,7 @@ void TDDUIForm::ControlStateChanged(TDduiControl *control) {
     if (!dynamic_cast<TDFButton *>(control) && !control->RepaintOnStateChange)
       return;
     const TRect rect = control->ComputeRect();
-    if (control->HasSnapshot())
+    if (control->HasSnapshot() && control->SnapshotRect() == rect)
       RestoreRect(surface_, control->Snapshot(), rect);
     else
       control->RebuildBack(true);
@@ -768,7 +772,18 @@ void TDDUIForm::ControlRemoved(TDduiControl *control) {
 }
 
 void TDDUIForm::ControlMoved(TDduiControl *control) {
-  control->ComputeRect();
+  const TRect rect = control->ComputeRect();
+  // A control never drawn, or drawn and hidden since, has nothing to take away. Inside a redraw
+  // (or under the lock) what is underway paints the window anew, and the control's next draw
+  // retakes its background where it is then.
+  if (!control->HasSnapshot() || control->SnapshotRect() == rect || !control->ShowingOnTop() ||
+      !CanRedraw() || batch_)
+    return;
+  const TRect old = control->SnapshotRect();
+  RestoreRect(surface_, control->Snapshot(), old);
+  RedrawControl(control, false);
+  PushArea(control, old);
+  PushRect(control, rect);
 }
 
 // --- pushing ---------------------------------------------------------------------------------

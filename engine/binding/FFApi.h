@@ -73,7 +73,10 @@ extern "C" {
   X(av_buffersink_get_frame)                                                                       \
   X(av_buffersink_set_frame_size)                                                                  \
   X(av_buffersink_get_time_base)                                                                   \
-  X(av_buffersink_get_frame_rate)
+  X(av_buffersink_get_frame_rate)                                                                  \
+  X(av_buffersink_get_w)                                                                           \
+  X(av_buffersink_get_h)                                                                           \
+  X(av_buffersink_get_sample_aspect_ratio)
 
 #define TARVO_AVFORMAT_FUNCTIONS(X)                                                                \
   X(avformat_version)                                                                              \

@@ -48,7 +48,10 @@ int codecReceive(AVCodecContext *context, AVFrame *frame) {
 
 template <typename Input, typename Output>
 CodecThread<Input, Output>::CodecThread(AVCodecContext *context, CodecQueues queues)
-    : context_(context), queues_(queues), thread_(&CodecThread::run, this) {}
+    : context_(context), queues_(queues) {
+  if (queues_.ownThread)
+    thread_ = std::thread(&CodecThread::run, this);
+}
 
 template <typename Input, typename Output> CodecThread<Input, Output>::~CodecThread() {
   {
@@ -56,7 +59,8 @@ template <typename Input, typename Output> CodecThread<Input, Output>::~CodecThr
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  if (thread_.joinable())
+    thread_.join();
   for (Input *item : inputs_)
     release(item);
   for (Result &result : outputs_)
@@ -83,7 +87,8 @@ template <typename Input, typename Output> void CodecThread<Input, Output>::run(
   }
 }
 
-template <typename Input, typename Output> void CodecThread<Input, Output>::code(Input *item) {
+template <typename Input, typename Output>
+void CodecThread<Input, Output>::code(const Input *item) {
   int ret = codecSend(context_, item);
   while (ret >= 0) {
     Result result{nullptr, 0, {}};
@@ -121,6 +126,8 @@ void CodecThread<Input, Output>::publish(int code, Result *result) {
 }
 
 template <typename Input, typename Output> int CodecThread<Input, Output>::send(const Input *item) {
+  if (!queues_.ownThread)
+    return codeHere(item);
   Input *copy = nullptr;
   if (item && !(copy = newReference(item)))
     return AVERROR(ENOMEM);
@@ -141,6 +148,15 @@ template <typename Input, typename Output> int CodecThread<Input, Output>::send(
   }
   changed_.notify_all();
   return 0;
+}
+
+template <typename Input, typename Output>
+int CodecThread<Input, Output>::codeHere(const Input *item) {
+  if (queues_.errorsEndTheStream && error_ < 0)
+    return error_;
+  ending_ = ending_ || !item;
+  code(item);
+  return queues_.errorsEndTheStream ? error_ : 0;
 }
 
 template <typename Input, typename Output>

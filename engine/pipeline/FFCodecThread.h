@@ -2,12 +2,14 @@
 // An opened codec run on a thread of its own, so that coding overlaps the stages before and after
 // it: an encoder takes frames and gives packets, a decoder takes packets and gives frames. The
 // task's worker hands items in and takes results out; it waits only while the input queue is full
-// and, once it has sent the end, for the last results.
+// and, once it has sent the end, for the last results. A codec without a thread of its own
+// (CodecQueues::ownThread false) codes each item inside send() on the worker's thread.
 //
 // Threads: the codec context belongs to the coding thread from construction to destruction (the
 // worker may still read fields fixed at opening, such as the time base). inputs_ and ending_ are
 // written by the worker, outputs_, drained_ and error_ by the coding thread (the worker takes
-// outputs off the front), stopping_ by the destructor; all of them under lock_.
+// outputs off the front), stopping_ by the destructor; all of them under lock_. Without a thread
+// of its own the worker is the coding thread.
 
 #include "engine/pipeline/FFPipeline.h"
 
@@ -27,6 +29,9 @@ struct CodecQueues {
   // An encoder that fails once refuses what follows; a decoder reports the error in its place
   // among the frames and goes on with the next packet.
   bool errorsEndTheStream = true;
+  // False: the codec works inside send(), on the caller's thread. For codecs whose work per item
+  // is smaller than what handing it to another thread costs (audio).
+  bool ownThread = true;
 };
 
 template <typename Input, typename Output> class CodecThread {
@@ -54,7 +59,9 @@ private:
   };
   void run();
   // On the coding thread: sends the item and publishes the results it gives.
-  void code(Input *item);
+  void code(const Input *item);
+  // send() without a thread of its own.
+  int codeHere(const Input *item);
   void publish(int code, Result *result);
   bool outputsFull() const { return queues_.outputs > 0 && outputs_.size() >= queues_.outputs; }
 
@@ -66,7 +73,7 @@ private:
   std::deque<Result> outputs_;
   bool ending_ = false, drained_ = false, stopping_ = false;
   int error_ = 0;
-  std::thread thread_; // last: starts once every field is ready
+  std::thread thread_; // last: starts once every field is ready; none without ownThread
 };
 
 using EncoderThread = CodecThread<AVFrame, AVPacket>;

@@ -17,6 +17,13 @@ int codecThreads() {
   return std::max(1, processors - 2);
 }
 
+// Packets and frames waiting on either side of the decoder: enough to keep it busy while the
+// worker filters, few enough that the frames held cost little memory. Audio decodes in less time
+// than handing its packets to another thread takes.
+CodecQueues queues(AVMediaType type) {
+  return {8, 2, false, type != AVMEDIA_TYPE_AUDIO};
+}
+
 } // namespace
 
 int StreamDecoder::open(AVStream *stream, std::string &error) {
@@ -40,7 +47,7 @@ int StreamDecoder::open(AVStream *stream, std::string &error) {
     ff::av_dict_free(&options);
   }
   if (ret >= 0)
-    thread_ = std::make_unique<DecoderThread>(context_, kQueues);
+    thread_ = std::make_unique<DecoderThread>(context_, queues(context_->codec_type));
   if (ret < 0) {
     error = "Error while opening decoder for input stream #" + std::to_string(stream->index) +
             ": " + ErrorText(ret);

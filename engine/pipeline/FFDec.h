@@ -41,9 +41,6 @@ private:
   AVStream *stream_ = nullptr;
   bool draining_ = false;
   int64_t nextPts_ = AV_NOPTS_VALUE; // where a frame without a timestamp goes
-  // Packets and frames waiting on either side of the decoder: enough to keep it busy while the
-  // worker filters, few enough that the frames held cost little memory.
-  static constexpr CodecQueues kQueues{8, 2, false};
   std::unique_ptr<DecoderThread> thread_;
 };
 

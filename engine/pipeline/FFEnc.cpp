@@ -13,7 +13,8 @@ int StreamEncoder::open(AVDictionary **options) {
   const int ret = ff::avcodec_open2(context_, codec_, options);
   open_ = ret >= 0;
   if (open_)
-    thread_ = std::make_unique<EncoderThread>(context_, CodecQueues{kQueueDepth, 0, true});
+    thread_ = std::make_unique<EncoderThread>(
+        context_, CodecQueues{kQueueDepth, 0, true, context_->codec_type != AVMEDIA_TYPE_AUDIO});
   return ret;
 }
 

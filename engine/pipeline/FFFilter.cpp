@@ -156,6 +156,17 @@ AVRational GraphSegment::outputRate() const {
   return sink_ ? ff::av_buffersink_get_frame_rate(sink_) : AVRational{0, 1};
 }
 
+int GraphSegment::probeOutput(const AVFrame *shape, int &width, int &height,
+                              AVRational &sampleAspect) {
+  if (const int ret = build(shape); ret < 0)
+    return ret;
+  width = ff::av_buffersink_get_w(sink_);
+  height = ff::av_buffersink_get_h(sink_);
+  if (const AVRational sar = ff::av_buffersink_get_sample_aspect_ratio(sink_); sar.num > 0)
+    sampleAspect = sar;
+  return 0;
+}
+
 void GraphSegment::toMicroseconds(AVFrame *frame) const {
   const AVRational timeBase = ff::av_buffersink_get_time_base(sink_);
   if (frame->pts != AV_NOPTS_VALUE)
@@ -358,7 +369,6 @@ int FilterChain::probeChainSize(const std::string &userChain, const AVCodecParam
   sampleAspect = input->sample_aspect_ratio;
   if (userChain.empty())
     return 0;
-  // one blank frame of the input's kind through the chain tells what comes out
   FilterChain chain;
   FilterTarget target;
   target.type = AVMEDIA_TYPE_VIDEO;
@@ -372,25 +382,32 @@ int FilterChain::probeChainSize(const std::string &userChain, const AVCodecParam
   frame->sample_aspect_ratio = input->sample_aspect_ratio;
   frame->pts = 0;
   if (ret >= 0)
-    ret = ff::av_frame_get_buffer(frame, 0);
-  if (ret >= 0) {
-    for (int plane = 0; plane < 4 && frame->buf[plane]; ++plane)
-      std::fill(frame->buf[plane]->data, frame->buf[plane]->data + frame->buf[plane]->size, 0);
-    ret = chain.push(frame);
-  }
+    ret = chain.elements_.size() == 1 && chain.elements_[0].graph
+              ? chain.elements_[0].graph->probeOutput(frame, width, height, sampleAspect)
+              : chain.passBlankFrame(frame, width, height, sampleAspect);
+  if (ret < 0)
+    error = chain.error_.empty() ? "Error configuring filters." : chain.error_;
+  ff::av_frame_free(&frame);
+  return ret;
+}
+
+int FilterChain::passBlankFrame(AVFrame *frame, int &width, int &height, AVRational &sampleAspect) {
+  int ret = ff::av_frame_get_buffer(frame, 0);
+  if (ret < 0)
+    return ret;
+  for (int plane = 0; plane < 4 && frame->buf[plane]; ++plane)
+    std::fill(frame->buf[plane]->data, frame->buf[plane]->data + frame->buf[plane]->size, 0);
+  ret = push(frame);
   if (ret >= 0)
-    ret = chain.push(nullptr);
+    ret = push(nullptr);
   if (ret >= 0)
-    ret = chain.pull(frame);
+    ret = pull(frame);
   if (ret >= 0) {
     width = frame->width;
     height = frame->height;
     if (frame->sample_aspect_ratio.num > 0)
       sampleAspect = frame->sample_aspect_ratio;
-  } else {
-    error = chain.error_.empty() ? "Error configuring filters." : chain.error_;
   }
-  ff::av_frame_free(&frame);
   return ret;
 }
 

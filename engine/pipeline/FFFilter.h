@@ -54,6 +54,9 @@ public:
   bool built() const { return graph_ != nullptr; }
   // Frame rate of the frames going out once built; {0, 1} when unknown.
   AVRational outputRate() const;
+  // Builds the graph for frames shaped as shape (its fields only: no picture is read) and tells
+  // the size and sample aspect ratio of the frames it would give.
+  int probeOutput(const AVFrame *shape, int &width, int &height, AVRational &sampleAspect);
 
 private:
   bool matchesGraph(const AVFrame *frame) const;
@@ -101,7 +104,8 @@ public:
   int pull(AVFrame *frame);
 
   // Size and sample aspect ratio the user chain gives for a given input, without the target
-  // scaling (used to choose the encoder's frame size before the first frame).
+  // scaling (used to choose the encoder's frame size before the first frame). A chain of
+  // libavfilter alone tells it from its configured graph, without filtering a frame.
   static int probeChainSize(const std::string &userChain, const AVCodecParameters *input,
                             int &width, int &height, AVRational &sampleAspect, std::string &error);
 
@@ -118,6 +122,9 @@ private:
   int feed(size_t index, AVFrame *frame);
   int forward(size_t index, GraphSegment &graph);
   int addUserParts(const std::string &userChain, const FilterTarget &target);
+  // probeChainSize for chains with the engine's own stages, which only tell their output size
+  // from a frame: one blank frame of the input's shape goes through.
+  int passBlankFrame(AVFrame *frame, int &width, int &height, AVRational &sampleAspect);
   // Frame rate of the frames element index takes: the rate the last built graph before it gives
   // out (the engine's own stages keep it), else the source's.
   AVRational rateInto(size_t index) const;

@@ -262,6 +262,36 @@ TEST_F(PipelineTest, StreamSelectionFollowsMapAndTheDisableSwitches) {
   }
 }
 
+// Without -map the command-line tool takes the largest picture and the most channels (among the
+// streams that gave packets, default ones first), not the stream with the most bits.
+TEST_F(PipelineTest, WithoutMapTheLargestPictureAndTheMostChannelsAreTaken) {
+  // the larger picture and the wider sound are the later and the thinner streams; all four are
+  // default streams (the muxer would mark only the first of each kind)
+  const std::string input = dir.file("in.mp4");
+  std::vector<std::string> args;
+  for (const char *source :
+       {"testsrc2=size=160x120:rate=25:duration=1", "testsrc2=size=320x240:rate=25:duration=2",
+        "sine=duration=1.5", "sine=duration=2.5"})
+    args.insert(args.end(), {"-f", "lavfi", "-i", source});
+  for (const char *map : {"0", "1", "2", "3"})
+    args.insert(args.end(), {"-map", map, "-disposition:" + std::string(map), "default"});
+  args.insert(args.end(),
+              {"-c:v", "libx264", "-b:v:0", "400k", "-b:v:1", "20k", "-c:a", "aac", "-ac:a:0", "1",
+               "-b:a:0", "128k", "-ac:a:1", "6", "-b:a:1", "48k", input});
+  ASSERT_EQ(runFfmpeg(args).exitCode, 0);
+  const std::string options = " -c:v libx264 -c:a aac";
+  const std::string ours = dir.file("ours.mp4"), theirs = dir.file("theirs.mp4");
+  const EventLog log = convert(input, ours, options);
+  ASSERT_TRUE(log.terminations.at(0).Finished) << log.terminations.at(0).ExceptionMsg;
+  ASSERT_EQ(runFfmpeg({"-i", input, "-c:v", "libx264", "-c:a", "aac", theirs}).exitCode, 0);
+  for (const std::string &file : {theirs, ours}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(probeEntry(file, "stream=width,height", "v:0"), "320\n240");
+    EXPECT_EQ(probeEntry(file, "stream=channels", "a:0"), "6");
+    EXPECT_NEAR(durationOf(file, "stream=duration", "a:0"), 2.5, 0.05);
+  }
+}
+
 TEST_F(PipelineTest, Mp3OutputHoldsExactlyOneAudioStream) {
   const std::string input = makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1",
                                      "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
@@ -478,6 +508,30 @@ TEST_F(PipelineTest, ProgressOutputGetsKeyValueLines) {
   EXPECT_NE(text.find("frame=25\n"), std::string::npos) << text;
   EXPECT_NE(text.find("out_time=00:00:01.000000\n"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.size() - 13), "progress=end\n");
+}
+
+// The encoder's frame size and sample aspect ratio are the ones the user's chain gives out, told
+// by the configured graph alone or, with the engine's own filters in it, by a frame.
+TEST_F(PipelineTest, TheFilterChainSetsTheOutputSizeAndAspect) {
+  const std::string input =
+      makeClip(dir, "src.mp4", "testsrc2=size=160x120:rate=10:duration=0.3,setsar=4/3", "",
+               {"-c:v", "libx264"});
+  const struct {
+    const char *chain;
+    const char *expected; // width, height, sample aspect ratio
+  } cases[] = {{"scale=80:60,yadif", "80\n60\n4:3"},
+               {"crop=100:50,setsar=2", "100\n50\n2:1"},
+               {"transpose=1", "120\n160\n3:4"},
+               {"scale=80:60,setsar=3/2,rotate=90", "60\n80\n3:2"}};
+  for (const auto &c : cases) {
+    const std::string output = dir.file("out.mp4");
+    const EventLog log =
+        convert(input, output, std::string(" -an -c:v libx264 -vf \"") + c.chain + "\"");
+    ASSERT_TRUE(log.allDone()) << c.chain;
+    EXPECT_TRUE(log.terminations[0].Finished) << c.chain << log.terminations[0].ExceptionMsg;
+    EXPECT_EQ(probeEntry(output, "stream=width,height,sample_aspect_ratio", "v:0"), c.expected)
+        << c.chain;
+  }
 }
 
 TEST_F(PipelineTest, EngineFiltersRunInsideTheVideoChain) {

@@ -1,7 +1,7 @@
-// The decoding stage runs the decoder on a thread of its own: frames come out in the order of
-// their packets and then the end, a sender that takes no frames is told to take them instead of
-// being left waiting, and a packet that cannot be decoded gives its error in its place while the
-// packets after it still decode.
+// The decoding stage runs a video decoder on a thread of its own and an audio decoder on the
+// sender's: frames come out in the order of their packets and then the end, a sender that takes no
+// frames is told to take them instead of being left waiting, and a packet that cannot be decoded
+// gives its error in its place while the packets after it still decode.
 
 #include "engine/binding/FFLoad.h"
 #include "engine/pipeline/FFDec.h"
@@ -9,7 +9,9 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <vector>
 
 namespace tarvo {
@@ -31,19 +33,29 @@ protected:
   // Twenty raw pictures, one packet each: a packet's size alone tells the decoder whether it
   // holds a whole picture.
   void openRawClip() {
+    openClip({"-f", "lavfi", "-i", "testsrc2=size=32x24:rate=10", "-frames:v", "20", "-c:v",
+              "rawvideo", "-pix_fmt", "yuv420p"});
+  }
+
+  // Twenty packets of raw stereo samples; one byte is less than a sample.
+  void openRawSound() {
+    openClip({"-f", "lavfi", "-i", "sine=sample_rate=8000:samples_per_frame=400", "-t", "1", "-ac",
+              "2", "-c:a", "pcm_s16le"});
+  }
+
+  void openClip(std::vector<std::string> ffmpegArgs) {
     const std::string path = dir_.file("raw.nut");
-    ASSERT_EQ(test::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=32x24:rate=10", "-frames:v",
-                               "20", "-c:v", "rawvideo", "-pix_fmt", "yuv420p", path})
-                  .exitCode,
-              0);
+    ffmpegArgs.push_back(path);
+    ASSERT_EQ(test::runFfmpeg(ffmpegArgs).exitCode, 0);
     std::string error;
     AVDictionary *options = nullptr;
     ASSERT_EQ(input_.open(path, "", &options, AV_NOPTS_VALUE, {}, error), 0) << error;
     ff::av_dict_free(&options);
     ASSERT_EQ(decoder_.open(input_.context()->streams[0], error), 0) << error;
-    for (AVPacket *packet = ff::av_packet_alloc(); input_.read(packet) >= 0;
-         packet = ff::av_packet_alloc())
+    AVPacket *packet = ff::av_packet_alloc();
+    for (; input_.read(packet) >= 0; packet = ff::av_packet_alloc())
       packets_.push_back(packet);
+    ff::av_packet_free(&packet);
     ASSERT_EQ(packets_.size(), 20u);
   }
 
@@ -105,6 +117,25 @@ TEST_F(StreamDecoderTest, APacketThatCannotBeDecodedGivesItsErrorInItsPlace) {
     expected.push_back(packet == packets_[5] ? kError : packet->pts);
   int toldToTake = 0;
   EXPECT_EQ(decodeAll(toldToTake), expected);
+}
+
+size_t threadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST_F(StreamDecoderTest, SoundDecodesOnTheSendersThreadInOrderWithErrorsInTheirPlace) {
+  const size_t threadsBefore = threadCount();
+  openRawSound();
+  EXPECT_EQ(threadCount(), threadsBefore);
+  packets_[5]->size = 1;
+  std::vector<int64_t> expected;
+  for (const AVPacket *packet : packets_)
+    expected.push_back(packet == packets_[5] ? kError : packet->pts);
+  int toldToTake = 0;
+  EXPECT_EQ(decodeAll(toldToTake), expected);
+  // each packet is decoded as it is sent: nothing waits for the sender to take frames
+  EXPECT_EQ(toldToTake, 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The encoding stage hands frames to an encoder on a thread of its own: every frame comes back as
-// a packet in order, the end comes after the last one, the frames are let go, and an encoder's
-// error reaches the sender without blocking it.
+// The encoding stage hands video frames to an encoder on a thread of its own and codes sound on
+// the sender's: every frame comes back as a packet in order, the end comes after the last one, the
+// frames are let go, and an encoder's error reaches the sender without blocking it.
 
 #include "engine/binding/FFLoad.h"
 #include "engine/pipeline/FFEnc.h"
@@ -109,20 +109,32 @@ TEST_F(StreamEncoderTest, EveryFrameComesOutInOrderThenTheEndAndTheFramesAreLetG
 }
 
 TEST_F(StreamEncoderTest, AnEncoderErrorReachesTheSenderWhoIsNeverBlockedByIt) {
+  openVideo(64, 48);
+  // a timestamp that does not grow: the encoder refuses the frame on its thread, and a later
+  // frame hears of it however small the queue
+  ASSERT_EQ(encoder_.send(videoFrame(0)), 0);
+  ASSERT_EQ(encoder_.send(videoFrame(0)), 0);
+  int ret = 0;
+  for (int64_t i = 1; i < 9 && ret == 0; ++i)
+    ret = encoder_.send(videoFrame(i));
+  EXPECT_LT(ret, 0);
+  EXPECT_EQ(encoder_.send(nullptr), ret);
+  std::vector<int64_t> pts;
+  EXPECT_EQ(collect(pts), ret);
+  encoder_.close();
+}
+
+TEST_F(StreamEncoderTest, SoundIsCodedAsItIsSentSoItsErrorComesBackAtOnce) {
   openAudio();
   const int frameSize = encoder_.fixedFrameSize();
   ASSERT_GT(frameSize, 0);
-  // more samples than the encoder takes in one frame: it refuses the frame on its thread, and
-  // a later frame hears of it however small the queue
-  ASSERT_EQ(encoder_.send(audioFrame(frameSize * 2)), 0);
-  int ret = 0;
-  for (int i = 0; i < 8 && ret == 0; ++i)
-    ret = encoder_.send(audioFrame(frameSize));
-  EXPECT_EQ(ret, AVERROR(EINVAL));
-  EXPECT_EQ(encoder_.send(nullptr), AVERROR(EINVAL));
   std::vector<int64_t> pts;
+  ASSERT_EQ(encoder_.send(audioFrame(frameSize)), 0);
+  // more samples than the encoder takes in one frame
+  EXPECT_EQ(encoder_.send(audioFrame(frameSize * 2)), AVERROR(EINVAL));
+  EXPECT_EQ(encoder_.send(audioFrame(frameSize)), AVERROR(EINVAL));
+  EXPECT_EQ(encoder_.send(nullptr), AVERROR(EINVAL));
   EXPECT_EQ(collect(pts), AVERROR(EINVAL));
-  EXPECT_TRUE(pts.empty());
   encoder_.close();
 }
 

@@ -37,16 +37,55 @@ TEST(GalleryRows, FlowAndLastTopRow) {
   EXPECT_FALSE(rows.Shows(0, 1, 1000)) << "above the top row";
 }
 
+// The section cards of a shown gallery, in the order of its rows.
+std::vector<TDduiControl *> OpenGallery(preview::Gallery &gallery, GalleryFit fit) {
+  std::string error;
+  gallery = preview::MakeGallery(TARVO_APP_DIR "/skins", fit, error);
+  EXPECT_TRUE(gallery.Form) << error;
+  if (!gallery.Form)
+    return {};
+  preview::ShowGallery(gallery);
+  std::vector<TDduiControl *> cards;
+  for (TDduiControl *child : gallery.Form->Children())
+    if (child->Name.rfind("Section ", 0) == 0)
+      cards.push_back(child);
+  return cards;
+}
+
+// The first point where a card's face in one window differs from the same card's in another;
+// empty when they are alike.
+std::string FirstDifference(const TDduiControl &a, const TDduiControl &b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height())
+    return "sizes differ";
+  const TRect ra = a.CachedRect(), rb = b.CachedRect();
+  const ddui::TDduiSurface &sa = a.TopLayer()->Surface(), &sb = b.TopLayer()->Surface();
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (sa.Pixel(ra.left + x, ra.top + y) != sb.Pixel(rb.left + x, rb.top + y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return {};
+}
+
+// Every state staged once the window shows (a rubber band, open menus and drop lists, a split
+// and a column being dragged, a stack of dragged rows, an editor in place, the focused edit box
+// with its selection) shows in the window the user scrolls as in the snapshot.
+TEST(GalleryStates, EverySectionShowsInTheWindowAsInTheSnapshot) {
+  preview::Gallery whole, screen;
+  const std::vector<TDduiControl *> pictured = OpenGallery(whole, GalleryFit::Whole);
+  const std::vector<TDduiControl *> live = OpenGallery(screen, GalleryFit::Screen);
+  ASSERT_EQ(live.size(), pictured.size());
+  ASSERT_GE(live.size(), 10u);
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    screen.Scroll->BringIntoView(int(i));
+    ASSERT_TRUE(live[i]->Visible()) << live[i]->Name;
+    EXPECT_EQ(FirstDifference(*live[i], *pictured[i]), "") << live[i]->Name;
+  }
+}
+
 class GalleryWindow : public ::testing::Test {
 protected:
   void Open(GalleryFit fit) {
-    std::string error;
-    gallery = preview::MakeGallery(TARVO_APP_DIR "/skins", fit, error);
-    ASSERT_TRUE(gallery.Form) << error;
-    preview::ShowGallery(gallery);
-    for (TDduiControl *child : gallery.Form->Children())
-      if (child->Name.rfind("Section ", 0) == 0)
-        cards.push_back(child);
+    cards = OpenGallery(gallery, fit);
     ASSERT_GE(cards.size(), 10u);
   }
 
@@ -128,16 +167,20 @@ TEST_F(GalleryWindow, TheFocusedEditHasTheKeyboardOnlyWhileInView) {
     if (card->Name == "Section Edit boxes")
       edits = card;
   ASSERT_NE(edits, nullptr);
+  // Scrolled by the bar's arrow, which takes the keyboard while pressed.
   int inView = 0;
-  for (int row = 0; row <= Bar().LastPosition(); ++row) {
-    gallery.Scroll->ScrollTo(row);
+  for (int step = 0; step < 20; ++step) {
     auto *focused = dynamic_cast<ddui::TDDUIEdit *>(gallery.Form->FocusedControl());
     if (edits->Visible()) {
       ++inView;
-      EXPECT_NE(focused, nullptr) << "row " << row;
+      ASSERT_NE(focused, nullptr) << "row " << Bar().Position();
+      EXPECT_FALSE(focused->SelText().empty()) << "row " << Bar().Position();
     } else {
-      EXPECT_EQ(focused, nullptr) << "row " << row;
+      EXPECT_EQ(focused, nullptr) << "row " << Bar().Position();
     }
+    if (Bar().Position() == Bar().LastPosition())
+      break;
+    ClickDownArrow();
   }
   EXPECT_GT(inView, 0);
 }

@@ -110,9 +110,11 @@ void GalleryContext::AddWindowPicture(TDduiControl *area, const TDDUIForm &windo
   picture->SetBounds(x, y, size.width, size.height);
 }
 
-void GalleryContext::RunAfterShow() {
-  for (auto &step : afterShow_)
-    step();
+void GalleryContext::RunAfterShow(const std::function<void(int section)> &bringIntoView) {
+  for (Step &step : afterShow_) {
+    bringIntoView(step.section);
+    step.run();
+  }
   afterShow_.clear();
 }
 
@@ -133,6 +135,7 @@ Gallery MakeGallery(const std::string &skinDir, GalleryFit fit, std::string &err
     card->SetBounds(0, 0, section->Size.width + 2, section->Size.height + kTitleHeight + 2);
     auto *area = new TDduiParentControl(card);
     area->SetBounds(1, kTitleHeight + 1, section->Size.width, section->Size.height);
+    gallery.Context->BuildingSection(int(cards.size()));
     section->Builder(*gallery.Context, area);
     sizes.push_back({card->Width(), card->Height()});
     cards.push_back(card);
@@ -155,8 +158,10 @@ Gallery MakeGallery(const std::string &skinDir, GalleryFit fit, std::string &err
 
 void ShowGallery(Gallery &gallery) {
   gallery.Form->Show();
-  gallery.Scroll->Unroll();
-  gallery.Context->RunAfterShow();
+  // A step points at controls where the user sees them: popups open beside them on the screen,
+  // and a list lays out only the rows it has drawn.
+  gallery.Context->RunAfterShow(
+      [scroll = gallery.Scroll.get()](int section) { scroll->BringIntoView(section); });
   gallery.Scroll->ScrollTo(0);
 }
 

@@ -1,5 +1,7 @@
 #include "GalleryScroll.h"
 
+#include <algorithm>
+
 namespace tarvo::preview {
 
 using namespace ddui;
@@ -17,26 +19,28 @@ GalleryScroll::GalleryScroll(TDDUIForm &form, std::vector<TDduiControl *> cards,
   bar_->SetRange(0, std::max(0, rowCount - 1), rowCount - lastTop);
   bar_->SetVisible(lastTop > 0);
   bar_->OnScroll = [this](TDDUIScrollBar *, int &topRow) {
-    Place(topRow, false);
+    Place(topRow);
     form_.RedrawAll();
   };
-  Place(0, false);
+  Place(0);
 }
 
-void GalleryScroll::Unroll() {
-  Place(0, true);
+void GalleryScroll::BringIntoView(int card) {
+  if (!rows_.Shows(card, TopRow(), band_.height()))
+    ScrollTo(std::min(rows_.RowOf[std::size_t(card)], rows_.LastTopRow(band_.height())));
 }
 
 void GalleryScroll::ScrollTo(int topRow) {
   bar_->SetPosition(topRow);
-  Place(bar_->Position(), false);
+  Place(bar_->Position());
   form_.RedrawAll();
 }
 
-void GalleryScroll::Place(int topRow, bool unrolled) {
+void GalleryScroll::Place(int topRow) {
   if (rows_.RowTops.empty())
     return;
-  if (form_.FocusedControl())
+  // A press on the bar takes the keyboard only to scroll by the wheel.
+  if (form_.FocusedControl() && form_.FocusedControl() != bar_)
     awayFocus_ = form_.FocusedControl();
   // One redraw after every card has moved, not one per card.
   form_.SetGlobalLock(true);
@@ -45,7 +49,7 @@ void GalleryScroll::Place(int topRow, bool unrolled) {
     TDduiControl &card = *cards_[i];
     card.SetBounds(band_.left + rows_.Places[i].x, band_.top + rows_.Places[i].y - offset,
                    card.Width(), card.Height());
-    card.SetVisible(unrolled || rows_.Shows(int(i), topRow, band_.height()));
+    card.SetVisible(rows_.Shows(int(i), topRow, band_.height()));
   }
   form_.SetGlobalLock(false);
   if (awayFocus_ && awayFocus_->ShowingOnTop() && awayFocus_->EnabledOnTop())

@@ -25,21 +25,20 @@ public:
   int TopRow() const { return bar_->Position(); }
   // One wheel step over the cards: a row down for a negative delta, up for a positive one.
   void WheelStep(int delta) { bar_->WheelStep(delta); }
-  // Every card shown where the rows would be in a window tall enough for all of them, so that
-  // steps run once the window is shown can point at any control; ScrollTo puts them back.
-  void Unroll();
   void ScrollTo(int topRow);
+  // Scrolls, when needed, so that the card shows whole.
+  void BringIntoView(int card);
 
 private:
-  void Place(int topRow, bool unrolled);
+  void Place(int topRow);
 
   ddui::TDDUIForm &form_;
   std::vector<ddui::TDduiControl *> cards_;
   GalleryRows rows_;
   ddui::TRect band_;
   ddui::TDDUIScrollBar *bar_; // a child of the form
-  // The control that had the keyboard when its card was scrolled out; it takes the keyboard
-  // again when its card is back in view.
+  // The control that had the keyboard last, the bar aside; it takes the keyboard again when its
+  // card is back in view.
   ddui::TDduiControl *awayFocus_ = nullptr;
 };
 

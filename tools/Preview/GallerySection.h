@@ -30,9 +30,9 @@ public:
   ddui::TPngImage Skin(const std::string &name);
   // The body font of the gallery (dark text on the light face).
   ddui::TDduiFont TextFont() const;
-  // Runs once the gallery window is shown, in the order added: hovering, opening popups,
-  // taking pictures of other windows.
-  void AfterShow(std::function<void()> step) { afterShow_.push_back(std::move(step)); }
+  // Runs once the gallery window is shown, in the order added, with the section being built
+  // in view: hovering, opening popups, taking pictures of other windows.
+  void AfterShow(std::function<void()> step) { afterShow_.push_back({building_, std::move(step)}); }
   // Shows a copy of another window's face (an open menu, a drop list, a message box) inside
   // the area at (x, y), at the gallery's density. Call it from an AfterShow step, once that
   // window has drawn itself.
@@ -41,12 +41,20 @@ public:
   void Keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
 
   const std::vector<std::string> &Missing() const { return missing_; }
-  void RunAfterShow();
+  // The steps added from now on belong to the section of this index.
+  void BuildingSection(int section) { building_ = section; }
+  // Runs the steps, each after bringIntoView has shown its section where the user sees it.
+  void RunAfterShow(const std::function<void(int section)> &bringIntoView);
 
 private:
   ddui::TDDUIForm &form_;
   std::string skinDir_;
-  std::vector<std::function<void()>> afterShow_;
+  struct Step {
+    int section;
+    std::function<void()> run;
+  };
+  std::vector<Step> afterShow_;
+  int building_ = -1;
   std::vector<std::shared_ptr<void>> kept_;
   std::vector<std::string> missing_;
 };

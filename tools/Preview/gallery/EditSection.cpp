@@ -52,11 +52,14 @@ void Build(GalleryContext &ctx, TDduiParentControl *area) {
   TDDUIEdit *hovered = FolderEdit(ctx, &stage, skins, 0);
   platform::sendMouseMove(stage.Window(), MiddleOf(*hovered, hovered->ButtonRect()));
   ctx.AddWindowPicture(area, stage, 0, 192);
-  ctx.AfterShow([&ctx, focused] {
-    ctx.Form().SetFocusedControl(focused);
-    focused->SetSelStart(9);
-    focused->SetSelLength(6);
-  });
+  // A box loses its selection with the keyboard; this one shows it again each time it has the
+  // keyboard back, as when the gallery scrolls it into view again.
+  focused->OnGetFocus = [](TDduiControl *sender) {
+    auto *edit = static_cast<TDDUIEdit *>(sender);
+    edit->SetSelStart(9);
+    edit->SetSelLength(6);
+  };
+  ctx.AfterShow([&ctx, focused] { ctx.Form().SetFocusedControl(focused); });
 }
 
 const GallerySection section{"Edit boxes", 70, {260, 216}, Build};
