@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Converts media files with the Mobile profile through tarvo-convert and through the ffmpeg tool
 with the same option string, and prints one line per file with both outcomes, the durations
-(container, audio, video), frame counts and sizes of both outputs, and a summary.
+(container, audio, video), frame counts, picture sizes and file sizes of both outputs, and a
+summary.
 
     compare_media.py [--tarvo PATH] [--work DIR] [--timeout S] [FILE or FOLDER ...]
 
@@ -89,11 +90,12 @@ def default_options(tarvo, work, timeout):
 
 
 def probe(path):
-    """Container, audio and video duration, video frames and size of a file, or None."""
+    """Container, audio and video duration, video frames, picture size and file size of a file,
+    or None."""
     if not os.path.isfile(path) or os.path.getsize(path) == 0:
         return None
     code, out, _ = run(["ffprobe", "-v", "error", "-count_packets", "-show_entries",
-                        "format=duration,size:stream=codec_type,duration,nb_read_packets",
+                        "format=duration,size:stream=codec_type,duration,nb_read_packets,width,height",
                         "-of", "json", path], 120)
     if code != 0:
         return None
@@ -107,13 +109,14 @@ def probe(path):
 
     result = {"container": number(info.get("format", {}).get("duration")),
               "size": int(info.get("format", {}).get("size", 0)),
-              "audio": None, "video": None, "frames": 0}
+              "audio": None, "video": None, "frames": 0, "picture": "-"}
     for stream in info.get("streams", []):
         kind = stream.get("codec_type")
         if kind in ("audio", "video") and result[kind] is None:
             result[kind] = number(stream.get("duration"))
             if kind == "video":
                 result["frames"] = int(stream.get("nb_read_packets", 0))
+                result["picture"] = "%sx%s" % (stream.get("width"), stream.get("height"))
     return result
 
 
@@ -148,9 +151,9 @@ def describe(ok, facts, reason):
         return "failed (%s)" % reason[:70]
     if not facts:
         return "converted, unreadable output"
-    return "converted %s s, a %s, v %s, %d fr, %d B" % (
+    return "converted %s s, a %s, v %s, %d fr, %s, %d B" % (
         seconds(facts["container"]), seconds(facts["audio"]), seconds(facts["video"]),
-        facts["frames"], facts["size"])
+        facts["frames"], facts["picture"], facts["size"])
 
 
 def near(a, b):
@@ -166,6 +169,8 @@ def differences(ours, theirs):
     found = [name for name in ("container", "audio", "video") if not near(ours[name], theirs[name])]
     if abs(ours["frames"] - theirs["frames"]) > 1:
         found.append("frames")
+    if ours["picture"] != theirs["picture"]:
+        found.append("picture")
     return found
 
 
@@ -200,6 +205,10 @@ def compare(tarvo, sources, work, timeout):
             verdict = "both failed"
         if not (ours_ok and theirs_ok):
             tally[verdict] += 1
+        # the reasons name the file by its name alone, so that the reason itself fits
+        folder = os.path.dirname(source) + os.sep
+        ours_reason = ours_reason.replace(folder, "")
+        theirs_reason = theirs_reason.replace(folder, "")
         print("%s | ours: %s | ffmpeg: %s | %s" % (name, describe(ours_ok, ours, ours_reason),
                                                    describe(theirs_ok, theirs, theirs_reason),
                                                    verdict))

@@ -3,6 +3,7 @@
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
 #include "DDUISkin.h"
+#include "DDUIWindowPlacement.h"
 
 #include "platform/Application.h"
 
@@ -318,6 +319,13 @@ bool TDDUIForm::closeRequested() {
 // --- geometry --------------------------------------------------------------------------------
 
 void TDDUIForm::SetBounds(int left, int top, int width, int height) {
+  if (KeepInWorkArea) {
+    const TSize smallest =
+        SupportReSize ? TSize{Constraints.MinWidth, Constraints.MinHeight} : TSize{width, height};
+    const TRect placed = PlaceInWorkArea(TRect::fromSize(left, top, width, height), OutAlphaBox,
+                                         platform::workArea(), smallest);
+    left = placed.left, top = placed.top, width = placed.width(), height = placed.height();
+  }
   const bool resized = width != Width() || height != Height();
   TDduiParentControl::SetBounds(left, top, width, height);
   SyncWindowGeometry();

@@ -18,6 +18,34 @@ bool unknownFrameSize(const AVStream *stream) {
   return par->codec_type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0);
 }
 
+// The stream of a kind the command-line tool takes from a file without -map: of the streams that
+// gave packets while the file was probed, the default one, then the largest picture or the most
+// channels; the first of equals. A cover picture counts only when nothing else is there. -1 when
+// the file has none (subtitles: the best by the library's own rule).
+int bestStream(AVFormatContext *file, AVMediaType type) {
+  if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO)
+    return ff::av_find_best_stream(file, type, -1, -1, nullptr, 0);
+  int best = -1;
+  int64_t bestScore = 0;
+  for (unsigned i = 0; i < file->nb_streams; ++i) {
+    const AVStream *stream = file->streams[i];
+    const AVCodecParameters *par = stream->codecpar;
+    if (par->codec_type != type)
+      continue;
+    int64_t score =
+        type == AVMEDIA_TYPE_VIDEO ? int64_t{par->width} * par->height : par->ch_layout.nb_channels;
+    score += 100000000 * !!(stream->event_flags & AVSTREAM_EVENT_FLAG_NEW_PACKETS) +
+             5000000 * !!(stream->disposition & AV_DISPOSITION_DEFAULT);
+    if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+      score = 1;
+    if (score > bestScore) {
+      bestScore = score;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
 } // namespace
 
 TCustomFFmpeg::TCustomFFmpeg(std::string logName) : logName_(std::move(logName)) {}
@@ -181,7 +209,7 @@ int TCustomFFmpeg::selectStreams(bool firstInputOnly) {
       if (!wanted)
         continue;
       for (size_t f = 0; f < files; ++f) {
-        const int best = ff::av_find_best_stream(inputs_[f]->context(), type, -1, -1, nullptr, 0);
+        const int best = bestStream(inputs_[f]->context(), type);
         if (best >= 0 && unknownFrameSize(inputs_[f]->context()->streams[best])) {
           // nothing in the file told its size: no frame of it can be converted
           Log(llWarning, Format("Input stream #%d:%d: video of unknown size, left out",

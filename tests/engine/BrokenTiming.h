@@ -1,6 +1,6 @@
 #pragma once
-// Media whose timing is broken the way real files are, made from clips the ffmpeg tool wrote
-// (the tool itself never writes such files).
+// Media broken the way real files are (timing, damaged packets), made from clips the ffmpeg
+// tool wrote (the tool itself never writes such files).
 
 #include <cstdint>
 #include <fstream>
@@ -16,6 +16,20 @@ inline std::string readBytes(const std::string &file) {
 
 inline void writeBytes(const std::string &file, const std::string &bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Damages the H.264 packet at `position` of a file whose NAL units carry their sizes (MP4): its
+// first unit is cut four bytes short and a unit of size zero takes their place, which the
+// decoder refuses ("Error splitting the input into NAL units"). The file's size stays.
+inline void breakNalUnit(std::string &bytes, size_t position) {
+  uint32_t size = 0;
+  for (int i = 0; i < 4; ++i)
+    size = size << 8 | static_cast<uint8_t>(bytes.at(position + i));
+  size -= 4;
+  for (int i = 0; i < 4; ++i) {
+    bytes.at(position + i) = static_cast<char>(size >> (24 - 8 * i));
+    bytes.at(position + 4 + size + i) = 0;
+  }
 }
 
 // An MPEG-1 program stream carrying an elementary video stream in packets without any

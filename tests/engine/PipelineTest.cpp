@@ -262,6 +262,36 @@ TEST_F(PipelineTest, StreamSelectionFollowsMapAndTheDisableSwitches) {
   }
 }
 
+// Without -map the command-line tool takes the largest picture and the most channels (among the
+// streams that gave packets, default ones first), not the stream with the most bits.
+TEST_F(PipelineTest, WithoutMapTheLargestPictureAndTheMostChannelsAreTaken) {
+  // the larger picture and the wider sound are the later and the thinner streams; all four are
+  // default streams (the muxer would mark only the first of each kind)
+  const std::string input = dir.file("in.mp4");
+  std::vector<std::string> args;
+  for (const char *source :
+       {"testsrc2=size=160x120:rate=25:duration=1", "testsrc2=size=320x240:rate=25:duration=2",
+        "sine=duration=1.5", "sine=duration=2.5"})
+    args.insert(args.end(), {"-f", "lavfi", "-i", source});
+  for (const char *map : {"0", "1", "2", "3"})
+    args.insert(args.end(), {"-map", map, "-disposition:" + std::string(map), "default"});
+  args.insert(args.end(),
+              {"-c:v", "libx264", "-b:v:0", "400k", "-b:v:1", "20k", "-c:a", "aac", "-ac:a:0", "1",
+               "-b:a:0", "128k", "-ac:a:1", "6", "-b:a:1", "48k", input});
+  ASSERT_EQ(runFfmpeg(args).exitCode, 0);
+  const std::string options = " -c:v libx264 -c:a aac";
+  const std::string ours = dir.file("ours.mp4"), theirs = dir.file("theirs.mp4");
+  const EventLog log = convert(input, ours, options);
+  ASSERT_TRUE(log.terminations.at(0).Finished) << log.terminations.at(0).ExceptionMsg;
+  ASSERT_EQ(runFfmpeg({"-i", input, "-c:v", "libx264", "-c:a", "aac", theirs}).exitCode, 0);
+  for (const std::string &file : {theirs, ours}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(probeEntry(file, "stream=width,height", "v:0"), "320\n240");
+    EXPECT_EQ(probeEntry(file, "stream=channels", "a:0"), "6");
+    EXPECT_NEAR(durationOf(file, "stream=duration", "a:0"), 2.5, 0.05);
+  }
+}
+
 TEST_F(PipelineTest, Mp3OutputHoldsExactlyOneAudioStream) {
   const std::string input = makeClip(dir, "in.mp4", "testsrc2=size=64x48:duration=1",
                                      "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});

@@ -1,10 +1,12 @@
 // Sources whose timing is broken (clocks that jump back, frames without timestamps, a slow last
-// frame, audio switching to a channel count without a layout) convert as the ffmpeg command-line
-// tool converts them: the same option string on the same file gives streams of the same length.
+// frame, audio switching to a channel count without a layout) or whose packets are damaged
+// convert as the ffmpeg command-line tool converts them: the same option string on the same file
+// gives streams of the same length.
 
 #include "tests/engine/BrokenTiming.h"
 #include "tests/engine/PipelineSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -161,6 +163,45 @@ TEST_F(SourceTimingTest, BrokenTimestampsGiveTheStreamsOfTheCommandLineTool) {
     EXPECT_NEAR(ours.frames, theirs.frames, 1);
     EXPECT_NEAR(theirs.audio, c.audio, 0.05);
     EXPECT_NEAR(ours.audio, theirs.audio, 0.05);
+  }
+}
+
+// The video packets of a file: "time,duration" in seconds, in the order of time.
+std::vector<std::string> videoPacketTimes(const std::string &file) {
+  std::istringstream lines(
+      runProcess({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                  "packet=pts_time,duration_time", "-of", "csv=p=0", file})
+          .output);
+  std::vector<std::string> times;
+  for (std::string line; std::getline(lines, line);)
+    times.push_back(line);
+  std::sort(times.begin(), times.end(),
+            [](const std::string &a, const std::string &b) { return std::stod(a) < std::stod(b); });
+  return times;
+}
+
+// A packet that cannot be decoded loses its own frame only. The decoder may report the error
+// while it is drained at the end (a damaged last packet): the frames it still holds follow.
+TEST_F(SourceTimingTest, AnUndecodablePacketLosesOnlyItsOwnFrame) {
+  const std::string intact = clip("intact.mp4", "testsrc2=size=160x120:rate=30", "",
+                                  {"-frames:v", "30", "-c:v", "libx264"});
+  std::vector<size_t> positions;
+  std::istringstream lines(probeEntry(intact, "packet=pos", "v:0"));
+  for (std::string line; std::getline(lines, line);)
+    positions.push_back(std::stoul(line));
+  ASSERT_EQ(positions.size(), 30u);
+  for (const size_t fromEnd : {1, 2, 15}) {
+    SCOPED_TRACE("packet " + std::to_string(fromEnd) + " from the end");
+    std::string bytes = readBytes(intact);
+    breakNalUnit(bytes, positions[positions.size() - fromEnd]);
+    const std::string damaged = dir.file("damaged.mp4");
+    writeBytes(damaged, bytes);
+    const std::string output = dir.file("ours.mp4");
+    const TTerminateInfo end = convert(damaged, output, kMobile);
+    ASSERT_TRUE(end.Finished) << end.ExceptionMsg;
+    const std::vector<std::string> theirs = videoPacketTimes(peer(damaged, kMobile));
+    EXPECT_GE(theirs.size(), 16u);
+    EXPECT_EQ(videoPacketTimes(output), theirs);
   }
 }
 

@@ -17,7 +17,8 @@ MEDIA = os.environ.get("TARVO_SHARED_MEDIA", "")
 
 LINE = re.compile(r"^(?P<name>[^|]+) \| ours: (?P<ours>[^|]+) \| ffmpeg: (?P<theirs>[^|]+) \| "
                   r"(?P<verdict>.+)$")
-CONVERTED = re.compile(r"converted [0-9.]+ s, a ([0-9.]+|-), v ([0-9.]+|-), [0-9]+ fr, [0-9]+ B")
+CONVERTED = re.compile(r"converted [0-9.]+ s, a ([0-9.]+|-), v ([0-9.]+|-), [0-9]+ fr, "
+                       r"([0-9]+x[0-9]+|-), [0-9]+ B")
 
 
 def ffmpeg(*args):
@@ -70,6 +71,7 @@ class CompareMediaTest(unittest.TestCase):
             found = CONVERTED.search(rows["clip.mkv"].group(side))
             self.assertIsNotNone(found, rows["clip.mkv"].group(side))
             self.assertAlmostEqual(float(found.group(2)), 1.0, delta=0.2)
+            self.assertEqual(found.group(3), "160x120")
         self.assertEqual(rows["junk.mp4"].group("verdict"), "both failed")
         self.assertIn("same 1;", summary)
         self.assertIn("both failed 1;", summary)
