@@ -86,14 +86,14 @@ TDialog::TDialog(const std::string &skinDir, int width, int height, const TDDUIF
   form_->SetCaptionFont(CaptionFont());
   form_->SetImgForm(skins.Frame);
   form_->SetUseSkin(true);
+  form_->KeepInWorkArea = true;
   const int outerWidth = width + 2 * kShadow, outerHeight = height + 2 * kShadow;
   const platform::Rect area = platform::workArea();
   const TRect around = owner ? TRect{owner->Left(), owner->Top(), owner->Left() + owner->Width(),
                                      owner->Top() + owner->Height()}
                              : TRect{area.left, area.top, area.right, area.bottom};
   form_->SetBounds(around.left + (around.width() - outerWidth) / 2,
-                   around.top + std::max(0, (around.height() - outerHeight) / 2), outerWidth,
-                   outerHeight);
+                   around.top + (around.height() - outerHeight) / 2, outerWidth, outerHeight);
   client_ = new TDduiFrameControl(form_.get());
   client_->Name = "Client";
   client_->SetBounds(kShadow, kShadow, width, height);

@@ -44,6 +44,7 @@ TDDUILabel *Tfrmaboutqvx::addLink(const std::string &name, int y, const std::str
   link->FontOver.underline = link->FontDown.underline = true;
   link->SetSupportMouseOverDown(true);
   link->Cursor = platform::CursorShape::Hand;
+  link->TabStop = true;
   link->Onclick = [this, link](TDduiControl *) {
     link == lblsupport ? lblsupportclick() : lblwebclick();
   };

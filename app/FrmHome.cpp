@@ -1,5 +1,6 @@
 #include "app/FrmHome.h"
 
+#include "Controls/DDUI/DDUIButtonFace.h"
 #include "Controls/DDUI/DDUIForm.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
@@ -47,12 +48,44 @@ TDevicePictures::TDevicePictures(TDduiControl *parent) : TDduiGraphicControl(par
   imgtype.ImgWidth = kDeviceWidth;
   imgtype.ImgHeight = kDeviceHeight;
   RepaintOnStateChange = false;
+  TabStop = true;
 }
 
 void TDevicePictures::DrawTo(TDduiSurface &surface) {
   const TRect r = CachedRect();
   for (int i = 0; i < 3; ++i)
     imgtype.Draw(surface, r.left + kDeviceStep * i, r.top, 2 * i + (hovered_ == i ? 1 : 0));
+  if (Focused())
+    DrawFocusRing(surface, TRect::fromSize(r.left + kDeviceStep * focused_, r.top, kDeviceWidth,
+                                           kDeviceHeight));
+}
+
+void TDevicePictures::setFocused(int device) {
+  if (device == focused_)
+    return;
+  focused_ = device;
+  Invalidate();
+}
+
+void TDevicePictures::TabbedIn(bool backwards) {
+  setFocused(backwards ? 2 : 0);
+}
+
+bool TDevicePictures::KeyDown(int key, TShiftState shift) {
+  const bool backwards =
+      key == platform::keyLeft || (key == platform::keyTab && (shift & platform::modShift));
+  if (key == platform::keyTab || key == platform::keyLeft || key == platform::keyRight) {
+    const int next = focused_ + (backwards ? -1 : 1);
+    if (next < 0 || next > 2)
+      return key != platform::keyTab; // Tab past the last picture goes on to the next control
+    setFocused(next);
+    return true;
+  }
+  if (key != platform::keySpace && key != platform::keyReturn)
+    return false;
+  if (OnDeviceClick)
+    OnDeviceClick(std::uint8_t(focused_));
+  return true;
 }
 
 void TDevicePictures::setHovered(int device) {
@@ -81,6 +114,8 @@ void TDevicePictures::MouseLeave() {
 void TDevicePictures::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TDduiGraphicControl::MouseDown(button, shift, x, y);
   pressed_ = hovered_ >= 0;
+  if (pressed_)
+    setFocused(hovered_); // the press gave the control the focus
 }
 
 void TDevicePictures::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

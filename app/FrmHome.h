@@ -32,7 +32,9 @@ THomeLayout HomeLayout(int width, int height);
 // and outside.
 int DeviceAt(int x, int y);
 
-// pnlimg: paints the pictures, highlights the one under the pointer, takes clicks.
+// pnlimg: paints the pictures, highlights the one under the pointer, takes clicks. For the
+// keyboard each picture is a button of its own: Tab and Shift+Tab go from one to the next, as do
+// Left and Right; Space and Enter click the focused one, which the focus ring marks.
 class TDevicePictures : public ddui::TDduiGraphicControl {
 public:
   explicit TDevicePictures(ddui::TDduiControl *parent);
@@ -40,16 +42,23 @@ public:
   // A click on a picture: the device.
   std::function<void(std::uint8_t device)> OnDeviceClick;
   int HoveredDevice() const { return hovered_; }
+  // The picture the keys act on while the control has the focus.
+  int FocusedDevice() const { return focused_; }
 
   void DrawTo(ddui::TDduiSurface &surface) override;
   void MouseMove(ddui::TShiftState shift, int x, int y) override;
   void MouseLeave() override;
   void MouseDown(ddui::TMouseButton button, ddui::TShiftState shift, int x, int y) override;
   void MouseUp(ddui::TMouseButton button, ddui::TShiftState shift, int x, int y) override;
+  bool KeyDown(int key, ddui::TShiftState shift) override;
+  void FocusChanged(bool) override { Invalidate(); }
+  void TabbedIn(bool backwards) override;
 
 private:
   void setHovered(int device);
+  void setFocused(int device);
   int hovered_ = -1;
+  int focused_ = 0;
   bool pressed_ = false;
 };
 

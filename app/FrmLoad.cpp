@@ -44,6 +44,7 @@ TFrmLoad::TFrmLoad(const std::string &skinDir, const TDDUIForm &owner,
   form_->CanMove = false;
   form_->SetImgForm(skin);
   form_->SetUseSkin(true);
+  form_->KeepInWorkArea = true;
   form_->SetBounds(owner.Left() + (owner.Width() - kWidth) / 2,
                    owner.Top() + (owner.Height() - kHeight) / 2, kWidth, kHeight);
   makeControls(skinDir);

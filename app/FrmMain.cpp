@@ -46,6 +46,10 @@ TFrmMain::TFrmMain(AppState &state, std::string skinDir)
     return;
   }
   TDDUIForm::SetMainForm(form_.get());
+  // On a small or dense screen the window shrinks to the work area, as maximised (the frame
+  // alone keeps its designed size, for pictures of it).
+  form_->KeepInWorkArea = true;
+  form_->SetBounds(form_->Left(), form_->Top(), form_->Width(), form_->Height());
   Pnlwork = new TDduiFrameControl(form_.get());
   Pnlwork->Name = "Pnlwork";
   tabs_ =

@@ -104,6 +104,7 @@ void Tfrmnew::ShowNews(const NewsInfo &news, std::function<void()> shown) {
 
 void Tfrmnew::PrepareNews(const std::string &url) {
   dialog_ = std::make_unique<TDialog>(skinDir_, width_, height_, nullptr);
+  dialog_->Form().KeepInWorkArea = false; // it slides in from below the screen
   dialog_->SetTitle(i18n::Translate("Message", "Newsletter", "Newsletter"));
   dialog_->Form().OnClose = [this](TDDUIForm *) {
     Timer1.stop();

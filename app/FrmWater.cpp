@@ -2,6 +2,7 @@
 
 #include "Controls/DDUI/DDUIImage.h"
 #include "Controls/DDUI/DDUISkin.h"
+#include "Controls/DDUI/DDUISmoothScale.h"
 #include "app/FrmMain.h"
 #include "app/PictureImage.h"
 #include "app/WatermarkPicture.h"
@@ -47,6 +48,18 @@ void frameRect(TDduiSurface &surface, const TRect &r) {
   FillSurfaceRect(surface, {r.right - 1, r.top, r.right, r.bottom}, kFrameBlue);
 }
 
+// Draws the picture over a logical rectangle, smoothly scaled to its device pixels; shown keeps
+// the scaled copy until the size changes (cleared by the caller when the picture does).
+void drawSmooth(const TPngImage &picture, TPngImage &shown, TDduiSurface &surface,
+                const TRect &logical) {
+  const TRect device = surface.ToDevice(logical);
+  if (shown.Empty() || shown.Width() != device.width() || shown.Height() != device.height()) {
+    shown = SmoothScaled(picture, device.width(), device.height());
+    shown.SetScale(surface.Scale);
+  }
+  DrawPngAt(shown, surface, logical);
+}
+
 } // namespace
 
 Tfrmwater::Tfrmwater(const std::string &skinDir, const TDDUIForm *owner, TMessageBox showMessageBox)
@@ -79,6 +92,7 @@ Tfrmwater::Tfrmwater(const std::string &skinDir, const TDDUIForm *owner, TMessag
   BtnAdd->Onclick = [this](TDduiControl *) { BtnAddClick(); };
   btndel = addButton(dialog_, "btndel", 158, "Delete");
   btndel->Onclick = [this](TDduiControl *) { btndelClick(); };
+  btndel->SetEnabled(false);
   BtnOk = addButton(dialog_, "BtnOk", 306, "Ok");
   BtnOk->Onclick = [this](TDduiControl *) { BtnOkClick(); };
   btncancel = addButton(dialog_, "btncancel", 412, "Cancel");
@@ -93,17 +107,19 @@ Tfrmwater::Tfrmwater(const std::string &skinDir, const TDDUIForm *owner, TMessag
 void Tfrmwater::Load(TTaskItem &task) {
   task_ = &task;
   frame_ = PngOfPicture(task.Frame);
+  shownFrame_ = {};
+  updateDelete();
   imgshot->Invalidate();
 }
 
 void Tfrmwater::imgshotAfterDrawPaint(TDduiSurface &surface, const TRect &p) {
   if (!task_ || frame_.Empty())
     return;
-  DrawPngStretched(frame_, surface, p);
+  drawSmooth(frame_, shownFrame_, surface, p);
   if (!accepted_ || mark_.Empty())
     return;
   const int w = mark_.Width(), h = mark_.Height();
-  DrawPngAt(mark_, surface, TRect::fromSize(p.left + pos_.x, p.top + pos_.y, w, h));
+  drawSmooth(mark_, shownMark_, surface, TRect::fromSize(p.left + pos_.x, p.top + pos_.y, w, h));
   imageRect_ = {pos_.x, pos_.y, pos_.x + w, pos_.y + h};
   frameRect(surface,
             {p.left + pos_.x - 2, p.top + pos_.y - 2, p.left + pos_.x + w, p.top + pos_.y + h});
@@ -153,12 +169,14 @@ void Tfrmwater::BtnAddClick() {
   } else if (picture.width <= kWatermarkMaxWidth && picture.height <= kWatermarkMaxHeight) {
     accepted_ = true;
     mark_ = PngOfPicture(picture);
+    shownMark_ = {};
     imageRect_ = TRect::fromSize(pos_.x, pos_.y, picture.width, picture.height);
   } else {
     showMessageBox_(
         i18n::Translate("Message", "ImgSize", "Watermark pic maximum pixels supported: 128*64."),
         i18n::Translate("Translation", "Information", "Information"), kMbOk, kIconInformation);
   }
+  updateDelete();
   imgshot->Invalidate();
 }
 
@@ -171,7 +189,12 @@ void Tfrmwater::btndelClick() {
   mark_ = {};
   pos_ = kStart;
   imageRect_ = {-1, -1, -1, -1};
+  updateDelete();
   imgshot->Invalidate();
+}
+
+void Tfrmwater::updateDelete() {
+  btndel->SetEnabled(accepted_ || (task_ && HasDrawableWatermark(*task_)));
 }
 
 void Tfrmwater::BtnOkClick() {

@@ -44,11 +44,15 @@ private:
   void btndelClick();
   void BtnOkClick();
   bool insideImage(int x, int y) const;
+  // Delete is offered while there is a picture to delete: one shown, or the task's own.
+  void updateDelete();
 
   TDialog dialog_;
   TMessageBox showMessageBox_;
   TTaskItem *task_ = nullptr;
   ddui::TPngImage frame_, mark_;
+  // frame_ and mark_ smoothly scaled to the device pixels they were last drawn on.
+  ddui::TPngImage shownFrame_, shownMark_;
   bool accepted_ = false;
   bool dragging_ = false;
   ddui::TPoint pos_{5, 5};

@@ -40,6 +40,7 @@ TDDUILabel *TMainFooter::makeLink(TDduiControl *parent, const char *name,
   link->FontDown.color = kLinkPressed;
   link->SetSupportMouseOverDown(true);
   link->Cursor = platform::CursorShape::Hand;
+  link->TabStop = true;
   link->Onclick = [&action](TDduiControl *) {
     if (action)
       action();

@@ -60,14 +60,16 @@ std::unique_ptr<TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string
   auto form = std::make_unique<TDDUIForm>();
   if (!LoadSkins(*form, skinDir, error))
     return nullptr;
-  const platform::Rect area = platform::workArea();
-  form->SetBounds(area.left + std::max(0, (area.width() - kWidth) / 2),
-                  area.top + std::max(0, (area.height() - kHeight) / 2), kWidth, kHeight);
   form->OutAlphaBox = {6, 6, 6, 6};
   form->FormSplit = {345, 70, 370, 528};
   form->SupportReSize = true;
+  // Narrower, the header's tabs run into the caption buttons; lower, the home page's hint rises
+  // into the header. A dense laptop screen's work area can be lower than the designed height.
+  form->Constraints = {763, 456, 0, 0};
+  const platform::Rect area = platform::workArea();
+  form->SetBounds(area.left + std::max(0, (area.width() - kWidth) / 2),
+                  area.top + std::max(0, (area.height() - kHeight) / 2), kWidth, kHeight);
   form->CanMoveAny = true;
-  form->Constraints = {763, 561, 0, 0};
   TranslateHints(*form);
   form->SetCaptionFont(CaptionFont());
   form->SetCaption(kAppTitle);

@@ -44,8 +44,6 @@ TDDUIButton *TMainTabs::makeTab(TDduiControl *parent, const char *name, int left
   auto *tab = new TDDUIButton(parent);
   tab->Name = name;
   tab->ButtonTab = true;
-  // Pointer targets in the header: a focus ring there would cut across the caption bar.
-  tab->TabStop = false;
   tab->GroupIndex = 1;
   tab->BtnStateCount = 3;
   tab->BtnSplit = {8, 0, 129, 0};

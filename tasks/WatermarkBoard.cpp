@@ -1,21 +1,18 @@
 #include "tasks/WatermarkBoard.h"
 
 namespace tarvo {
-namespace {
 
-bool drawable(const TTaskItem &task) {
+bool HasDrawableWatermark(const TTaskItem &task) {
   const media::RgbaPicture &picture = task.WatermarkPicture;
   return task.Watermark != 0 && !picture.empty() && picture.width <= kWatermarkMaxWidth &&
          picture.height <= kWatermarkMaxHeight;
 }
 
-} // namespace
-
 void TWatermarkBoard::Publish(const TTaskItem &task) {
   if (task.EngineIndex < 0)
     return;
   std::shared_ptr<const TWatermarkStamp> stamp;
-  if (drawable(task))
+  if (HasDrawableWatermark(task))
     stamp = std::make_shared<const TWatermarkStamp>(
         TWatermarkStamp{task.WatermarkPicture, task.WatermarkPos});
   std::lock_guard lock(mutex_);

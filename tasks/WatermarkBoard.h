@@ -19,6 +19,9 @@ namespace tarvo {
 inline constexpr int kWatermarkMaxWidth = 128;
 inline constexpr int kWatermarkMaxHeight = 64;
 
+// The task's watermark is on and its picture is one that is drawn.
+bool HasDrawableWatermark(const TTaskItem &task);
+
 struct TWatermarkStamp {
   media::RgbaPicture Picture;
   TTaskPoint Pos;

@@ -271,7 +271,8 @@ TDDUIButton *TDDUIButton::NeighbourTab(int direction) const {
     return nullptr;
   for (TDduiControl *sibling : Parent()->Children()) {
     auto *tab = dynamic_cast<TDDUIButton *>(sibling);
-    if (!tab || tab == this || !tab->ButtonTab || tab->GroupIndex != GroupIndex || !tab->CanFocus())
+    if (!tab || tab == this || !tab->ButtonTab || tab->GroupIndex != GroupIndex ||
+        !tab->ShowingOnTop() || !tab->EnabledOnTop())
       continue;
     const int d = (tab->Left() - Left()) * direction;
     if (d > 0 && (!best || (best->Left() - Left()) * direction > d))
@@ -296,6 +297,10 @@ bool TDDUIButton::KeyDown(int key, TShiftState) {
     return true;
   }
   return false;
+}
+
+bool TDDUIButton::CanFocus() const {
+  return TDduiGraphicControl::CanFocus() && (!ButtonTab || status_ == TBtnStatus::bsSelect);
 }
 
 void TDDUIButton::FocusChanged(bool) {

@@ -62,6 +62,8 @@ public:
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool KeyDown(int key, TShiftState shift) override;
   void FocusChanged(bool focused) override;
+  // A group of tabs is one stop, its selected tab; Left and Right go from tab to tab.
+  bool CanFocus() const override;
   void ScaleChanged() override { Prepare(); }
 
 protected:

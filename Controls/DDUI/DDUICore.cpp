@@ -147,12 +147,6 @@ void TDduiControl::RebuildBack(bool force) {
   }
 }
 
-void TDduiControl::RebuildBackTree(bool force) {
-  RebuildBack(force);
-  for (TDduiControl *child : children_)
-    child->RebuildBackTree(force);
-}
-
 void TDduiControl::Invalidate() {
   NotifyChanged();
 }

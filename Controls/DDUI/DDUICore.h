@@ -115,9 +115,9 @@ public:
   bool HasSnapshot() const { return !snapshot_.Empty(); }
   // Where the snapshot was taken: the place the control was last drawn at.
   TRect SnapshotRect() const { return snapshotRect_; }
+  // The next draw takes the background afresh.
+  void ForgetSnapshot() { snapshot_ = TDduiSurface(); }
   virtual void RebuildBack(bool force);
-  // Rebuilds this control's snapshot and those of all its descendants.
-  void RebuildBackTree(bool force);
   virtual void DrawTo(TDduiSurface &) {}
   // The window's density changed: prepared pictures must be made again at DeviceScale().
   virtual void ScaleChanged() {}

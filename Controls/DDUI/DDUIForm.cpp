@@ -3,6 +3,7 @@
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
 #include "DDUISkin.h"
+#include "DDUIWindowPlacement.h"
 
 #include "platform/Application.h"
 
@@ -318,6 +319,13 @@ bool TDDUIForm::closeRequested() {
 // --- geometry --------------------------------------------------------------------------------
 
 void TDDUIForm::SetBounds(int left, int top, int width, int height) {
+  if (KeepInWorkArea) {
+    const TSize smallest =
+        SupportReSize ? TSize{Constraints.MinWidth, Constraints.MinHeight} : TSize{width, height};
+    const TRect placed = PlaceInWorkArea(TRect::fromSize(left, top, width, height), OutAlphaBox,
+                                         platform::workArea(), smallest);
+    left = placed.left, top = placed.top, width = placed.width(), height = placed.height();
+  }
   const bool resized = width != Width() || height != Height();
   TDduiParentControl::SetBounds(left, top, width, height);
   SyncWindowGeometry();
@@ -633,6 +641,9 @@ void TDDUIForm::ComposeChildren() {
     if (auto *windowed = dynamic_cast<TDduiParentControl *>(child);
         windowed && windowed->DrawsOnTopLayer)
       continue; // painted by PaintTopLayer
+    // A hidden control takes the background under it when it is shown.
+    if (!child->Visible())
+      continue;
     child->RebuildBack(true);
     RedrawControl(child, false);
   }
@@ -672,7 +683,7 @@ void TDDUIForm::RedrawControl(TDduiControl *control, bool push) {
       for (TDduiControl *child : control->Children()) {
         if (!child->Visible())
           continue;
-        child->RebuildBackTree(true);
+        child->RebuildBack(true); // its own children take theirs as it draws them
         if (child->Kind() == TControlKind::ckGraphic || dynamic_cast<TDduiFrameControl *>(child) ||
             dynamic_cast<TDduiParentControl *>(child))
           RedrawControl(child, false);
@@ -696,11 +707,14 @@ void TDDUIForm::ControlChanged(TDduiControl *control) {
 
 void TDDUIForm::ControlVisibilityChanged(TDduiControl *control) {
   ReleaseIfUnreachable(control);
+  // The surface under a control shown is the parent's look now, whatever it was when the
+  // control hid; shown where it cannot be drawn yet, it takes that look at its next draw.
+  if (control->Visible() && !CanRedraw())
+    control->ForgetSnapshot();
   if (!CanRedraw() || !ParentShowing(control))
     return;
   if (control->Visible()) {
-    // The surface under it is the parent's look now, whatever it was when the control hid.
-    control->RebuildBackTree(true);
+    control->RebuildBack(true);
     RedrawControl(control, true);
   } else {
     EraseHidden(control);

@@ -97,6 +97,9 @@ public:
   TDDUIPopupMenu *BtnPopuMenu = nullptr;
   TSizeConstraints Constraints;
   bool ResizeEnabled = true;
+  // Bounds the program sets keep the face on the screen's work area (PlaceInWorkArea); a form
+  // with SupportReSize shrinks to it down to its minimum Constraints. Set before SetBounds.
+  bool KeepInWorkArea = false;
 
   // Setters that act.
   void SetImgForm(const TPngImage &png);

@@ -2,6 +2,8 @@
 #include "DDUIImage.h"
 #include "DDUISkin.h"
 
+#include <cmath>
+
 namespace tarvo::ddui {
 
 std::string TDDPngImageItem::DisplayName(int index) const {
@@ -17,16 +19,19 @@ int TDDUIImageList::Add(const TPngImage &source) {
     return -1;
   TPngImage png = source;
   png.AddAlpha();
-  // The list's glyph size is logical; a picture for a dense screen holds more pixels per glyph.
-  const TSize size = LogicalSize(png);
-  if (size.width == ImgWidth && size.height == ImgHeight) {
+  // The list's glyph size is logical; a picture for a dense screen holds more pixels per glyph,
+  // each glyph a whole number of them (1.25 x 146 is rasterised 183 wide), so strips are
+  // counted in the picture's own pixels.
+  const int w = int(std::lround(ImgWidth * png.Scale()));
+  const int h = int(std::lround(ImgHeight * png.Scale()));
+  if (png.Width() == w && png.Height() == h) {
     AddItem(png);
-  } else if (size.width % ImgWidth == 0 && size.height == ImgHeight) {
-    const int n = size.width / ImgWidth;
+  } else if (png.Width() % w == 0 && png.Height() == h) {
+    const int n = png.Width() / w;
     for (int i = 0; i < n; ++i)
       AddItem(CutStateFrame(png, n, i));
-  } else if (size.width == ImgWidth && size.height % ImgHeight == 0) {
-    const int n = size.height / ImgHeight;
+  } else if (png.Width() == w && png.Height() % h == 0) {
+    const int n = png.Height() / h;
     for (int i = 0; i < n; ++i)
       AddItem(CutStateFrameVert(png, n, i));
   } else {

@@ -1,4 +1,5 @@
 #include "DDUILabel.h"
+#include "DDUIButtonFace.h"
 #include "DDUIImage.h"
 #include "DDUISkin.h"
 
@@ -7,6 +8,10 @@
 namespace tarvo::ddui {
 
 using namespace platform;
+
+namespace {
+constexpr int kRingRoom = 4; // the ring is drawn two pixels inside this
+} // namespace
 
 TDDUILabel::TDDUILabel(TDduiControl *parent) : TDduiGraphicControl(parent) {
   FontDisable.color = 0x808080;
@@ -54,6 +59,10 @@ void TDDUILabel::DrawTo(TDduiSurface &surface) {
     }
     right = Width() - 2;
   }
+  if (TabStop) { // room for the focus ring round the text
+    left = std::max(left, kRingRoom);
+    right = std::min(right, Width() - kRingRoom);
+  }
   const unsigned prefix = ShowAccelChar ? unsigned(tfNoPrefix) : 0u;
   const unsigned align = Alignment == TAlignment::taRightJustify ? unsigned(tfRight)
                          : Alignment == TAlignment::taCenter     ? unsigned(tfCenter)
@@ -70,6 +79,26 @@ void TDDUILabel::DrawTo(TDduiSurface &surface) {
   else
     DrawGlowText(surface, font, at, BlurRadius, BlurColor, format, caption_);
   captionHint_.Update(*this, caption_, truncated_);
+  if (Focused())
+    DrawFocusRing(surface, RingAround(at, std::min(text.width, at.width())).intersected(r));
+}
+
+// The text's own width within the rectangle it was aligned in, widened all round by the room
+// kept for the ring.
+TRect TDDUILabel::RingAround(const TRect &at, int textWidth) const {
+  const int left = Alignment == TAlignment::taRightJustify ? at.right - textWidth
+                   : Alignment == TAlignment::taCenter     ? at.left + (at.width() - textWidth) / 2
+                                                           : at.left;
+  return {left - kRingRoom, at.top - kRingRoom, left + textWidth + kRingRoom,
+          at.bottom + kRingRoom};
+}
+
+bool TDDUILabel::KeyDown(int key, TShiftState) {
+  if (key != keySpace && key != keyReturn)
+    return false;
+  if (Onclick)
+    Onclick(this);
+  return true;
 }
 
 } // namespace tarvo::ddui

@@ -35,8 +35,13 @@ public:
   bool CaptionTruncated() const { return truncated_; }
 
   void DrawTo(TDduiSurface &surface) override;
+  // A label made a tab stop is a link: Space and Enter click it, and the focus rings its text.
+  bool KeyDown(int key, TShiftState shift) override;
+  void FocusChanged(bool) override { Invalidate(); }
 
 private:
+  TRect RingAround(const TRect &at, int textWidth) const;
+
   std::string caption_;
   TPngImage graph_;
   TCaptionHint captionHint_;

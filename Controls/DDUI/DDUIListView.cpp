@@ -673,6 +673,8 @@ void TDDUIListView::PaintBuffer() {
   }
   DrawHeader();
   DrawBorder();
+  if (Focused() && !FocusItem()) // nothing to frame: the rows' area is
+    DrawFocusRing(buffer_, {0, HeaderRect().bottom, Width(), Height()});
   band_.Draw(buffer_, ImgSelBox);
   if (VerticalBarShowing())
     vBar_->PaintInto(buffer_);
@@ -1169,7 +1171,7 @@ void TDDUIListView::FocusChanged(bool focused) {
       });
       current_ = selected == items_.end() ? nullptr : selected->get();
     }
-    RedrawItem(FocusItem(), true);
+    RedrawFocusMark();
     return;
   }
   if (!TopLayer() || TopLayer()->FocusedControl() == vBar_ ||
@@ -1181,8 +1183,15 @@ void TDDUIListView::FocusChanged(bool focused) {
     current_ = hovered_ = nullptr;
     Invalidate();
   } else {
-    RedrawItem(FocusItem(), true); // the mark on the first item goes
+    RedrawFocusMark();
   }
+}
+
+void TDDUIListView::RedrawFocusMark() {
+  if (TDDUILvItem *item = FocusItem())
+    RedrawItem(item, true);
+  else
+    Invalidate();
 }
 
 void TDDUIListView::TabbedIn(bool backwards) {

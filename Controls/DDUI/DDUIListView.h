@@ -207,6 +207,8 @@ private:
   void DrawTileParts(TDDUILvItem *item);
   void DrawCheckBox(TDDUILvItem *item, int left, int top);
   void DrawHeader();
+  // The row with the focus frame, or the whole list when it has no row to frame.
+  void RedrawFocusMark();
   void RedrawHeader();
   void DrawBorder();
   void PaintBuffer();

@@ -56,6 +56,7 @@ void TMsgBoxButton::DrawTo(TDduiSurface &surface) {
 TDDUIMessageForm::TDDUIMessageForm() {
   CanMoveAny = true;
   CutPoint = TCutPoint::TcNone;
+  KeepInWorkArea = true;
   SetFormBtns(0);
   OnKeyDown = [this](TDDUIForm *, int key, TShiftState, bool &handled) { KeyDown(key, handled); };
 }

@@ -127,7 +127,7 @@ int TCustomFFmpeg::configureVideoEncoder(OutputStream &out, AVCodecContext *enc,
   AVRational sar{0, 1};
   std::string error;
   if (const int ret =
-          FilterChain::probeChainSize(videoChain(out.settings), par, width, height, sar, error);
+          FilterChain::probeChainSize(videoChain(out.settings), source, width, height, sar, error);
       ret < 0) {
     LastErrorMessage = error;
     return ret;

@@ -79,6 +79,9 @@ int StreamDecoder::receive(AVFrame *frame) {
     return ret;
   if (frame->pts == AV_NOPTS_VALUE)
     frame->pts = frame->best_effort_timestamp;
+  // a pixel shape the container tells wins over the codec's
+  if (stream_->sample_aspect_ratio.num > 0)
+    frame->sample_aspect_ratio = stream_->sample_aspect_ratio;
   if (frame->pts == AV_NOPTS_VALUE)
     frame->pts = nextPts_ != AV_NOPTS_VALUE              ? nextPts_
                  : stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time

@@ -1,5 +1,6 @@
 #include "engine/pipeline/FFFilter.h"
 
+#include "engine/binding/FFSampleAspect.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/pipeline/FFFilterChain.h"
 
@@ -361,12 +362,12 @@ int FilterChain::pull(AVFrame *frame) {
   return 0;
 }
 
-int FilterChain::probeChainSize(const std::string &userChain, const AVCodecParameters *input,
-                                int &width, int &height, AVRational &sampleAspect,
-                                std::string &error) {
+int FilterChain::probeChainSize(const std::string &userChain, const AVStream *source, int &width,
+                                int &height, AVRational &sampleAspect, std::string &error) {
+  const AVCodecParameters *input = source->codecpar;
   width = input->width;
   height = input->height;
-  sampleAspect = input->sample_aspect_ratio;
+  sampleAspect = SourceSampleAspect(source);
   if (userChain.empty())
     return 0;
   FilterChain chain;
@@ -379,7 +380,7 @@ int FilterChain::probeChainSize(const std::string &userChain, const AVCodecParam
   frame->width = input->width;
   frame->height = input->height;
   frame->format = input->format >= 0 ? input->format : AV_PIX_FMT_YUV420P;
-  frame->sample_aspect_ratio = input->sample_aspect_ratio;
+  frame->sample_aspect_ratio = sampleAspect;
   frame->pts = 0;
   if (ret >= 0)
     ret = chain.elements_.size() == 1 && chain.elements_[0].graph

@@ -106,8 +106,8 @@ public:
   // Size and sample aspect ratio the user chain gives for a given input, without the target
   // scaling (used to choose the encoder's frame size before the first frame). A chain of
   // libavfilter alone tells it from its configured graph, without filtering a frame.
-  static int probeChainSize(const std::string &userChain, const AVCodecParameters *input,
-                            int &width, int &height, AVRational &sampleAspect, std::string &error);
+  static int probeChainSize(const std::string &userChain, const AVStream *source, int &width,
+                            int &height, AVRational &sampleAspect, std::string &error);
 
   const std::string &lastError() const { return error_; }
   // Frame rate of the frames pull() gives ({0, 1} when unknown).

@@ -7,6 +7,7 @@
 #include "engine/binding/FFInterrupt.h"
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFLog.h"
+#include "engine/binding/FFSampleAspect.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/pipeline/FFFormatConverter.h"
 
@@ -365,8 +366,7 @@ TVideoStreamInfo TCustomDecoder::GetVideoStreamInfo(int streamIndex) {
   FillCommonStreamInfo(info, stream, CodecDescription(stream));
   info.Width = codec->width;
   info.Height = codec->height;
-  const AVRational sampleAspect = stream->sample_aspect_ratio.num != 0 ? stream->sample_aspect_ratio
-                                                                       : codec->sample_aspect_ratio;
+  const AVRational sampleAspect = SourceSampleAspect(stream);
   if (sampleAspect.num != 0 && sampleAspect.den != 0) {
     info.SampleAspectNum = sampleAspect.num;
     info.SampleAspectDen = sampleAspect.den;

@@ -6,6 +6,7 @@
 #include "i18n/Language.h"
 #include "model/ShareLinks.h"
 #include "platform/LinkRecorder.h"
+#include "platform/SyntheticInput.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -87,6 +88,28 @@ TEST_F(AboutShareTest, AboutBoxShowsTheVersionAndOpensTheSupportMailAndTheSite) 
     EXPECT_EQ(opened, (std::vector<std::string>{"mailto:" + c.support, "http://" + c.site}))
         << c.overrides;
   }
+}
+
+TEST_F(AboutShareTest, AboutBoxLinksAreTabStopsThatSpaceAndEnterFollow) {
+  const std::size_t before = desktop.Opened().size();
+  whileOpen<Tfrmaboutqvx>(
+      &TWindowServices::AboutBox, [&] { openAbout(); },
+      [&](Tfrmaboutqvx &about, test::DialogDriver &) {
+        const auto key = [&](int k) { platform::sendKey(about.Form().Window(), k, 0, ""); };
+        about.Form().SetFocusedControl(nullptr);
+        key(platform::keyTab);
+        EXPECT_EQ(about.Form().FocusedControl(), about.lblsupport);
+        key(platform::keyReturn);
+        key(platform::keyTab);
+        EXPECT_EQ(about.Form().FocusedControl(), about.lblweb);
+        key(platform::keySpace);
+        key(platform::keyTab);
+        EXPECT_EQ(about.Form().FocusedControl(), about.btnok);
+      });
+  std::vector<std::string> opened = desktop.Opened();
+  opened.erase(opened.begin(), opened.begin() + long(before));
+  EXPECT_EQ(opened, (std::vector<std::string>{"mailto:support@brennix.example",
+                                              "http://www.brennix.example"}));
 }
 
 TEST_F(AboutShareTest, AboutBoxTakesTheLanguagesTextsButNeverTranslatesTheNames) {

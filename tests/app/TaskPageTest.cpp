@@ -538,16 +538,25 @@ TEST_F(TaskPageTest, AConvertingEntryAndTheBarShowTheTimeLeft) {
 TEST_F(TaskPageTest, TabAndShiftTabVisitEveryButtonOfThePageInTheOrderSeen) {
   addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
   window->Form().SetFocusedControl(nullptr);
-  // Left to right, top to bottom: the entry, its two buttons, then the bar (Stop is disabled).
-  const std::vector<std::string> order = {"entry",     "entry's Watermark", "entry's Settings",
-                                          "EdtFolder", "BtnSetfolder",      "btngo",
-                                          "btnadd",    "BtnAction"};
+  // Left to right, top to bottom: the selected page tab, the entry, its two buttons, the bar
+  // (Stop is disabled), the footer's links.
+  const std::vector<std::string> order = {"BtnTabConvert",
+                                          "entry",
+                                          "entry's Watermark",
+                                          "entry's Settings",
+                                          "EdtFolder",
+                                          "BtnSetfolder",
+                                          "btngo",
+                                          "btnadd",
+                                          "BtnAction",
+                                          "lblcheckver",
+                                          "lbllike"};
   for (const std::string &place : order) {
     tab();
     EXPECT_EQ(keyboardAt(), place);
   }
   tab();
-  EXPECT_EQ(keyboardAt(), "entry") << "round again";
+  EXPECT_EQ(keyboardAt(), order[0]) << "round again";
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     tab(true);
     EXPECT_EQ(keyboardAt(), *it) << "backwards";
@@ -556,7 +565,7 @@ TEST_F(TaskPageTest, TabAndShiftTabVisitEveryButtonOfThePageInTheOrderSeen) {
 
 TEST_F(TaskPageTest, TheFocusedListFramesTheEntryAndThenTheEntrysButton) {
   addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
-  window->Form().SetFocusedControl(bar().BtnAction);
+  window->Form().SetFocusedControl(window->Tabs().BtnTabConvert);
   const int R = entryRight(0);
   const ddui::TRect entry = listRect(0, 0, R, kTaskRowHeight);
   const ddui::TRect second = listRect(0, kTaskRowHeight, R, 2 * kTaskRowHeight);

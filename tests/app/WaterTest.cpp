@@ -205,6 +205,60 @@ TEST_F(WaterFixture, DeleteClearsThePictureAndOkThenKeepsTheTaskWithoutAMark) {
   EXPECT_EQ(task.Watermark, 0);
 }
 
+// Delete is offered only while there is a picture to delete: one shown in the preview, or the
+// watermark the task already carries (which the dialog does not show).
+TEST_F(WaterFixture, DeleteIsEnabledOnlyWhileThereIsAPictureToDelete) {
+  EXPECT_FALSE(dialog->btndel->Enabled()) << "nothing added yet";
+  task.WatermarkFile = "kept.png";
+  user->Click(dialog->btndel);
+  EXPECT_EQ(task.WatermarkFile, "kept.png") << "a click on the disabled button does nothing";
+  Add(Png("mark.png", 40, 20));
+  EXPECT_TRUE(dialog->btndel->Enabled());
+  user->Click(dialog->btndel);
+  EXPECT_FALSE(dialog->btndel->Enabled()) << "deleted";
+  Add(Png("large.png", 200, 20));
+  EXPECT_FALSE(dialog->btndel->Enabled()) << "a refused picture is not shown";
+
+  TTaskItem marked;
+  marked.Frame = task.Frame;
+  marked.Watermark = 1;
+  marked.WatermarkFile = chosen;
+  marked.WatermarkPicture = Solid(40, 20, 255, 255, 0);
+  dialog->Load(marked);
+  EXPECT_TRUE(dialog->btndel->Enabled()) << "the task's own watermark can be removed";
+  EXPECT_EQ(PreviewPixel(5, 5), 0x2040C0u) << "though it is not shown";
+  user->Click(dialog->btndel);
+  EXPECT_TRUE(marked.WatermarkPicture.empty());
+  EXPECT_FALSE(dialog->btndel->Enabled());
+}
+
+// The frame is scaled up to the preview smoothly: a sharp edge in the frame becomes a short run
+// of greys, where a blocky copy would jump from black to white.
+TEST_F(WaterFixture, TheFrameIsShownSmoothlyScaled) {
+  TTaskItem edged;
+  edged.Frame = media::RgbaPicture(320, 240);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      std::uint8_t *p = edged.Frame.pixel(x, y);
+      p[0] = p[1] = p[2] = x < 160 ? 0 : 255, p[3] = 255;
+    }
+  dialog->Load(edged);
+  dialog->Form().RedrawAll();
+  int greys = 0;
+  std::uint32_t previous = 0;
+  for (int x = 0; x < 460; ++x) {
+    const std::uint32_t p = PreviewPixel(x, 150);
+    ASSERT_EQ(p >> 16, p & 0xFF) << "grey at " << x;
+    ASSERT_GE(p & 0xFF, previous) << "rising steadily at " << x;
+    previous = p & 0xFF;
+    greys += previous > 0 && previous < 255;
+  }
+  EXPECT_GE(greys, 1);
+  EXPECT_LE(greys, 3);
+  EXPECT_EQ(PreviewPixel(0, 0), 0x000000u);
+  EXPECT_EQ(PreviewPixel(459, 299), 0xFFFFFFu);
+}
+
 TEST_F(WaterFixture, CancelKeepsTheMarkSwitchAndPositionButNotThePicturesFile) {
   task.Watermark = 0;
   Add(Png("mark.png", 40, 20));

@@ -7,6 +7,7 @@
 #include "app/AppMessageBox.h"
 #include "core/TextFile.h"
 #include "i18n/Language.h"
+#include "platform/SyntheticInput.h"
 #include "tests/support/Gate.h"
 
 namespace tarvo::app {
@@ -44,6 +45,61 @@ TEST_F(MainWindowTest, TabsSwitchPagesWithTheirIcons) {
   EXPECT_EQ(window->TabText(pgHome), "Home");
   EXPECT_EQ(window->TabText(pgConverting), "Converting");
   EXPECT_EQ(window->TabText(pgFile), "File");
+}
+
+// The home page by keyboard: the tabs are one stop, each device picture is a stop of its own,
+// the footer's links follow; Space and Enter click the one the keyboard is on.
+TEST_F(MainWindowTest, TheHomePageTabsAndLinksWorkByKeyboard) {
+  window->SelectTab(pgHome);
+  Tfrmhome &home = *window->Home();
+  const auto keyboardAt = [&]() -> std::string {
+    const ddui::TDduiControl *focused = window->Form().FocusedControl();
+    if (focused == home.pnlimg)
+      return "device " + std::to_string(home.pnlimg->FocusedDevice());
+    return focused ? focused->Name : "nothing";
+  };
+  const auto key = [&](int k, unsigned modifiers = 0) {
+    platform::sendKey(window->Form().Window(), k, modifiers, "");
+  };
+  window->Form().SetFocusedControl(nullptr);
+  const std::vector<std::string> order = {"BtnTabHome", "device 0",    "device 1",
+                                          "device 2",   "lblcheckver", "lbllike"};
+  for (const std::string &place : order) {
+    key(platform::keyTab);
+    EXPECT_EQ(keyboardAt(), place);
+  }
+  for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+    key(platform::keyTab, platform::modShift);
+    EXPECT_EQ(keyboardAt(), *it) << "backwards";
+  }
+
+  std::vector<int> chosen;
+  window->Home()->ChooseFiles = [&] {
+    chosen.push_back(home.pnlimg->FocusedDevice());
+    return std::vector<std::string>();
+  };
+  int checks = 0, likes = 0;
+  window->Actions.CheckNewVersion = [&] { ++checks; };
+  window->Actions.LikeIt = [&] { ++likes; };
+  key(platform::keyTab); // device 0
+  key(platform::keySpace);
+  key(platform::keyRight);
+  key(platform::keyReturn);
+  key(platform::keyTab);
+  key(platform::keyReturn);
+  EXPECT_EQ(chosen, (std::vector<int>{0, 1, 2}));
+  key(platform::keyTab);
+  key(platform::keySpace);
+  key(platform::keyTab);
+  key(platform::keyReturn);
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(likes, 1);
+
+  key(platform::keyTab); // round to the tabs
+  ASSERT_EQ(keyboardAt(), "BtnTabHome");
+  key(platform::keyRight);
+  EXPECT_EQ(window->SelectedPage(), pgConverting) << "Right goes to the next page";
+  EXPECT_EQ(keyboardAt(), "BtnTabConvert");
 }
 
 TEST_F(MainWindowTest, FooterShowsTheVersionAndItsLinksActAndFollowTheEdges) {

@@ -179,6 +179,8 @@ TEST(TabButton, PressSelectsAndDeselectsItsGroupOnce) {
   f.key(keyRight);
   EXPECT_EQ(tabs[2]->BtnStatus(), TBtnStatus::bsSelect);
   EXPECT_EQ(f.form.FocusedControl(), tabs[2]);
+  EXPECT_EQ(f.form.FocusChain(), (std::vector<TDduiControl *>{tabs[2], otherGroup}))
+      << "Tab stops once in each group, on its selected tab";
 }
 
 TEST(StdButton, EnterOrSpaceClicksTheFocusedButtonAndFocusHasItsFrame) {

@@ -144,3 +144,20 @@ TEST(HiddenRedraw, ShownAgainALabelSitsOnWhatItsParentShowsNow) {
       << "the panel's colour of today, not the one it had when the label hid";
   EXPECT_EQ(f.takePushes(), std::vector<TRect>{r});
 }
+
+TEST(HiddenRedraw, ShownUnderTheLockAControlTakesTheWindowsLookOfToday) {
+  ShownForm f;
+  auto *image = new TDDUIImage(&f.form);
+  image->SetBounds(kPlace.left, kPlace.top, kPlace.width(), kPlace.height());
+  image->SetPicture(SolidRgba(kPlace.width(), kPlace.height(), {0, 0, 0, 0})); // all see-through
+  f.form.RedrawAll();
+  image->SetVisible(false);
+  f.form.SetColor(RGBColor(0, 0xC0, 0)); // the whole window drawn anew while it hides
+  f.form.SetGlobalLock(true);
+  image->SetVisible(true);
+  f.form.SetGlobalLock(false);
+  image->Invalidate();
+  const TRect r = image->CachedRect();
+  EXPECT_EQ(f.form.Surface().Pixel(r.left + 5, r.top + 5), 0xFF00C000u)
+      << "the face of today, not the one the window had when the image hid";
+}

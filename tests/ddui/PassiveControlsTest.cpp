@@ -1,6 +1,7 @@
 // Labels, colour labels, images, panels, animators, progress bars and the threaded timer.
 #include "ControlFixtures.h"
 #include "Controls/DDUI/DDUIAnimator.h"
+#include "Controls/DDUI/DDUIButtonFace.h"
 #include "Controls/DDUI/DDUIColorLabel.h"
 #include "Controls/DDUI/DDUIImageControl.h"
 #include "Controls/DDUI/DDUILabel.h"
@@ -69,6 +70,47 @@ TEST(Label, FontsFollowTheStateAndAGlowWidensTheInk) {
   label->BlurColor = 0x00FFFF;
   label->Invalidate();
   EXPECT_GT(Inked(f, label->CachedRect()), plain + 20);
+}
+
+// A label made a tab stop is a link: the focus rings its text, whatever the alignment, without
+// touching a pixel of it or leaving the label; Space and Enter click it.
+TEST(Label, ALinkRingsItsTextWhenFocusedAndSpaceOrEnterClicksIt) {
+  for (const TAlignment alignment :
+       {TAlignment::taLeftJustify, TAlignment::taRightJustify, TAlignment::taCenter}) {
+    ShownForm f;
+    auto *link = new TDDUILabel(&f.form);
+    link->SetBounds(10, 10, 120, 20);
+    link->Alignment = alignment;
+    link->TabStop = true;
+    link->SetCaption("Like It");
+    int clicks = 0;
+    link->Onclick = [&](TDduiControl *) { ++clicks; };
+    const TRect r = link->CachedRect();
+    const TRect around{0, 0, 200, 50};
+    std::vector<std::uint32_t> text;
+    for (int y = around.top; y < around.bottom; ++y)
+      for (int x = around.left; x < around.right; ++x)
+        text.push_back(f.form.Surface().Pixel(x, y));
+    f.key(keyTab);
+    ASSERT_EQ(f.form.FocusedControl(), link);
+    int ring = 0, ringOutside = 0, textChanged = 0;
+    for (int y = around.top, i = 0; y < around.bottom; ++y)
+      for (int x = around.left; x < around.right; ++x, ++i) {
+        const std::uint32_t now = f.form.Surface().Pixel(x, y);
+        if (now == kFocusColour)
+          ++(r.contains({x, y}) ? ring : ringOutside);
+        else if (text[std::size_t(i)] != ShownForm::kFace && now != text[std::size_t(i)])
+          ++textChanged;
+        if (now == kFocusColour && text[std::size_t(i)] != ShownForm::kFace)
+          ++textChanged;
+      }
+    EXPECT_GT(ring, 60) << int(alignment);
+    EXPECT_EQ(ringOutside, 0) << int(alignment);
+    EXPECT_EQ(textChanged, 0) << int(alignment) << ": the ring crosses the text";
+    f.key(keySpace);
+    f.key(keyReturn);
+    EXPECT_EQ(clicks, 2);
+  }
 }
 
 TEST(ColorLabel, RunsInTheirColoursWrapOrCutWithTheWholeTextAsHint) {

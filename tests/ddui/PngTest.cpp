@@ -116,6 +116,26 @@ TEST(ImageList, AddsPicturesAndStrips) {
   EXPECT_EQ(list.Add(TPngImage()), -1);
 }
 
+// Skins for dense screens are rasterised frame by frame, each a whole number of pixels: at 1.25
+// three 10 x 6 glyphs are 13 x 8 pixels each, 39 wide in all, which is no whole logical width.
+TEST(ImageList, CutsADenseStripIntoWholePixelGlyphs) {
+  static constexpr Rgba kGlyph[3] = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}};
+  TDDUIImageList list;
+  list.ImgWidth = 10;
+  list.ImgHeight = 6;
+  TPngImage strip = MakePng(39, 8, [](int x, int) { return kGlyph[x / 13]; });
+  strip.SetScale(1.25);
+  ASSERT_EQ(list.Add(strip), 2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.Items[i].Png.Width(), 13);
+    EXPECT_EQ(At(list.Items[i].Png, 0, 0), kGlyph[i]);
+    EXPECT_EQ(At(list.Items[i].Png, 12, 7), kGlyph[i]);
+  }
+  TPngImage uneven = SolidRgba(40, 8, {1, 2, 3, 255});
+  uneven.SetScale(1.25);
+  EXPECT_EQ(list.Add(uneven), -1) << "no whole number of glyphs";
+}
+
 TEST(ImageList, DrawsGreyWhenDisabledAndNothingPastTheEnd) {
   TDDUIImageList list;
   list.ImgWidth = list.ImgHeight = 2;

@@ -570,6 +570,23 @@ TEST_F(PipelineTest, TheFilterChainSetsTheOutputSizeAndAspect) {
   }
 }
 
+// FFV1 has no field for the pixel shape: in Matroska only the container tells it, and it must
+// reach the output whether the chain is empty, of libavfilter alone or with an engine stage.
+TEST_F(PipelineTest, APixelShapeOnlyTheContainerTellsIsKept) {
+  const std::string input =
+      makeClip(dir, "src.mkv", "testsrc2=size=160x120:rate=10:duration=0.3,setsar=4/3", "",
+               {"-c:v", "ffv1"});
+  ASSERT_EQ(probeEntry(input, "stream=sample_aspect_ratio", "v:0"), "4:3");
+  for (const char *chain : {"", " -vf yadif", " -vf \"nativeeq=50:0\""}) {
+    const std::string output = dir.file("out.mp4");
+    const EventLog log = convert(input, output, std::string(" -an -c:v libx264") + chain);
+    ASSERT_TRUE(log.allDone()) << chain;
+    EXPECT_TRUE(log.terminations[0].Finished) << chain << log.terminations[0].ExceptionMsg;
+    EXPECT_EQ(probeEntry(output, "stream=width,height,sample_aspect_ratio", "v:0"), "160\n120\n4:3")
+        << chain;
+  }
+}
+
 TEST_F(PipelineTest, EngineFiltersRunInsideTheVideoChain) {
   const std::string input =
       makeClip(dir, "black.mp4", "color=c=black:size=64x48:duration=0.4", "", {"-c:v", "libx264"});
