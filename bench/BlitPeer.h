@@ -1,6 +1,7 @@
 #pragma once
 // The peer of the toolkit benchmarks: a QPainter fill of an image blitted onto a backing image,
-// the least a plain Qt window does to show the same area.
+// the least a plain Qt window does to show the same area. Both images are premultiplied, as a
+// window's backing store is, so the blit is a plain copy and not a conversion of every pixel.
 
 #include <QColor>
 #include <QImage>
@@ -14,7 +15,7 @@ public:
   FillAndBlitPeer(int backingWidth, int backingHeight, int width, int height, QColor color,
                   int x = 0, int y = 0)
       : backing_(backingWidth, backingHeight, QImage::Format_ARGB32_Premultiplied),
-        frame_(width, height, QImage::Format_ARGB32), color_(color), x_(x), y_(y) {}
+        frame_(width, height, QImage::Format_ARGB32_Premultiplied), color_(color), x_(x), y_(y) {}
 
   void operator()() {
     {
