@@ -17,6 +17,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/eval.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/intreadwrite.h>
@@ -107,7 +108,8 @@ extern "C" {
   X(avio_alloc_context)                                                                            \
   X(avio_context_free)                                                                             \
   X(avformat_query_codec)                                                                          \
-  X(av_match_ext)
+  X(av_match_ext)                                                                                  \
+  X(av_stream_get_side_data)
 
 #define TARVO_AVUTIL_FUNCTIONS(X)                                                                  \
   X(avutil_version)                                                                                \
@@ -123,6 +125,7 @@ extern "C" {
   X(av_dict_get)                                                                                   \
   X(av_dict_copy)                                                                                  \
   X(av_dict_free)                                                                                  \
+  X(av_display_rotation_get)                                                                       \
   X(av_dict_count)                                                                                 \
   X(av_opt_set)                                                                                    \
   X(av_opt_find)                                                                                   \

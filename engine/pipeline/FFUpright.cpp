@@ -7,22 +7,15 @@ namespace tarvo {
 namespace {
 
 const int32_t *displayMatrix(const AVStream *stream) {
-  for (int i = 0; i < stream->nb_side_data; ++i) {
-    const AVPacketSideData &data = stream->side_data[i];
-    if (data.type == AV_PKT_DATA_DISPLAYMATRIX && data.size >= 9 * sizeof(int32_t))
-      return reinterpret_cast<const int32_t *>(data.data);
-  }
-  return nullptr;
+  size_t size = 0;
+  const uint8_t *data = ff::av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+  return data && size >= 9 * sizeof(int32_t) ? reinterpret_cast<const int32_t *>(data) : nullptr;
 }
 
 // How far the picture is turned clockwise for showing, in whole degrees from 0 to 359; NAN for a
 // matrix that shrinks a side to nothing.
 double clockwiseDegrees(const int32_t *matrix) {
-  const double xScale = std::hypot(matrix[0], matrix[3]);
-  const double yScale = std::hypot(matrix[1], matrix[4]);
-  if (xScale == 0 || yScale == 0)
-    return NAN;
-  double degrees = std::round(std::atan2(matrix[1] / yScale, matrix[0] / xScale) * 180 / M_PI);
+  double degrees = -std::round(ff::av_display_rotation_get(matrix));
   degrees -= 360 * std::floor(degrees / 360 + 0.9 / 360);
   return degrees;
 }
