@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/SyntheticInput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -83,7 +84,8 @@ void AddRows(TDDUIListView &list) {
 
 int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  // Half the runs go down from a fifth of the rows: they never reach the end.
+  const int runs = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, kRows) : 200;
   int qtArgc = 1;
   platform::Application app(qtArgc, argv);
 
@@ -108,7 +110,7 @@ int main(int argc, char **argv) {
   AddRows(*list);
   const long after = ResidentKb();
   form.RedrawAll();
-  list->MakeVisible(list->Items(kRows / 2));
+  list->MakeVisible(list->Items(kRows / 5));
 
   const TDduiSurface &surface = form.Surface();
   const TRect area = surface.ToDevice(list->CachedRect());
@@ -118,11 +120,11 @@ int main(int argc, char **argv) {
   std::vector<double> wheels, peers;
   for (int i = 0; i < runs; ++i) {
     const int offset = list->VerticalOffset();
-    // Down and up in turn, so that the list stays in the middle; interleaved with the peer so
-    // that both see the same load.
-    wheels.push_back(
-        bench::secondsOf([&] { platform::sendWheel(form.Window(), inside, i % 2 ? 120 : -120); }) *
-        1e6);
+    // Down for half the runs, each step bringing rows never drawn before into view, then back
+    // up; interleaved with the peer so that both see the same load.
+    const int delta = i < runs / 2 ? -120 : 120;
+    wheels.push_back(bench::secondsOf([&] { platform::sendWheel(form.Window(), inside, delta); }) *
+                     1e6);
     if (list->VerticalOffset() == offset) {
       std::fprintf(stderr, "the wheel did not scroll the list\n");
       return 1;

@@ -2,7 +2,6 @@
 #include "QtConvert.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -11,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <optional>
 #include <utility>
+#include <vector>
 
 namespace tarvo::platform {
 
@@ -29,6 +28,37 @@ int qtFlags(unsigned flags) {
   if (!(flags & tfNoPrefix))
     f |= (flags & tfHidePrefix) ? Qt::TextHideMnemonic : Qt::TextShowMnemonic;
   return f;
+}
+
+// A face ready for drawing: the Qt font, with grey antialiasing on every target so that text
+// looks the same on opaque and translucent areas, and the advance of its widest printable ASCII
+// character.
+struct DrawingFace {
+  QFont font;
+  int widestAscii = 0;
+};
+
+// Faces are kept once made: a font made anew looks its glyphs up again, and the program draws
+// with a handful of faces.
+DrawingFace drawingFace(const FontSpec &wanted) {
+  static std::mutex guard;
+  static std::vector<std::pair<FontSpec, DrawingFace>> made;
+  FontSpec spec = wanted;
+  spec.color = 0; // the pen's, not the font's
+  const std::lock_guard<std::mutex> lock(guard);
+  for (const auto &[kept, face] : made)
+    if (kept == spec)
+      return face;
+  if (made.size() >= 64)
+    made.clear();
+  DrawingFace face{toQFont(spec)};
+  face.font.setStyleStrategy(
+      QFont::StyleStrategy(face.font.styleStrategy() | QFont::NoSubpixelAntialias));
+  const QFontMetrics metrics(face.font);
+  for (char16_t c = 0x20; c < 0x7F; ++c)
+    face.widestAscii = std::max(face.widestAscii, metrics.horizontalAdvance(QChar(c)));
+  made.emplace_back(spec, face);
+  return face;
 }
 
 // Wrapped text cut to the lines that fit the height, the last one ending in an ellipsis when
@@ -54,38 +84,23 @@ QString elideWrapped(const QString &text, const QFont &font, const Rect &rect) {
   return lines.join(QLatin1Char('\n'));
 }
 
-// The widest printable ASCII character of the font, kept per font.
-int widestAscii(const QFont &font, const QFontMetrics &metrics) {
-  static std::mutex guard;
-  static QHash<QString, int> widest;
-  const QString key = font.key();
-  const std::lock_guard<std::mutex> lock(guard);
-  if (const auto found = widest.constFind(key); found != widest.constEnd())
-    return *found;
-  int most = 0;
-  for (char16_t c = 0x20; c < 0x7F; ++c)
-    most = std::max(most, metrics.horizontalAdvance(QChar(c)));
-  widest.insert(key, most);
-  return most;
-}
-
-// Whether a line of plain ASCII is too short to overflow the width even in its widest glyphs;
-// shortening a text measures it, which costs as much as drawing it.
-bool surelyFits(const QString &text, const QFont &font, const QFontMetrics &metrics, int width) {
+// Whether a line of plain ASCII is too short to overflow the width even in the font's widest
+// glyphs; shortening a text measures it, which costs as much as drawing it.
+bool surelyFits(const QString &text, int widestAscii, int width) {
   const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-  return ascii && text.size() * (widestAscii(font, metrics) + 1) <= width;
+  return ascii && text.size() * (widestAscii + 1) <= width;
 }
 
 // Shortens the text to fit the rectangle, ending in an ellipsis, when it is too long.
-QString elide(const QString &text, const QFont &font, const Rect &rect, unsigned flags) {
+QString elide(const QString &text, const DrawingFace &face, const Rect &rect, unsigned flags) {
   if (!(flags & tfEndEllipsis))
     return text;
   if ((flags & tfWordBreak) && !(flags & tfSingleLine))
-    return elideWrapped(text, font, rect);
-  const QFontMetrics metrics(font);
-  if (surelyFits(text, font, metrics, rect.width()))
+    return elideWrapped(text, face.font, rect);
+  if (surelyFits(text, face.widestAscii, rect.width()))
     return text;
+  const QFontMetrics metrics(face.font);
   return metrics.elidedText(text, Qt::ElideRight, rect.width(),
                             (flags & tfNoPrefix) ? 0 : Qt::TextShowMnemonic);
 }
@@ -114,23 +129,6 @@ QPointF baselineStart(const QFont &font, const Rect &rect, unsigned flags) {
   return {qreal(rect.left), top + leading + metrics.ascent()};
 }
 
-// The Qt font for drawing, kept for the last face asked for: a font made anew looks its glyphs
-// up again.
-// Grey antialiasing on every target, so text looks the same on opaque and translucent areas.
-QFont drawingFont(const FontSpec &wanted) {
-  static std::mutex guard;
-  static std::optional<std::pair<FontSpec, QFont>> last;
-  FontSpec face = wanted;
-  face.color = 0; // the pen's, not the font's
-  const std::lock_guard<std::mutex> lock(guard);
-  if (!last || last->first != face) {
-    QFont font = toQFont(face);
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
-    last.emplace(face, font);
-  }
-  return last->second;
-}
-
 // Draws into a view of the caller's pixels, the rectangle's origin at the device point origin
 // of the view; answers whether the text was shortened to fit.
 bool drawTextInto(QImage &view, double scale, QPoint origin, const Rect &rect,
@@ -142,12 +140,13 @@ bool drawTextInto(QImage &view, double scale, QPoint origin, const Rect &rect,
   view.setDevicePixelRatio(scale);
   QPainter painter(&view);
   painter.translate(QPointF(origin) / scale);
-  const QFont qfont = drawingFont(font);
+  const DrawingFace face = drawingFace(font);
+  const QFont &qfont = face.font;
   painter.setFont(qfont);
   painter.setPen(toQColor(font.color));
   painter.setClipRect(toQRect(rect));
   const QString whole = toQString(text);
-  const QString shown = elide(whole, qfont, rect, flags);
+  const QString shown = elide(whole, face, rect, flags);
   if (isPlainLine(flags))
     painter.drawText(baselineStart(qfont, rect, flags), shown);
   else

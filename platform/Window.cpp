@@ -1,5 +1,6 @@
 #include "Window.h"
 #include "InputMap.h"
+#include "PixelRows.h"
 #include "QtConvert.h"
 #include "UriList.h"
 
@@ -139,14 +140,12 @@ public:
     if (face_.width() != width || face_.height() != height)
       face_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     face_.setDevicePixelRatio(scale);
-    // Qt's own conversion premultiplies with vector code; a view avoids copying the surface.
-    const QImage view(reinterpret_cast<const uchar *>(argb), width, height, width * 4,
-                      QImage::Format_ARGB32);
-    QImage target(face_.bits(), face_.width(), face_.height(), face_.bytesPerLine(),
-                  face_.format()); // a view without a pixel ratio: copy pixel for pixel
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(rect, view, rect);
+    const std::ptrdiff_t start = std::ptrdiff_t(rect.top()) * width + rect.left();
+    auto *face = reinterpret_cast<std::uint32_t *>(face_.bits());
+    const int faceStride = int(face_.bytesPerLine() / 4);
+    CopyPremultiplied(argb + start, width,
+                      face + std::ptrdiff_t(rect.top()) * faceStride + rect.left(), faceStride,
+                      rect.width(), rect.height());
   }
 
   // A device rectangle of the face in window coordinates, rounded outwards.
@@ -409,6 +408,27 @@ void Window::pushRect(const std::uint32_t *argb, int width, int height, const Re
   impl_->takePixels(argb, width, height, toQRect(r), scale);
   impl_->record({r, false});
   impl_->update(impl_->logicalRect(toQRect(r)));
+}
+
+bool Window::scrollRect(const Rect &dirty, int dy, int width, int height, double scale) {
+  const Rect r = dirty.intersected({0, 0, width, height});
+  QImage &face = impl_->face_;
+  if (face.width() != width || face.height() != height || face.devicePixelRatio() != scale)
+    return false;
+  if (r.isEmpty() || dy == 0 || std::abs(dy) >= r.height())
+    return true;
+  const std::size_t bytes = std::size_t(r.width()) * 4;
+  uchar *const bits = face.bits();
+  const auto row = [&](int y) { return bits + y * face.bytesPerLine() + std::size_t(r.left) * 4; };
+  if (dy > 0)
+    for (int y = r.bottom - 1; y >= r.top + dy; --y)
+      std::memmove(row(y), row(y - dy), bytes);
+  else
+    for (int y = r.top; y < r.bottom + dy; ++y)
+      std::memmove(row(y), row(y - dy), bytes);
+  impl_->record({r, false});
+  impl_->update(impl_->logicalRect(toQRect(r)));
+  return true;
 }
 
 void Window::recordPushes(bool on) {

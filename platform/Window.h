@@ -122,6 +122,11 @@ public:
   // Only the dirty rectangle (device pixels of the buffer) is taken.
   void pushRect(const std::uint32_t *argb, int width, int height, const Rect &dirty,
                 double scale = 1);
+  // Moves the face's rows inside the dirty rectangle by dy (down when positive), as pushing a
+  // surface whose rows were moved the same way would show them; what the move uncovers keeps
+  // its old pixels until pushed. False, moving nothing, when the face is not of that size and
+  // scale: the caller pushes instead.
+  bool scrollRect(const Rect &dirty, int dy, int width, int height, double scale = 1);
   // Pushes (device rectangles) are kept only while recording, for tests and diagnostics; turning
   // recording on starts an empty record.
   void recordPushes(bool on);

@@ -2,6 +2,7 @@
 add_library(tarvo_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainThreadQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PixelRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SyntheticInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UriList.cpp

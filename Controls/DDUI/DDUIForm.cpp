@@ -820,6 +820,14 @@ void TDDUIForm::PushRect(TDduiControl *control, const TRect &rect) {
   PushArea(control, rect);
 }
 
+bool TDDUIForm::ScrollPushed(TDduiControl *control, const TRect &rect, int step) {
+  if (!CanPush() || OnTopLayerControlPaint || OnDduiFormPaint ||
+      (control != this && !control->ShowingOnTop()))
+    return false;
+  return window_->scrollRect(surface_.ToDevice(rect), step, surface_.Width(), surface_.Height(),
+                             surface_.Scale);
+}
+
 void TDDUIForm::PushArea(TDduiControl *control, const TRect &rect) {
   if (!CanPush())
     return;

@@ -167,6 +167,10 @@ public:
   void RedrawAll() override;
   void PushSurface() override;
   void PushRect(TDduiControl *control, const TRect &rect) override;
+  // Moves the shown pixels of a rectangle by step device rows, as the control moved them on the
+  // surface, so that only what it draws anew needs a push; false when the window cannot follow
+  // (nothing shown yet, or painting over each push), and the rectangle must be pushed.
+  bool ScrollPushed(TDduiControl *control, const TRect &rect, int step);
   void PaintTopLayer(TDduiControl *control, const TRect &rect) override;
   void BeginBatch() override { batch_ = true; }
   void EndBatch() override { batch_ = false; }

@@ -291,11 +291,12 @@ void TDDUIListView::SetOffset(int offset) {
   if (editing_)
     editor_->Close(true); // the box would stay behind while the rows move
   const int delta = offset - vOffset_;
+  const TRect thumbBefore = VerticalBarShowing() ? vBar_->Geometry().Slider : TRect{};
   vOffset_ = offset;
   barSync_ = true;
   vBar_->SetPosition(-offset);
   barSync_ = false;
-  if (!ScrollBuffer(delta))
+  if (!ScrollBuffer(delta, thumbBefore))
     Invalidate();
 }
 
@@ -311,7 +312,7 @@ TRect TDDUIListView::RowArea() const {
 // Scrolling moves the rows already drawn and draws only those that come into view. False when
 // the whole list must be drawn instead: nothing drawn yet, a background that does not move
 // with the rows, a jump past the view, or a step that is not whole device pixels.
-bool TDDUIListView::ScrollBuffer(int delta) {
+bool TDDUIListView::ScrollBuffer(int delta, const TRect &thumbBefore) {
   const TRect area = RowArea();
   const double step = delta * buffer_.Scale;
   if (!TopLayer() || updating_ || !ShowingOnTop() || !BufferFits() || Transparent ||
@@ -345,11 +346,13 @@ bool TDDUIListView::ScrollBuffer(int delta) {
   LayBackground(band);
   for (int i : rows)
     DrawRow(i, items_[std::size_t(i)].get());
-  buffer_.ClipRect = savedClip;
-  if (VerticalBarShowing()) {
-    LayBackground(vBar_->BoundsRect());
+  const TRect barChange = ThumbTravel(thumbBefore);
+  if (!barChange.isEmpty()) {
+    buffer_.ClipRect = buffer_.ToDevice(barChange);
+    LayBackground(barChange);
     vBar_->PaintInto(buffer_);
   }
+  buffer_.ClipRect = savedClip;
   const int b = BorderColor != clNone ? 1 : 0;
   const TRect moved{area.left, area.top, Width() - b, area.bottom};
   if (!inWindow) {
@@ -357,12 +360,27 @@ bool TDDUIListView::ScrollBuffer(int delta) {
     return true;
   }
   bufferStale_ = true;
-  CopyToSurface(band, false);
-  if (VerticalBarShowing())
-    CopyToSurface(vBar_->BoundsRect(), false);
   const TRect origin = ComputeRect();
-  TopLayer()->PushRect(this, moved.translated(origin.left, origin.top));
+  // Where the window moves its shown rows too, only the new rows and the bar are pushed.
+  const bool shownMoved =
+      TopLayer()->ScrollPushed(this, area.translated(origin.left, origin.top), int(step));
+  CopyToSurface(band, shownMoved);
+  CopyToSurface(barChange, shownMoved);
+  if (!shownMoved)
+    TopLayer()->PushRect(this, moved.translated(origin.left, origin.top));
   return true;
+}
+
+// The part of the vertical bar a scroll changes: across the bar, from where its thumb was to
+// where it is.
+TRect TDDUIListView::ThumbTravel(const TRect &thumbBefore) {
+  if (!VerticalBarShowing())
+    return {};
+  const TRect bar = vBar_->BoundsRect();
+  const TRect now = vBar_->Geometry().Slider;
+  const int top = std::min(thumbBefore.top, now.top),
+            bottom = std::max(thumbBefore.bottom, now.bottom);
+  return TRect{bar.left, bar.top + top, bar.right, bar.top + bottom}.intersected(bar);
 }
 
 // Moves the rows' part of the list within the window's surface, when the surface holds the

@@ -216,7 +216,8 @@ private:
   // The buffer has the control's size at the window's density.
   bool BufferFits() const;
   TRect RowArea() const;
-  bool ScrollBuffer(int delta);
+  bool ScrollBuffer(int delta, const TRect &thumbBefore);
+  TRect ThumbTravel(const TRect &thumbBefore);
   bool MoveWindowRows(const TRect &area, int step);
   static void MoveRows(TDduiSurface &surface, const TRect &device, int step);
   void CopyBuffer(TDduiSurface &surface, const TRect &local, const TRect &origin);

@@ -1,6 +1,7 @@
 #include "DDUIText.h"
 #include "DDUIGaussianBlur.h"
 #include "DDUIImage.h"
+#include "platform/PixelRows.h"
 
 namespace tarvo::ddui {
 
@@ -30,12 +31,9 @@ bool DrawInto(TDduiSurface &target, const TDduiFont &font, const TRect &rect, un
 }
 
 bool AllOpaque(const TDduiSurface &surface, const TRect &device) {
-  for (int y = device.top; y < device.bottom; ++y) {
-    const std::uint32_t *row = surface.Row(y);
-    for (int x = device.left; x < device.right; ++x)
-      if (row[x] < 0xFF000000u)
-        return false;
-  }
+  for (int y = device.top; y < device.bottom; ++y)
+    if (!platform::RowOpaque(surface.Row(y) + device.left, device.width()))
+      return false;
   return true;
 }
 

@@ -81,8 +81,11 @@ TEST(ListViewScrolling, WheelStepRepaintsOnlyTheList) {
   f.window().recordPushes(true);
   f.wheel(f.row(2), -120);
   EXPECT_EQ(f.list->VerticalOffset(), -20);
-  // Every row moved: the rows' part inside the border goes out, and nothing beyond the list.
-  const TRect rows{listRect.left + 1, listRect.top + 1, listRect.right - 1, listRect.bottom - 1};
+  // Every row moved: the window moves the rows' part inside the border and left of the bar,
+  // then takes the row that came into view and the thumb; nothing beyond the list.
+  const int bar = f.list->VerticalBar()->Width();
+  const TRect rows{listRect.left + 1, listRect.top + 1, listRect.right - 1 - bar,
+                   listRect.bottom - 1};
   ASSERT_FALSE(f.window().pushes().empty());
   for (const Window::Push &p : f.window().pushes()) {
     EXPECT_FALSE(p.full);
@@ -120,12 +123,19 @@ TEST(ListViewScrolling, AWheelStepDrawsWhatAFullRepaintDraws) {
   ASSERT_TRUE(f.list->VerticalBarShowing());
   f.move(f.row(3)); // a hot row scrolls with the others
   // Down past the first rows, back up under the header, and down again.
+  // What the window shows must match too: it moves its own pixels with the surface's.
+  auto windowFace = [&] {
+    int w = 0, h = 0;
+    return f.window().face(w, h);
+  };
   for (const int delta : {-120, -120, -120, 120, 120, 120, 120, -120}) {
     const int offset = f.list->VerticalOffset();
     f.wheel(PlainForm::At(*f.list, 100, 100), delta);
     const std::vector<std::uint32_t> scrolled = f.shown();
+    const std::vector<std::uint32_t> shownByWindow = windowFace();
     f.list->Invalidate();
     EXPECT_EQ(scrolled, f.shown()) << "after a step of " << delta << " from " << offset;
+    EXPECT_TRUE(shownByWindow == windowFace()) << "after a step of " << delta << " from " << offset;
   }
 }
 

@@ -4,12 +4,14 @@
 #include "platform/Application.h"
 #include "platform/EngineQueue.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/PixelRows.h"
 #include "platform/SyntheticInput.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -194,6 +196,59 @@ TEST(WindowPush, KeepsNoRecordUnlessAsked) {
   EXPECT_TRUE(window.pushes().empty());
   int w = 0, h = 0;
   EXPECT_EQ(window.face(w, h).size(), 16u * 16u) << "the face is shown all the same";
+}
+
+// Each row gets its own colour, so a moved row shows where it came from.
+std::uint32_t RowColour(int y) {
+  return 0xFF000000u | std::uint32_t(y) * 0x010203u;
+}
+
+TEST(WindowPush, ScrollMovesTheShownRowsInsideTheRectangleOnly) {
+  Recorder events;
+  Window window(events);
+  std::vector<std::uint32_t> face(32 * 20);
+  for (int y = 0; y < 20; ++y)
+    std::fill_n(face.begin() + y * 32, 32, RowColour(y));
+  EXPECT_FALSE(window.scrollRect({0, 0, 32, 20}, 2, 32, 20)) << "nothing shown yet";
+  window.push(face.data(), 32, 20);
+  EXPECT_FALSE(window.scrollRect({0, 0, 32, 20}, 2, 32, 21)) << "a face of another size";
+  window.recordPushes(true);
+  for (const int dy : {3, -3}) {
+    ASSERT_TRUE(window.scrollRect({4, 5, 20, 15}, dy, 32, 20));
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> shown = window.face(w, h);
+    for (int y = 0; y < 20; ++y)
+      for (const int x : {3, 4, 19, 20}) {
+        const bool inside = x >= 4 && x < 20 && y >= 5 && y < 15;
+        const bool movedInto = inside && y - dy >= 5 && y - dy < 15;
+        EXPECT_EQ(shown[y * 32 + x], RowColour(movedInto ? y - dy : y))
+            << "dy " << dy << " at " << x << "," << y;
+      }
+    window.push(face.data(), 32, 20);
+  }
+  EXPECT_EQ(window.pushes()[0], (Window::Push{{4, 5, 20, 15}, false}));
+}
+
+TEST(PixelRows, OpaqueRowsAreCopiedAndOthersPremultiplied) {
+  // 37 pixels: two blocks of 16 and a tail; the second block holds one translucent pixel.
+  std::vector<std::uint32_t> row(37, 0xFF8040C0u);
+  row[20] = 0x80FF8001u;
+  row[36] = 0x00FFFFFFu;
+  const std::vector<std::vector<std::uint32_t>> rows{std::vector<std::uint32_t>(37, 0xFF123456u),
+                                                     row};
+  for (const auto &source : rows) {
+    std::vector<std::uint32_t> target(40, 0xDEADBEEFu);
+    tarvo::platform::CopyPremultiplied(source.data(), 37, target.data(), 40, 37, 1);
+    EXPECT_EQ(tarvo::platform::RowOpaque(source.data(), 37), source == rows[0]);
+    for (int x = 0; x < 37; ++x) {
+      const std::uint32_t p = source[x], a = p >> 24;
+      auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      const std::uint32_t expected =
+          (a << 24) | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 | times(p & 0xFF);
+      EXPECT_EQ(target[x], expected) << "pixel " << x;
+    }
+    EXPECT_EQ(target[37], 0xDEADBEEFu) << "nothing past the width";
+  }
 }
 
 TEST(WindowInput, EventsReachTheOwnerWithPointsAndModifiers) {

@@ -1,0 +1,49 @@
+#include "PixelRows.h"
+
+#include <QRgb>
+
+#include <cstring>
+
+namespace tarvo::platform {
+
+namespace {
+
+constexpr int kBlock = 16; // pixels checked at once for opacity; a fixed count vectorises
+
+bool BlockOpaque(const std::uint32_t *pixels) {
+  std::uint32_t all = 0xFFFFFFFF;
+  for (int i = 0; i < kBlock; ++i)
+    all &= pixels[i];
+  return (all >> 24) == 0xFF;
+}
+
+void CopyRow(const std::uint32_t *source, std::uint32_t *target, int width) {
+  if (RowOpaque(source, width)) {
+    std::memcpy(target, source, std::size_t(width) * sizeof(std::uint32_t));
+    return;
+  }
+  for (int x = 0; x < width; ++x)
+    target[x] = qPremultiply(source[x]);
+}
+
+} // namespace
+
+bool RowOpaque(const std::uint32_t *pixels, int width) {
+  int x = 0;
+  for (; x + kBlock <= width; x += kBlock)
+    if (!BlockOpaque(pixels + x))
+      return false;
+  for (; x < width; ++x)
+    if ((pixels[x] >> 24) != 0xFF)
+      return false;
+  return true;
+}
+
+void CopyPremultiplied(const std::uint32_t *source, int sourceStride, std::uint32_t *target,
+                       int targetStride, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    CopyRow(source + std::ptrdiff_t(y) * sourceStride, target + std::ptrdiff_t(y) * targetStride,
+            width);
+}
+
+} // namespace tarvo::platform
