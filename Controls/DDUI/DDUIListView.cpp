@@ -272,7 +272,8 @@ void TDDUIListView::UpdateScrollBars() {
     const int top = ViewStyle == TViewStyle::TvsReport ? header.bottom : b;
     vBar_->SetBounds(Width() - b - vBar_->Width(), top, vBar_->Width(),
                      Height() - b - hScroll_.ShownHeight() - top);
-    vBar_->SetRange(0, contentHeight_, viewport);
+    // Positions are the pixel rows that may start the viewport.
+    vBar_->SetRange(0, contentHeight_ - 1, viewport);
     vBar_->SmallChange = Itemheight + MarginItem;
     vOffset_ = std::max(vOffset_, -(contentHeight_ - viewport));
     vBar_->SetPosition(-vOffset_);
