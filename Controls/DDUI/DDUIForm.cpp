@@ -595,6 +595,11 @@ TDFButton *TDDUIForm::LeftmostButton() const {
   return nullptr;
 }
 
+int TDDUIForm::CaptionButtonsLeft() const {
+  const TDFButton *leftmost = LeftmostButton();
+  return leftmost ? leftmost->Left() : Width() - OutAlphaBox.Right;
+}
+
 void TDDUIForm::ComputeRects() {
   const int W = Width();
   const int top = OutAlphaBox.Top;
@@ -613,12 +618,17 @@ void TDDUIForm::ComputeRects() {
                         picture.width, picture.height);
     return;
   }
-  const TDFButton *leftmost = LeftmostButton();
-  const int right = leftmost ? leftmost->Left() - 4 : W - OutAlphaBox.Right - 4;
-  const int textHeight =
-      MeasureSurfaceText(captionFont_, caption_.empty() ? "Ag" : caption_).height;
-  const int titleTop = top + TitleTopFix + (kCaptionHeight - textHeight) / 2;
-  titleRect_ = {titleLeft, titleTop, std::max(titleLeft, right), titleTop + textHeight};
+  const TSize text = MeasureSurfaceText(captionFont_, caption_.empty() ? "Ag" : caption_);
+  int right = CaptionButtonsLeft() - 4;
+  if (TitleEnd > 0) {
+    right = std::min(right, TitleEnd - 4);
+    if (titleLeft + text.width > right) {
+      titleRect_ = {};
+      return;
+    }
+  }
+  const int titleTop = top + TitleTopFix + (kCaptionHeight - text.height) / 2;
+  titleRect_ = {titleLeft, titleTop, std::max(titleLeft, right), titleTop + text.height};
 }
 
 void TDDUIForm::DrawLogoAndTitle() {
@@ -628,7 +638,7 @@ void TDDUIForm::DrawLogoAndTitle() {
     DrawPngAt(ImgCaption, surface_, titleRect_);
     return;
   }
-  if (!caption_.empty())
+  if (!caption_.empty() && !titleRect_.isEmpty())
     DrawSurfaceText(surface_, captionFont_, titleRect_,
                     platform::tfLeft | platform::tfVCenter | platform::tfSingleLine |
                         platform::tfEndEllipsis | platform::tfNoPrefix,

@@ -209,6 +209,11 @@ public:
   // Geometry: Left/Top are the screen position.
   void SetBounds(int left, int top, int width, int height) override;
   TRect CaptionRect() const { return captionRect_; }
+  // The left edge of the caption buttons as last placed; the caption's right end without any.
+  int CaptionButtonsLeft() const;
+  // Where other controls on the caption bar begin (a main window's tabs); 0 for none. A title
+  // that does not fit whole before them is left out: the window's title still names it.
+  int TitleEnd = 0;
   TRect LogoRect() const { return logoRect_; }
   TRect TitleRect() const { return titleRect_; }
   TRect RestoreBounds() const { return restoreBounds_; }
