@@ -13,6 +13,8 @@ PACKAGES=(
   ffmpeg xvfb xauth x11-apps imagemagick unzip
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  # Chinese and Japanese language files and samples draw boxes without a CJK font.
+  fonts-wqy-microhei
   python3
   desktop-file-utils appstream dpkg-dev bash-completion man-db
   dbus-daemon
