@@ -167,15 +167,10 @@ void TFrmTask::makeMenu(const std::string &skinDir) {
       OpenConfigSet(index);
   };
   lvtask->PopupMenu = &pmtask;
-  // The list opens the menu on a right release, after this has seen it.
-  lvtask->OnMouseUp = [this](TDduiControl *, TMouseButton button, TShiftState, int x, int y) {
-    if (button == TMouseButton::Right)
-      menuOpening(x, y);
-  };
+  lvtask->OnMenuPopup = [this](TDDUIListView *, TDDUILvItem *item) { menuOpening(item); };
 }
 
-void TFrmTask::menuOpening(int x, int y) {
-  const TDDUILvItem *item = lvtask->ItemAt(x, y);
+void TFrmTask::menuOpening(const TDDUILvItem *item) {
   menuTask_ = item ? &taskOf(item) : nullptr;
   // As on the entry's buttons: a converting task keeps its settings and watermark.
   const bool waiting = menuTask_ && menuTask_->Status == tsWaiting;

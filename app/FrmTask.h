@@ -126,7 +126,7 @@ private:
   void makeList();
   void makeBar();
   void makeMenu(const std::string &skinDir);
-  void menuOpening(int x, int y);
+  void menuOpening(const ddui::TDDUILvItem *item);
   void wireControl();
   void drawEntry(ddui::TDduiSurface &canvas, ddui::TDDUILvItem *item);
   void drawEmptyList(ddui::TDduiSurface &canvas);

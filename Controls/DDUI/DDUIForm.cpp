@@ -2,6 +2,7 @@
 #include "DDUIFocusOrder.h"
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
+#include "DDUIShortCut.h"
 #include "DDUISkin.h"
 #include "DDUIWindowPlacement.h"
 
@@ -940,6 +941,15 @@ void TDDUIForm::CaptionButtonClick(TDFButton *button) {
   }
 }
 
+// F10 opens the caption's menu as it opens a desktop application's main menu.
+bool TDDUIForm::OpenMenuByKey() {
+  if (!BtnPopuMenu || !btnMenu_ || !btnMenu_->ShowingOnTop())
+    return false;
+  CaptionButtonClick(btnMenu_);
+  BtnPopuMenu->HighlightFirstItem();
+  return true;
+}
+
 TDFButton *TDDUIForm::Button(const std::string &name) const {
   for (TDFButton *b : {btnClose_, btnMax_, btnRestore_, btnMin_, btnMenu_, btnSkin_})
     if (b && b->Name == name)
@@ -1222,6 +1232,8 @@ bool TDDUIForm::keyPress(int key, unsigned modifiers, const std::string &text) {
   bool handled = focused_ && focused_->KeyDown(key, modifiers);
   if (!handled && OnKeyDown)
     OnKeyDown(this, key, modifiers, handled);
+  if (!handled && TShortCut{platform::keyF10, 0}.Matches(key, modifiers))
+    handled = OpenMenuByKey();
   if (!handled && BtnPopuMenu)
     handled = BtnPopuMenu->HandleShortCut(modifiers, key);
   // A dialog's Escape is its close button.

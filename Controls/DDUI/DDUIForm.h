@@ -293,6 +293,7 @@ private:
   void FormMouseRelease(platform::Point p);
   void PlaceOverWorkArea();
   void CaptionButtonClick(TDFButton *button);
+  bool OpenMenuByKey();
 
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::ModalLoop> modalLoop_;

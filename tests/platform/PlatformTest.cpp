@@ -240,7 +240,7 @@ TEST(WindowInput, EveryToolkitKeyArrivesAsItself) {
   const std::vector<int> keys{keyBack,   keyTab,   keyReturn, keyShift, keyControl, keyMenu,
                               keyEscape, keySpace, keyPrior,  keyNext,  keyEnd,     keyHome,
                               keyLeft,   keyUp,    keyRight,  keyDown,  keyInsert,  keyDelete,
-                              key0 + 7,  keyA,     keyA + 25, keyF1,    keyF1 + 11};
+                              key0 + 7,  keyA,     keyA + 25, keyApps,  keyF1,      keyF1 + 11};
   for (int key : keys)
     sendKey(window, key, 0, "");
   // Qt sets a modifier key's own bit on its event, so only the codes are compared.
