@@ -6,6 +6,7 @@
 #include "app/FrmLoad.h"
 #include "app/FrmPreview.h"
 #include "app/MenuLook.h"
+#include "app/PictureImage.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
@@ -307,6 +308,7 @@ void TFrmTask::EntryRemoved(int index) {
     setFocusPart(TRowPart::None);
   if (menuTask_ == item->Data)
     menuTask_ = nullptr;
+  thumbnails_.erase(static_cast<const TTaskItem *>(item->Data));
   lvtask->DeleteItem(item);
   lvtask->Invalidate();
 }
@@ -332,6 +334,10 @@ void TFrmTask::drawEntry(TDduiSurface &canvas, TDDUILvItem *item) {
   const int index = lvtask->IndexOf(item);
   TTaskItem &task = taskOf(item);
   TTaskRowLook look = RowLook(index);
+  ddui::TDduiSmoothPicture &thumbnail = thumbnails_[&task];
+  if (thumbnail.Empty() && !task.Thumbnail.empty())
+    thumbnail.SetPicture(PngOfPicture(task.Thumbnail));
+  look.Thumbnail = &thumbnail;
   task.FrameSizeText =
       Control->FrameSizes.frameSizeText(task.FrameSize, task.SrcWidth, task.SrcHeight);
   LayTaskRow(task, item->ItemRect, look.ShowClose);

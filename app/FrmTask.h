@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo::app {
@@ -167,6 +168,9 @@ private:
   platform::Timer pendingTimer_;
   // The task of the entry the menu was last opened on.
   const TTaskItem *menuTask_ = nullptr;
+  // Each entry's thumbnail, kept smoothly scaled to the device pixels it was last drawn on (a
+  // task's thumbnail never changes once made); dropped with its entry.
+  std::unordered_map<const TTaskItem *, ddui::TDduiSmoothPicture> thumbnails_;
 };
 
 } // namespace tarvo::app
