@@ -44,6 +44,7 @@ TFrmConfigSet::TFrmConfigSet(const std::string &skinDir, const TDDUIForm *owner,
 void TFrmConfigSet::buildHeader() {
   imgshot = dialog_.AddImage("imgshot", 18, 40, 120, 68);
   imgshot->SetStretch(true);
+  imgshot->SetSmooth(true);
   lbltitle = dialog_.AddLabel("lbltitle", 152, 40, kWidth - 152 - 18, kLabelHeight, "");
   lbltitle->Font.bold = true;
   lbloutdevice = dialog_.AddLabel("lbloutdevice", 35, 134, kLabelWidth, kLabelHeight,

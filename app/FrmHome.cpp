@@ -6,32 +6,37 @@
 #include "i18n/Language.h"
 #include "platform/Application.h"
 
+#include <algorithm>
+
 namespace tarvo::app {
 
 using namespace ddui;
 
 namespace {
 
-constexpr int kHintWidth = 660; // also the picture panel's width
 constexpr int kLabelHeight = 25;
+// On a low page the pictures stay this far down, below the hint.
+constexpr int kLowestPictures = 48;
 const TColor kLabelColour = RGBColor(0x1d, 0x3b, 0x5e);
 
 } // namespace
 
 THomeLayout HomeLayout(int width, int height) {
   THomeLayout layout;
-  layout.Pictures = {(width - kHintWidth) / 2, (height - kDeviceHeight) / 2 - 70};
+  layout.Step = std::clamp((width - kDeviceWidth) / 2, kDeviceWidth, kDeviceStep);
+  layout.Pictures = {(width - layout.PicturesWidth()) / 2,
+                     std::max(kLowestPictures, (height - kDeviceHeight) / 2 - 70)};
   layout.Hint = {layout.Pictures.x, (layout.Pictures.y - 32) / 2};
   for (int i = 0; i < 3; ++i)
-    layout.Names[i] = {layout.Pictures.x + kDeviceStep * i, layout.Pictures.y + kDeviceHeight + 6};
+    layout.Names[i] = {layout.Pictures.x + layout.Step * i, layout.Pictures.y + kDeviceHeight + 6};
   return layout;
 }
 
-int DeviceAt(int x, int y) {
+int DeviceAt(int x, int y, int step) {
   if (x < 0 || y < 0 || y >= kDeviceHeight)
     return -1;
-  const int device = x / kDeviceStep;
-  if (device > 2 || x - device * kDeviceStep >= kDeviceWidth)
+  const int device = x / step;
+  if (device > 2 || x - device * step >= kDeviceWidth)
     return -1;
   return device;
 }
@@ -54,10 +59,10 @@ TDevicePictures::TDevicePictures(TDduiControl *parent) : TDduiGraphicControl(par
 void TDevicePictures::DrawTo(TDduiSurface &surface) {
   const TRect r = CachedRect();
   for (int i = 0; i < 3; ++i)
-    imgtype.Draw(surface, r.left + kDeviceStep * i, r.top, 2 * i + (hovered_ == i ? 1 : 0));
+    imgtype.Draw(surface, r.left + Step * i, r.top, 2 * i + (hovered_ == i ? 1 : 0));
   if (Focused())
-    DrawFocusRing(surface, TRect::fromSize(r.left + kDeviceStep * focused_, r.top, kDeviceWidth,
-                                           kDeviceHeight));
+    DrawFocusRing(surface,
+                  TRect::fromSize(r.left + Step * focused_, r.top, kDeviceWidth, kDeviceHeight));
 }
 
 void TDevicePictures::setFocused(int device) {
@@ -102,7 +107,7 @@ void TDevicePictures::setHovered(int device) {
 
 void TDevicePictures::MouseMove(TShiftState shift, int x, int y) {
   TDduiGraphicControl::MouseMove(shift, x, y);
-  setHovered(DeviceAt(x, y));
+  setHovered(DeviceAt(x, y, Step));
 }
 
 void TDevicePictures::MouseLeave() {
@@ -124,7 +129,7 @@ void TDevicePictures::MouseUp(TMouseButton button, TShiftState shift, int x, int
     return;
   pressed_ = false;
   // The picture under the pointer at the release, so a press dragged away does nothing.
-  setHovered(DeviceAt(x, y));
+  setHovered(DeviceAt(x, y, Step));
   if (hovered_ >= 0 && OnDeviceClick)
     OnDeviceClick(std::uint8_t(hovered_));
 }
@@ -146,7 +151,7 @@ Tfrmhome::Tfrmhome(TDduiControl *parent, const std::string &skinDir, TAddFiles a
     DropFiles(dft.Files, point.x, point.y);
   };
   ChooseFiles = [] { return platform::openFileDialog("", "", VideoFileFilter(), true); };
-  LblHint = makeLabel("LblHint", kHintWidth);
+  LblHint = makeLabel("LblHint", 2 * kDeviceStep + kDeviceWidth);
   lblmobile = makeLabel("lblmobile", kDeviceWidth);
   lblpad = makeLabel("lblpad", kDeviceWidth);
   lblpc = makeLabel("lblpc", kDeviceWidth);
@@ -184,8 +189,9 @@ Tfrmhome::~Tfrmhome() = default;
 
 void Tfrmhome::FormResize() {
   const THomeLayout layout = HomeLayout(Width(), Height());
-  pnlimg->SetBounds(layout.Pictures.x, layout.Pictures.y, kHintWidth, kDeviceHeight);
-  LblHint->SetBounds(layout.Hint.x, layout.Hint.y, kHintWidth, kLabelHeight);
+  pnlimg->Step = layout.Step;
+  pnlimg->SetBounds(layout.Pictures.x, layout.Pictures.y, layout.PicturesWidth(), kDeviceHeight);
+  LblHint->SetBounds(layout.Hint.x, layout.Hint.y, layout.PicturesWidth(), kLabelHeight);
   TDDUILabel *names[3] = {lblmobile, lblpad, lblpc};
   for (int i = 0; i < 3; ++i)
     names[i]->SetBounds(layout.Names[i].x, layout.Names[i].y, kDeviceWidth, kLabelHeight);
@@ -200,7 +206,7 @@ void Tfrmhome::deviceClicked(std::uint8_t device) {
 }
 
 void Tfrmhome::DropFiles(const std::vector<std::string> &files, int x, int y) {
-  const int device = DeviceAt(x, y);
+  const int device = DeviceAt(x, y, pnlimg->Step);
   if (device >= 0 && !files.empty())
     addFiles_(files, std::uint8_t(device));
 }

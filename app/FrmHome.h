@@ -21,16 +21,18 @@ inline constexpr int kDeviceHeight = 150;
 inline constexpr int kDeviceStep = 230; // a picture and the gap after it
 
 struct THomeLayout {
-  ddui::TPoint Pictures; // pnlimg, 660 x 150
-  ddui::TPoint Hint;     // LblHint, 660 x 25
-  ddui::TPoint Names[3]; // lblmobile, lblpad, lblpc, 200 x 25 each
+  int Step = kDeviceStep; // less on a page too narrow for the designed gaps
+  ddui::TPoint Pictures;  // pnlimg, PicturesWidth() x 150
+  ddui::TPoint Hint;      // LblHint, as wide, 25 high
+  ddui::TPoint Names[3];  // lblmobile, lblpad, lblpc, 200 x 25 each
+  int PicturesWidth() const { return 2 * Step + kDeviceWidth; }
 };
 // Where the page's parts sit on a page of this size.
 THomeLayout HomeLayout(int width, int height);
 
-// The device picture under a point of the picture panel: 0 Mobile, 1 Pad, 2 PC; -1 in the gaps
-// and outside.
-int DeviceAt(int x, int y);
+// The device picture under a point of the picture panel whose pictures are step apart: 0 Mobile,
+// 1 Pad, 2 PC; -1 in the gaps and outside.
+int DeviceAt(int x, int y, int step = kDeviceStep);
 
 // pnlimg: paints the pictures, highlights the one under the pointer, takes clicks. For the
 // keyboard each picture is a button of its own: Tab and Shift+Tab go from one to the next, as do
@@ -39,6 +41,7 @@ class TDevicePictures : public ddui::TDduiGraphicControl {
 public:
   explicit TDevicePictures(ddui::TDduiControl *parent);
   ddui::TDDUIImageList imgtype; // 0 Mobile, 1 highlighted, 2 Pad, 3, 4 PC, 5
+  int Step = kDeviceStep;       // picture to picture
   // A click on a picture: the device.
   std::function<void(std::uint8_t device)> OnDeviceClick;
   int HoveredDevice() const { return hovered_; }

@@ -24,6 +24,7 @@ namespace {
 constexpr int kCommandFileDelayMs = 100;
 // Pnlwork's margins: left, top, right, bottom.
 constexpr int kWorkLeft = 7, kWorkTop = 70, kWorkRight = 7, kWorkBottom = 31;
+constexpr int kTabsToButtons = 8;
 
 const char *const kTabKeys[3] = {"FrmQMXMain.BtnTabHome.caption",
                                  "FrmQMXMain.Btntabconvert.caption",
@@ -71,6 +72,7 @@ TFrmMain::TFrmMain(AppState &state, std::string skinDir)
     form_->RedrawAll();
   };
   form_->OnUserChangeFormSize = resized;
+  form_->OnFirstFormShow = resized; // the caption buttons the tabs keep clear of exist from now
   form_->OnDduiFormMax = resized;
   form_->OnDduiFormRestore = resized;
   layout();
@@ -117,6 +119,9 @@ void TFrmMain::chooseLanguage(const std::string &language) {
 }
 
 void TFrmMain::layout() {
+  // A narrow window moves the tabs left, off their place under the title.
+  tabs_->Place(form_->CaptionButtonsLeft() - kTabsToButtons);
+  form_->TitleEnd = tabs_->BtnTabHome->Left();
   Pnlwork->SetBounds(kWorkLeft, kWorkTop, form_->Width() - kWorkLeft - kWorkRight,
                      form_->Height() - kWorkTop - kWorkBottom);
   for (TDduiControl *page : Pnlwork->Children())

@@ -6,6 +6,7 @@
 #include "app/FrmLoad.h"
 #include "app/FrmPreview.h"
 #include "app/MenuLook.h"
+#include "app/PictureImage.h"
 #include "core/SystemHelpers.h"
 #include "i18n/Font.h"
 #include "i18n/Language.h"
@@ -166,15 +167,10 @@ void TFrmTask::makeMenu(const std::string &skinDir) {
       OpenConfigSet(index);
   };
   lvtask->PopupMenu = &pmtask;
-  // The list opens the menu on a right release, after this has seen it.
-  lvtask->OnMouseUp = [this](TDduiControl *, TMouseButton button, TShiftState, int x, int y) {
-    if (button == TMouseButton::Right)
-      menuOpening(x, y);
-  };
+  lvtask->OnMenuPopup = [this](TDDUIListView *, TDDUILvItem *item) { menuOpening(item); };
 }
 
-void TFrmTask::menuOpening(int x, int y) {
-  const TDDUILvItem *item = lvtask->ItemAt(x, y);
+void TFrmTask::menuOpening(const TDDUILvItem *item) {
   menuTask_ = item ? &taskOf(item) : nullptr;
   // As on the entry's buttons: a converting task keeps its settings and watermark.
   const bool waiting = menuTask_ && menuTask_->Status == tsWaiting;
@@ -312,6 +308,7 @@ void TFrmTask::EntryRemoved(int index) {
     setFocusPart(TRowPart::None);
   if (menuTask_ == item->Data)
     menuTask_ = nullptr;
+  thumbnails_.erase(static_cast<const TTaskItem *>(item->Data));
   lvtask->DeleteItem(item);
   lvtask->Invalidate();
 }
@@ -337,6 +334,10 @@ void TFrmTask::drawEntry(TDduiSurface &canvas, TDDUILvItem *item) {
   const int index = lvtask->IndexOf(item);
   TTaskItem &task = taskOf(item);
   TTaskRowLook look = RowLook(index);
+  ddui::TDduiSmoothPicture &thumbnail = thumbnails_[&task];
+  if (thumbnail.Empty() && !task.Thumbnail.empty())
+    thumbnail.SetPicture(PngOfPicture(task.Thumbnail));
+  look.Thumbnail = &thumbnail;
   task.FrameSizeText =
       Control->FrameSizes.frameSizeText(task.FrameSize, task.SrcWidth, task.SrcHeight);
   LayTaskRow(task, item->ItemRect, look.ShowClose);

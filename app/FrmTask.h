@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo::app {
@@ -125,7 +126,7 @@ private:
   void makeList();
   void makeBar();
   void makeMenu(const std::string &skinDir);
-  void menuOpening(int x, int y);
+  void menuOpening(const ddui::TDDUILvItem *item);
   void wireControl();
   void drawEntry(ddui::TDduiSurface &canvas, ddui::TDDUILvItem *item);
   void drawEmptyList(ddui::TDduiSurface &canvas);
@@ -167,6 +168,9 @@ private:
   platform::Timer pendingTimer_;
   // The task of the entry the menu was last opened on.
   const TTaskItem *menuTask_ = nullptr;
+  // Each entry's thumbnail, kept smoothly scaled to the device pixels it was last drawn on (a
+  // task's thumbnail never changes once made); dropped with its entry.
+  std::unordered_map<const TTaskItem *, ddui::TDduiSmoothPicture> thumbnails_;
 };
 
 } // namespace tarvo::app

@@ -2,7 +2,6 @@
 
 #include "Controls/DDUI/DDUIImage.h"
 #include "Controls/DDUI/DDUISkin.h"
-#include "Controls/DDUI/DDUISmoothScale.h"
 #include "app/FrmMain.h"
 #include "app/PictureImage.h"
 #include "app/WatermarkPicture.h"
@@ -46,18 +45,6 @@ void frameRect(TDduiSurface &surface, const TRect &r) {
   FillSurfaceRect(surface, {r.left, r.bottom - 1, r.right, r.bottom}, kFrameBlue);
   FillSurfaceRect(surface, {r.left, r.top, r.left + 1, r.bottom}, kFrameBlue);
   FillSurfaceRect(surface, {r.right - 1, r.top, r.right, r.bottom}, kFrameBlue);
-}
-
-// Draws the picture over a logical rectangle, smoothly scaled to its device pixels; shown keeps
-// the scaled copy until the size changes (cleared by the caller when the picture does).
-void drawSmooth(const TPngImage &picture, TPngImage &shown, TDduiSurface &surface,
-                const TRect &logical) {
-  const TRect device = surface.ToDevice(logical);
-  if (shown.Empty() || shown.Width() != device.width() || shown.Height() != device.height()) {
-    shown = SmoothScaled(picture, device.width(), device.height());
-    shown.SetScale(surface.Scale);
-  }
-  DrawPngAt(shown, surface, logical);
 }
 
 } // namespace
@@ -106,8 +93,7 @@ Tfrmwater::Tfrmwater(const std::string &skinDir, const TDDUIForm *owner, TMessag
 
 void Tfrmwater::Load(TTaskItem &task) {
   task_ = &task;
-  frame_ = PngOfPicture(task.Frame);
-  shownFrame_ = {};
+  frame_.SetPicture(PngOfPicture(task.Frame));
   updateDelete();
   imgshot->Invalidate();
 }
@@ -115,11 +101,11 @@ void Tfrmwater::Load(TTaskItem &task) {
 void Tfrmwater::imgshotAfterDrawPaint(TDduiSurface &surface, const TRect &p) {
   if (!task_ || frame_.Empty())
     return;
-  drawSmooth(frame_, shownFrame_, surface, p);
+  frame_.Draw(surface, p);
   if (!accepted_ || mark_.Empty())
     return;
-  const int w = mark_.Width(), h = mark_.Height();
-  drawSmooth(mark_, shownMark_, surface, TRect::fromSize(p.left + pos_.x, p.top + pos_.y, w, h));
+  const int w = mark_.Picture().Width(), h = mark_.Picture().Height();
+  mark_.Draw(surface, TRect::fromSize(p.left + pos_.x, p.top + pos_.y, w, h));
   imageRect_ = {pos_.x, pos_.y, pos_.x + w, pos_.y + h};
   frameRect(surface,
             {p.left + pos_.x - 2, p.top + pos_.y - 2, p.left + pos_.x + w, p.top + pos_.y + h});
@@ -144,7 +130,7 @@ void Tfrmwater::imgshotMouseMove(TShiftState shift, int x, int y) {
                                      : platform::CursorShape::Arrow);
   if (!dragging_ || !(shift & platform::modLeftButton))
     return;
-  const int w = mark_.Width(), h = mark_.Height();
+  const int w = mark_.Picture().Width(), h = mark_.Picture().Height();
   const int nx = x + pos_.x - last_.x, ny = y + pos_.y - last_.y;
   const int cx = std::clamp(nx, 0, kPreviewWidth - w), cy = std::clamp(ny, 1, kPreviewHeight - h);
   if (cx == pos_.x && cy == pos_.y)
@@ -168,8 +154,7 @@ void Tfrmwater::BtnAddClick() {
     showMessageBox_(error, i18n::Translate("Translation", "Error", "Error"), kMbOk, kIconError);
   } else if (picture.width <= kWatermarkMaxWidth && picture.height <= kWatermarkMaxHeight) {
     accepted_ = true;
-    mark_ = PngOfPicture(picture);
-    shownMark_ = {};
+    mark_.SetPicture(PngOfPicture(picture));
     imageRect_ = TRect::fromSize(pos_.x, pos_.y, picture.width, picture.height);
   } else {
     showMessageBox_(
@@ -186,7 +171,7 @@ void Tfrmwater::btndelClick() {
     task_->WatermarkPicture = {};
   }
   accepted_ = false;
-  mark_ = {};
+  mark_.SetPicture({});
   pos_ = kStart;
   imageRect_ = {-1, -1, -1, -1};
   updateDelete();

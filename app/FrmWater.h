@@ -3,6 +3,7 @@
 // dragged into place. Add and Delete change the task's picture at once; the mark and its
 // position are taken only by Ok.
 
+#include "Controls/DDUI/DDUISmoothScale.h"
 #include "app/Dialog.h"
 #include "tasks/TaskItem.h"
 
@@ -50,9 +51,7 @@ private:
   TDialog dialog_;
   TMessageBox showMessageBox_;
   TTaskItem *task_ = nullptr;
-  ddui::TPngImage frame_, mark_;
-  // frame_ and mark_ smoothly scaled to the device pixels they were last drawn on.
-  ddui::TPngImage shownFrame_, shownMark_;
+  ddui::TDduiSmoothPicture frame_, mark_;
   bool accepted_ = false;
   bool dragging_ = false;
   ddui::TPoint pos_{5, 5};

@@ -63,9 +63,10 @@ std::unique_ptr<TDDUIForm> MakeMainFrame(const std::string &skinDir, std::string
   form->OutAlphaBox = {6, 6, 6, 6};
   form->FormSplit = {345, 70, 370, 528};
   form->SupportReSize = true;
-  // Narrower, the header's tabs run into the caption buttons; lower, the home page's hint rises
-  // into the header. A dense laptop screen's work area can be lower than the designed height.
-  form->Constraints = {763, 456, 0, 0};
+  // Every page still lays out at this size (the tabs move left over the title, the folder box
+  // narrows, the home page closes up): a face of 628 x 360 fits a 1280 x 720 screen at twice the
+  // density. Narrower, the tabs would run into the caption buttons.
+  form->Constraints = {640, 372, 0, 0};
   const platform::Rect area = platform::workArea();
   form->SetBounds(area.left + std::max(0, (area.width() - kWidth) / 2),
                   area.top + std::max(0, (area.height() - kHeight) / 2), kWidth, kHeight);

@@ -5,6 +5,8 @@
 #include "i18n/Language.h"
 #include "platform/Application.h"
 
+#include <algorithm>
+
 namespace tarvo::app {
 
 using namespace ddui;
@@ -69,6 +71,12 @@ TDDUIButton *TMainTabs::makeTab(TDduiControl *parent, const char *name, int left
       onSelect_(page);
   };
   return tab;
+}
+
+void TMainTabs::Place(int right) {
+  const int shift = std::max(0, kTabLefts[pgFile] + kTabWidth - right);
+  for (int page = pgHome; page <= pgFile; ++page)
+    Button(page)->SetBounds(kTabLefts[page] - shift, kTabTop, kTabWidth, kTabHeight);
 }
 
 TDDUIButton *TMainTabs::Button(int page) const {

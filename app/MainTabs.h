@@ -34,6 +34,9 @@ public:
   ddui::TDDUIButton *Button(int page) const;
   const ddui::TDDUIImageList &Icons() const { return imgtab_; }
 
+  // The tabs at their designed places, moved left as far as needed to end before right.
+  void Place(int right);
+
   // Shows the page's tab as selected, with the icons of that selection; reports nothing.
   void ShowSelected(int page);
   // Fonts from the window font, hints from the language.

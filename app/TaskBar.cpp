@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kToolSize = 28;
 constexpr int kBigWidth = 146, kBigHeight = 32;
+constexpr int kLeastFolderWidth = 100;
 constexpr TColor kLabelColor = RGBColor(0x38, 0x38, 0x38);
 
 TDduiFont BarFont(TColor color, bool bold = false) {
@@ -101,13 +102,16 @@ bool TTaskBar::LoadSkins(const std::string &skinDir, double scale, std::string &
 
 void TTaskBar::Arrange() {
   const int w = Width();
-  lblfolder->SetBounds(10, 16, 76, 18);
-  EdtFolder->SetBounds(88, 13, 220, 24);
-  BtnSetfolder->SetBounds(314, 11, kToolSize, kToolSize);
-  btngo->SetBounds(346, 11, kToolSize, kToolSize);
   BtnAction->SetBounds(w - 10 - kBigWidth, 9, kBigWidth, kBigHeight);
   BtnStop->SetBounds(BtnAction->Left() - 6 - kBigWidth, 9, kBigWidth, kBigHeight);
   btnadd->SetBounds(BtnStop->Left() - 8 - kToolSize, 11, kToolSize, kToolSize);
+  // A narrow bar takes the room from the folder box (its tooltip shows the whole folder).
+  const int folderWidth =
+      std::clamp(btnadd->Left() - 8 - 2 * kToolSize - 4 - 6 - 88, kLeastFolderWidth, 220);
+  lblfolder->SetBounds(10, 16, 76, 18);
+  EdtFolder->SetBounds(88, 13, folderWidth, 24);
+  BtnSetfolder->SetBounds(EdtFolder->Left() + folderWidth + 6, 11, kToolSize, kToolSize);
+  btngo->SetBounds(BtnSetfolder->Left() + kToolSize + 4, 11, kToolSize, kToolSize);
   const int queueLeft = btngo->Left() + kToolSize + 8;
   lblqueue->SetBounds(queueLeft, 16, std::max(0, btnadd->Left() - 8 - queueLeft), 18);
 }

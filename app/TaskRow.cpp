@@ -75,12 +75,6 @@ std::string UpperExtension(const std::string &path) {
   return ext;
 }
 
-TPngImage ThumbnailPng(const media::RgbaPicture &picture) {
-  TPngImage png(picture.width, picture.height);
-  std::copy(picture.pixels.begin(), picture.pixels.end(), png.Pixel(0, 0));
-  return png;
-}
-
 TRect AsRect(const TTaskRect &r) {
   return {r.Left, r.Top, r.Right, r.Bottom};
 }
@@ -98,10 +92,10 @@ int TextRoomBeforeButtons(const TTaskItem &task) {
 void DrawThumbnail(TDduiSurface &canvas, int top, const TTaskItem &task, const TTaskRowLook &look,
                    const TTaskRowArt &art) {
   const TRect thumb = TRect::fromSize(10, top + 12, 120, 68);
-  if (task.Thumbnail.empty())
-    DrawPngAt(art.DefaultThumbnail, canvas, thumb);
+  if (look.Thumbnail && !look.Thumbnail->Empty())
+    look.Thumbnail->Draw(canvas, thumb);
   else
-    DrawPngAt(ThumbnailPng(task.Thumbnail), canvas, thumb);
+    DrawPngAt(art.DefaultThumbnail, canvas, thumb);
   const TRect duration{70, top + 60, 128, top + 80};
   DrawPngStretched(art.imgbank[bkDuration], canvas, duration);
   DrawSurfaceText(canvas, FontOf(look, 8, false, clWhite), duration,

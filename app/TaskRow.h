@@ -3,6 +3,7 @@
 // Settings, Watermark and Close buttons) and the rectangles its pointer hits.
 
 #include "Controls/DDUI/DDUIImageList.h"
+#include "Controls/DDUI/DDUISmoothScale.h"
 #include "Controls/DDUI/DDUIText.h"
 #include "tasks/TaskItem.h"
 
@@ -51,6 +52,8 @@ struct TTaskRowLook {
   std::string PercentLabel;        // "Current Precent:"
   std::string TimeLeft;            // empty while not known
   ddui::TDduiFont Font;            // the page font; size, weight and colour are set per text
+  // The task's thumbnail as the page keeps it for drawing; none draws the default picture.
+  ddui::TDduiSmoothPicture *Thumbnail = nullptr;
 };
 
 // A converting task whose output has pictures (MP3 has none) can be previewed.

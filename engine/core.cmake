@@ -17,6 +17,7 @@ add_library(tarvo_engine_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFNativeEqStage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFNativeHueStage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFRotateStage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFUpright.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding/FFUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFVideoStage.cpp)
 target_include_directories(tarvo_engine_core PUBLIC ${CMAKE_SOURCE_DIR})

@@ -7,7 +7,6 @@ add_library(tarvo_engine_pipeline STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFFileSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFDec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFFilter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFUpright.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFSync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFEnc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/FFCodecThread.cpp

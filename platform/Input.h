@@ -36,9 +36,11 @@ enum Key : int {
   keyDown = 40,
   keyInsert = 45,
   keyDelete = 46,
-  key0 = 48, // '0'..'9' follow
-  keyA = 65, // 'A'..'Z' follow
-  keyF1 = 112
+  key0 = 48,    // '0'..'9' follow
+  keyA = 65,    // 'A'..'Z' follow
+  keyApps = 93, // the Menu key, which opens the menu of what has the keyboard
+  keyF1 = 112,  // F1..F12 follow
+  keyF10 = keyF1 + 9
 };
 
 enum class CursorShape {

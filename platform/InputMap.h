@@ -65,14 +65,14 @@ inline Qt::MouseButtons toQtButtons(unsigned modifiers) {
 
 // Keys outside the letter, digit and function-key runs. Where two Qt keys give one code, the
 // first is the one sent.
-inline constexpr std::array<std::pair<int, Key>, 20> kNamedKeys{
-    {{Qt::Key_Backspace, keyBack},  {Qt::Key_Tab, keyTab},      {Qt::Key_Backtab, keyTab},
-     {Qt::Key_Return, keyReturn},   {Qt::Key_Enter, keyReturn}, {Qt::Key_Shift, keyShift},
-     {Qt::Key_Control, keyControl}, {Qt::Key_Alt, keyMenu},     {Qt::Key_Escape, keyEscape},
-     {Qt::Key_Space, keySpace},     {Qt::Key_PageUp, keyPrior}, {Qt::Key_PageDown, keyNext},
-     {Qt::Key_End, keyEnd},         {Qt::Key_Home, keyHome},    {Qt::Key_Left, keyLeft},
-     {Qt::Key_Up, keyUp},           {Qt::Key_Right, keyRight},  {Qt::Key_Down, keyDown},
-     {Qt::Key_Insert, keyInsert},   {Qt::Key_Delete, keyDelete}}};
+inline constexpr std::array<std::pair<int, Key>, 21> kNamedKeys{
+    {{Qt::Key_Backspace, keyBack},  {Qt::Key_Tab, keyTab},       {Qt::Key_Backtab, keyTab},
+     {Qt::Key_Return, keyReturn},   {Qt::Key_Enter, keyReturn},  {Qt::Key_Shift, keyShift},
+     {Qt::Key_Control, keyControl}, {Qt::Key_Alt, keyMenu},      {Qt::Key_Escape, keyEscape},
+     {Qt::Key_Space, keySpace},     {Qt::Key_PageUp, keyPrior},  {Qt::Key_PageDown, keyNext},
+     {Qt::Key_End, keyEnd},         {Qt::Key_Home, keyHome},     {Qt::Key_Left, keyLeft},
+     {Qt::Key_Up, keyUp},           {Qt::Key_Right, keyRight},   {Qt::Key_Down, keyDown},
+     {Qt::Key_Insert, keyInsert},   {Qt::Key_Delete, keyDelete}, {Qt::Key_Menu, keyApps}}};
 
 inline int toKey(int qtKey) {
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)

@@ -7,12 +7,14 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libavcodec-dev libavformat-dev libavfilter-dev libavdevice-dev
   libavutil-dev libswscale-dev libswresample-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libzip-dev
   libgtest-dev libgmock-dev
   ffmpeg xvfb xauth x11-apps imagemagick unzip
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  # Chinese and Japanese language files and samples draw boxes without a CJK font.
+  fonts-wqy-microhei
   python3
   desktop-file-utils appstream dpkg-dev bash-completion man-db
   dbus-daemon

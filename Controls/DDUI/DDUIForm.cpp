@@ -2,6 +2,7 @@
 #include "DDUIFocusOrder.h"
 #include "DDUIImage.h"
 #include "DDUIPopupMenu.h"
+#include "DDUIShortCut.h"
 #include "DDUISkin.h"
 #include "DDUIWindowPlacement.h"
 
@@ -594,6 +595,11 @@ TDFButton *TDDUIForm::LeftmostButton() const {
   return nullptr;
 }
 
+int TDDUIForm::CaptionButtonsLeft() const {
+  const TDFButton *leftmost = LeftmostButton();
+  return leftmost ? leftmost->Left() : Width() - OutAlphaBox.Right;
+}
+
 void TDDUIForm::ComputeRects() {
   const int W = Width();
   const int top = OutAlphaBox.Top;
@@ -612,12 +618,17 @@ void TDDUIForm::ComputeRects() {
                         picture.width, picture.height);
     return;
   }
-  const TDFButton *leftmost = LeftmostButton();
-  const int right = leftmost ? leftmost->Left() - 4 : W - OutAlphaBox.Right - 4;
-  const int textHeight =
-      MeasureSurfaceText(captionFont_, caption_.empty() ? "Ag" : caption_).height;
-  const int titleTop = top + TitleTopFix + (kCaptionHeight - textHeight) / 2;
-  titleRect_ = {titleLeft, titleTop, std::max(titleLeft, right), titleTop + textHeight};
+  const TSize text = MeasureSurfaceText(captionFont_, caption_.empty() ? "Ag" : caption_);
+  int right = CaptionButtonsLeft() - 4;
+  if (TitleEnd > 0) {
+    right = std::min(right, TitleEnd - 4);
+    if (titleLeft + text.width > right) {
+      titleRect_ = {};
+      return;
+    }
+  }
+  const int titleTop = top + TitleTopFix + (kCaptionHeight - text.height) / 2;
+  titleRect_ = {titleLeft, titleTop, std::max(titleLeft, right), titleTop + text.height};
 }
 
 void TDDUIForm::DrawLogoAndTitle() {
@@ -627,7 +638,7 @@ void TDDUIForm::DrawLogoAndTitle() {
     DrawPngAt(ImgCaption, surface_, titleRect_);
     return;
   }
-  if (!caption_.empty())
+  if (!caption_.empty() && !titleRect_.isEmpty())
     DrawSurfaceText(surface_, captionFont_, titleRect_,
                     platform::tfLeft | platform::tfVCenter | platform::tfSingleLine |
                         platform::tfEndEllipsis | platform::tfNoPrefix,
@@ -948,6 +959,15 @@ void TDDUIForm::CaptionButtonClick(TDFButton *button) {
   }
 }
 
+// F10 opens the caption's menu as it opens a desktop application's main menu.
+bool TDDUIForm::OpenMenuByKey() {
+  if (!BtnPopuMenu || !btnMenu_ || !btnMenu_->ShowingOnTop())
+    return false;
+  CaptionButtonClick(btnMenu_);
+  BtnPopuMenu->HighlightFirstItem();
+  return true;
+}
+
 TDFButton *TDDUIForm::Button(const std::string &name) const {
   for (TDFButton *b : {btnClose_, btnMax_, btnRestore_, btnMin_, btnMenu_, btnSkin_})
     if (b && b->Name == name)
@@ -1230,6 +1250,8 @@ bool TDDUIForm::keyPress(int key, unsigned modifiers, const std::string &text) {
   bool handled = focused_ && focused_->KeyDown(key, modifiers);
   if (!handled && OnKeyDown)
     OnKeyDown(this, key, modifiers, handled);
+  if (!handled && TShortCut{platform::keyF10, 0}.Matches(key, modifiers))
+    handled = OpenMenuByKey();
   if (!handled && BtnPopuMenu)
     handled = BtnPopuMenu->HandleShortCut(modifiers, key);
   // A dialog's Escape is its close button.

@@ -213,6 +213,11 @@ public:
   // Geometry: Left/Top are the screen position.
   void SetBounds(int left, int top, int width, int height) override;
   TRect CaptionRect() const { return captionRect_; }
+  // The left edge of the caption buttons as last placed; the caption's right end without any.
+  int CaptionButtonsLeft() const;
+  // Where other controls on the caption bar begin (a main window's tabs); 0 for none. A title
+  // that does not fit whole before them is left out: the window's title still names it.
+  int TitleEnd = 0;
   TRect LogoRect() const { return logoRect_; }
   TRect TitleRect() const { return titleRect_; }
   TRect RestoreBounds() const { return restoreBounds_; }
@@ -297,6 +302,7 @@ private:
   void FormMouseRelease(platform::Point p);
   void PlaceOverWorkArea();
   void CaptionButtonClick(TDFButton *button);
+  bool OpenMenuByKey();
 
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::ModalLoop> modalLoop_;

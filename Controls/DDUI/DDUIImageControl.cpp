@@ -14,7 +14,7 @@ TDDUIImage::TDDUIImage(TDduiControl *parent) : TDduiGraphicControl(parent) {
 }
 
 void TDDUIImage::SetPicture(const TPngImage &picture) {
-  picture_ = picture;
+  picture_.SetPicture(picture);
   Invalidate();
 }
 
@@ -41,9 +41,14 @@ void TDDUIImage::SetStretch(bool on) {
   Invalidate();
 }
 
+void TDDUIImage::SetSmooth(bool on) {
+  smooth_ = on;
+  Invalidate();
+}
+
 const TPngImage &TDDUIImage::Source() const {
   if (!picture_.Empty())
-    return picture_;
+    return picture_.Picture();
   if (ImgStorage && !ImgStorage->Picture(index_).Empty())
     return ImgStorage->Picture(index_);
   if (ImgList && index_ >= 0 && index_ < ImgList->Count())
@@ -66,7 +71,9 @@ void TDDUIImage::DrawTo(TDduiSurface &surface) {
       at = TRect::fromSize(r.left + (Width() - size.width) / 2,
                            r.top + (Height() - size.height) / 2, size.width, size.height);
     at = at.intersected(r);
-    if (stretch_)
+    if (stretch_ && smooth_ && !picture_.Empty())
+      picture_.Draw(surface, at);
+    else if (stretch_)
       DrawPngStretched(source, surface, at);
     else
       DrawPngAt(source, surface, TRect::fromSize(at.left, at.top, at.width(), at.height()));

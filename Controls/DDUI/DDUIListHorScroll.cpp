@@ -21,8 +21,6 @@ TDduiListHorScroll::TDduiListHorScroll(TDduiControl &list)
   bar_->SmallChange = kSmallStep;
   bar_->SetVisible(false);
   bar_->OnScroll = [this](TDDUIScrollBar *, int &pos) {
-    // The bar's last position would show one pixel beyond the last column.
-    pos = std::min(pos, LastPosition());
     if (pos != -offset_) {
       offset_ = -pos;
       list_.Invalidate();
@@ -58,7 +56,7 @@ void TDduiListHorScroll::Fit(bool show, const TRect &place, int contentWidth, in
     bar_->SetBounds(place.left, place.top, place.width(), place.height());
     contentWidth_ = contentWidth;
     viewWidth_ = viewWidth;
-    bar_->SetRange(0, contentWidth, viewWidth);
+    bar_->SetRange(0, contentWidth - 1, viewWidth);
     offset_ = std::clamp(offset_, -LastPosition(), 0);
     bar_->SetPosition(-offset_);
     bar_->SetVisible(true);

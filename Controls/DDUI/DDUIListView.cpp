@@ -5,6 +5,7 @@
 #include "DDUIListEditor.h"
 #include "DDUIPopupMenu.h"
 #include "DDUIScrollBar.h"
+#include "DDUIShortCut.h"
 #include "DDUISkin.h"
 
 #include <algorithm>
@@ -272,7 +273,8 @@ void TDDUIListView::UpdateScrollBars() {
     const int top = ViewStyle == TViewStyle::TvsReport ? header.bottom : b;
     vBar_->SetBounds(Width() - b - vBar_->Width(), top, vBar_->Width(),
                      Height() - b - hScroll_.ShownHeight() - top);
-    vBar_->SetRange(0, contentHeight_, viewport);
+    // Positions are the pixel rows that may start the viewport.
+    vBar_->SetRange(0, contentHeight_ - 1, viewport);
     vBar_->SmallChange = Itemheight + MarginItem;
     vOffset_ = std::max(vOffset_, -(contentHeight_ - viewport));
     vBar_->SetPosition(-vOffset_);
@@ -881,20 +883,25 @@ void TDDUIListView::MouseDown(TMouseButton button, TShiftState shift, int x, int
     hovered_ = checks_.Hovered = nullptr;
     return;
   }
-  if (SupportRightSelect) {
-    if (!item->selected_) {
-      if (!((shift & platform::modShift) && SelectedCount() > 0))
-        ClearSelection(item);
-      Select(item, true);
-    } else if (!MultiSelect) {
-      ClearSelection(item);
-    }
-  }
+  if (SupportRightSelect)
+    SelectForPress(item, shift);
   SetCurrent(item);
   pressed_ = item;
   RedrawItem(item, true);
   if (OnItemMouseDown)
     OnItemMouseDown(this, buffer_, item, shift, x, y);
+}
+
+// A press selects its row; on a row already selected a multiple selection stays, so that the
+// menu acts on all of it.
+void TDDUIListView::SelectForPress(TDDUILvItem *item, TShiftState shift) {
+  if (!item->selected_) {
+    if (!((shift & platform::modShift) && SelectedCount() > 0))
+      ClearSelection(item);
+    Select(item, true);
+  } else if (!MultiSelect) {
+    ClearSelection(item);
+  }
 }
 
 // A check box is pressed alone: the item under it is not.
@@ -1054,7 +1061,30 @@ void TDDUIListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y
     RedrawItem(item, true);
   }
   if (button == TMouseButton::Right && PopupMenu)
-    PopupMenu->PopupAt(*this, {x, y});
+    OpenMenu(ItemAt(x, y), {x, y});
+}
+
+void TDDUIListView::OpenMenu(TDDUILvItem *item, TPoint at) {
+  if (OnMenuPopup)
+    OnMenuPopup(this, item);
+  PopupMenu->PopupAt(*this, at);
+}
+
+// As a right click on the focus row would, the menu opens under the row's start, where the
+// user is looking, and the keys go on in it.
+void TDDUIListView::OpenMenuByKey() {
+  constexpr int kIndent = 8;
+  TDDUILvItem *item = FocusItem();
+  TPoint at{kIndent, ViewStyle == TViewStyle::TvsReport ? HeaderRect().bottom : 0};
+  if (item) {
+    if (SupportRightSelect)
+      SelectForPress(item, 0);
+    SetCurrent(item);
+    MakeVisible(item);
+    at = {std::max(0, item->ItemRect.left) + kIndent, std::min(item->ItemRect.bottom, Height())};
+  }
+  OpenMenu(item, at);
+  PopupMenu->HighlightFirstItem();
 }
 
 void TDDUIListView::DblClick(int x, int y) {
@@ -1123,6 +1153,10 @@ bool TDDUIListView::KeyDown(int key, TShiftState shift) {
     return true;
   if (drag_.Active() && key == platform::keyEscape) {
     EndDrag();
+    return true;
+  }
+  if (PopupMenu && IsContextMenuKey(key, shift)) {
+    OpenMenuByKey();
     return true;
   }
   if ((key == platform::keyLeft || key == platform::keyRight) && HorizontalBarShowing()) {

@@ -96,7 +96,8 @@ public:
   bool CanResizeColumn = false, CanDragColumn = false;
   bool CanEditItem = false; // a double click on an item's text edits its caption
   bool CanDrag = false;     // selected rows are dragged by their text to another place
-  // Opened at the pointer by a right click.
+  // Opened at the pointer by a right click; by the Menu key or Shift+F10 at the focus row, with
+  // its first item highlighted.
   TDDUIPopupMenu *PopupMenu = nullptr;
 
   // Events.
@@ -108,6 +109,8 @@ public:
   THeadEvent OnHeadClickEvent, OnHeadCheckedEvent;
   std::function<void(TDduiSurface &canvas, TDDUILvHeadItem *column, int index)> OnHeadItemAfterDraw;
   TItemEditEvent OnItemEdited;
+  // PopupMenu is about to open for this row (nullptr: for none).
+  TItemEvent OnMenuPopup;
   std::function<void(TDDUIListView *sender)> OnDragBeging;
   // Keys reach the owner first; handled = true keeps them from the list.
   std::function<void(TDDUIListView *sender, int key, TShiftState shift, bool &handled)> OnKeyDown;
@@ -226,6 +229,9 @@ private:
   void SetCurrent(TDDUILvItem *item);
   void Select(TDDUILvItem *item, bool on);
   void ClickSelect(TDDUILvItem *item, TShiftState shift);
+  void SelectForPress(TDDUILvItem *item, TShiftState shift);
+  void OpenMenu(TDDUILvItem *item, TPoint at);
+  void OpenMenuByKey();
   void SetCheckHovered(TDDUILvItem *item);
   bool PressCheckBox(TDDUILvItem *item, int x, int y);
   bool ReleaseCheckBox(int x, int y);

@@ -286,15 +286,8 @@ bool TDDUIScrollBar::MouseWheel(int delta, TShiftState, int, int) {
 void TDDUIScrollBar::WheelStep(int delta) {
   if (delta == 0)
     return;
-  int next = range_.Position;
-  if (delta < 0) {
-    next += SmallChange;
-    if (next >= range_.Max - range_.PageSize)
-      next = range_.LastPosition();
-  } else {
-    next = SmallChange >= next ? range_.Min : next - SmallChange;
-  }
-  next = std::clamp(next, range_.Min, range_.LastPosition());
+  const int step = delta < 0 ? SmallChange : -SmallChange;
+  const int next = std::clamp(range_.Position + step, range_.Min, range_.LastPosition());
   if (next != range_.Position)
     ScrollTo(next); // the handler sees the value before it is applied, so hosts repaint once
 }

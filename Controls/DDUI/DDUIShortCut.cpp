@@ -56,6 +56,11 @@ bool TShortCut::Matches(int key, TShiftState shift) const {
   return !Empty() && key == Key && (shift & kKeyModifiers) == (Shift & kKeyModifiers);
 }
 
+bool IsContextMenuKey(int key, TShiftState shift) {
+  return TShortCut{platform::keyApps, 0}.Matches(key, shift) ||
+         TShortCut{platform::keyF10, platform::modShift}.Matches(key, shift);
+}
+
 std::string ShortCutText(const TShortCut &shortCut) {
   if (shortCut.Empty())
     return {};

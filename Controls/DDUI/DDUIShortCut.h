@@ -18,6 +18,9 @@ struct TShortCut {
   friend bool operator==(const TShortCut &, const TShortCut &) = default;
 };
 
+// The keys that open the menu of what has the keyboard: the Menu key, or Shift+F10.
+bool IsContextMenuKey(int key, TShiftState shift);
+
 // "Ctrl+Shift+O", "F5", "Del"; empty for none.
 std::string ShortCutText(const TShortCut &shortCut);
 

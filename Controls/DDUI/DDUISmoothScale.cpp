@@ -1,5 +1,7 @@
 #include "DDUISmoothScale.h"
 
+#include "DDUIImage.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,6 +81,21 @@ TPngImage SmoothScaled(const TPngImage &png, int width, int height) {
       q[3] = std::uint8_t(std::clamp(std::lround(sum[3]), 0L, 255L));
     }
   return out;
+}
+
+void TDduiSmoothPicture::SetPicture(TPngImage picture) {
+  picture_ = std::move(picture);
+  shown_ = {};
+}
+
+void TDduiSmoothPicture::Draw(TDduiSurface &surface, const TRect &logical) {
+  const TRect device = surface.ToDevice(logical);
+  if (shown_.Empty() || shown_.Width() != device.width() || shown_.Height() != device.height() ||
+      shown_.Scale() != surface.Scale) {
+    shown_ = SmoothScaled(picture_, device.width(), device.height());
+    shown_.SetScale(surface.Scale);
+  }
+  DrawPngAt(shown_, surface, logical);
 }
 
 } // namespace tarvo::ddui

@@ -284,6 +284,11 @@ void TTarvoPopupMenu::CloseMenu(bool normal) {
   CloseLevelsFrom(0);
 }
 
+void TTarvoPopupMenu::HighlightFirstItem() {
+  if (showing_)
+    MoveHot(0, -1, 1);
+}
+
 void TTarvoPopupMenu::Redraw(int index) {
   if (index < depth_ && LevelForm(index))
     LevelForm(index)->View()->Invalidate();
@@ -406,6 +411,10 @@ bool TTarvoPopupMenu::KeyDown(int key, TShiftState) {
   case platform::keyLeft:
     if (index > 0)
       CloseLevelsFrom(index), Redraw(index - 1);
+    break;
+  case platform::keyF10:
+  case platform::keyApps:
+    CloseMenu(true); // the key that opened it
     break;
   case platform::keyEscape:
     if (index > 0)

@@ -80,6 +80,8 @@ public:
   // Under the control's bottom-left corner.
   void PopupUnder(TDduiControl &control);
   void CloseMenu(bool normal);
+  // A menu opened by a key highlights its first item, so that Enter and the arrows start there.
+  void HighlightFirstItem();
   bool Showing() const { return showing_; }
   // The first enabled, visible top-level item whose shortcut this is closes the menu and is
   // clicked; true when one was. Children are not searched.

@@ -265,7 +265,7 @@ void TCustomFFmpeg::resolveStreamSettings(OutputStream &out) {
     s.pixelFormat = text(o.FramePixFmts);
     if (Settings().DoDeinterlace)
       s.filters = s.filters.empty() ? "yadif" : "yadif," + s.filters;
-    s.upright = UprightFilters(inputStreams_[out.sources[0]]->stream);
+    s.upright = UprightFilters(UprightTurnOf(inputStreams_[out.sources[0]]->stream));
   } else if (out.type == AVMEDIA_TYPE_AUDIO) {
     s.sampleRate = number(o.AudioSampleRates);
     s.channels = number(o.AudioChannels);

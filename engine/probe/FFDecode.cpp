@@ -10,8 +10,10 @@
 #include "engine/binding/FFSampleAspect.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/pipeline/FFFormatConverter.h"
+#include "engine/pipeline/FFUpright.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace tarvo {
 
@@ -364,16 +366,20 @@ TVideoStreamInfo TCustomDecoder::GetVideoStreamInfo(int streamIndex) {
   AVStream *stream = context_->streams[index];
   const AVCodecParameters *codec = stream->codecpar;
   FillCommonStreamInfo(info, stream, CodecDescription(stream));
-  info.Width = codec->width;
-  info.Height = codec->height;
-  const AVRational sampleAspect = SourceSampleAspect(stream);
+  // The picture as it is shown: a quarter turn swaps the sides and the pixels' shape.
+  const bool swapped = SwapsSides(UprightTurnOf(stream));
+  info.Width = swapped ? codec->height : codec->width;
+  info.Height = swapped ? codec->width : codec->height;
+  AVRational sampleAspect = SourceSampleAspect(stream);
+  if (swapped)
+    std::swap(sampleAspect.num, sampleAspect.den);
   if (sampleAspect.num != 0 && sampleAspect.den != 0) {
     info.SampleAspectNum = sampleAspect.num;
     info.SampleAspectDen = sampleAspect.den;
     info.SampleAspectRatio = float(sampleAspect.num) / float(sampleAspect.den);
     int displayNum = 0, displayDen = 1;
-    ff::av_reduce(&displayNum, &displayDen, int64_t(codec->width) * sampleAspect.num,
-                  int64_t(codec->height) * sampleAspect.den, 1024 * 1024);
+    ff::av_reduce(&displayNum, &displayDen, int64_t(info.Width) * sampleAspect.num,
+                  int64_t(info.Height) * sampleAspect.den, 1024 * 1024);
     info.DisplayAspectNum = displayNum;
     info.DisplayAspectDen = displayDen;
     if (displayDen != 0)

@@ -3,7 +3,9 @@
 //
 // TCustomDecoder opens a media file (or is attached read-only to a transcoder's input) and
 // describes it; TFFDecoder also decodes the pictures of a video stream one after another and
-// copies the current one into a bitmap. Every failure answers false (or the defaults) and leaves
+// copies the current one into a bitmap. Sizes and bitmaps are those of the picture as it is
+// shown: a stream whose display matrix turns its pictures is described turned upright, as it
+// will be converted. Every failure answers false (or the defaults) and leaves
 // its message in LastErrorMessage, logged with the decoder as sender. A decoder is used from one
 // thread at a time.
 

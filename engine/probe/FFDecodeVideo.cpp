@@ -6,6 +6,7 @@
 #include "engine/binding/FFLoad.h"
 #include "engine/binding/FFUtils.h"
 #include "engine/pipeline/FFFormatConverter.h"
+#include "engine/pipeline/FFUpright.h"
 
 #include <cstdlib>
 
@@ -246,16 +247,19 @@ bool TFFDecoder::CopyToBitmap(TBitmap &bitmap) {
     return false;
   }
   const int width = picture_->width, height = picture_->height;
+  const TUprightTurn turn = UprightTurnOf(FormatContext()->streams[streamIndex_]);
   if (!converter_->ToRGB(picture_->data, picture_->linesize, AVPixelFormat(picture_->format), width,
                          height, true)) {
-    if (PictureSizeAllowed(width, height))
-      bitmap.SetSize(width, height, converter_->BitsPixel());
-    else
+    if (!PictureSizeAllowed(width, height))
       bitmap.SetSize(0, 0, converter_->BitsPixel());
+    else if (SwapsSides(turn))
+      bitmap.SetSize(height, width, converter_->BitsPixel());
+    else
+      bitmap.SetSize(width, height, converter_->BitsPixel());
     Fail(llError, converter_->LastError());
     return false;
   }
-  bitmap = converter_->Bitmap();
+  bitmap = TurnedUpright(converter_->Bitmap(), turn);
   return true;
 }
 

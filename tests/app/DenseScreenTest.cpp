@@ -67,5 +67,56 @@ TEST_F(DenseScreenTest, TallDialogKeepsItsCaptionAndButtonsOnScreenAndASmallOneI
   EXPECT_NEAR(waterFace.top + waterFace.height() / 2, owner.top + owner.height() / 2, 1);
 }
 
+// Adjacent columns and rows of a rectangle of device pixels that are exactly alike: what a
+// picture scaled by repeating its pixels shows. A smoothly scaled picture of noise has none.
+int RepeatedLines(const ddui::TDduiSurface &surface, const TRect &device) {
+  auto same = [&](int x0, int y0, int dx, int dy, int length) {
+    for (int i = 0; i < length; ++i)
+      if (surface.Pixel(x0 + i * dy, y0 + i * dx) !=
+          surface.Pixel(x0 + i * dy + dx, y0 + i * dx + dy))
+        return false;
+    return true;
+  };
+  int repeated = 0;
+  for (int x = device.left; x + 1 < device.right; ++x)
+    repeated += same(x, device.top, 1, 0, device.height());
+  for (int y = device.top; y + 1 < device.bottom; ++y)
+    repeated += same(device.left, y, 0, 1, device.width());
+  return repeated;
+}
+
+// A thumbnail shown at 1.5 pixels per logical pixel is scaled smoothly, on the task list and in
+// Convert Settings alike.
+TEST_F(DenseScreenTest, ThumbnailsAreScaledSmoothly) {
+  const std::string noise = dir.file("noise.mp4");
+  ASSERT_EQ(test::runFfmpeg({"-f", "lavfi", "-i",
+                             "nullsrc=s=160x120:r=25:d=1,geq=lum='random(1)*255':cb=128:cr=128",
+                             "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p", noise})
+                .exitCode,
+            0);
+  window->SelectTab(pgConverting);
+  window->AddFiles({noise}, 0);
+  ASSERT_TRUE(serveUntil([&] { return !taskPage().Busy() && taskPage().Tasks.Count() == 1; }));
+  TTaskItem &task = taskPage().Tasks.Task(0);
+  ASSERT_FALSE(task.Thumbnail.empty());
+  window->Form().RedrawAll();
+  const ddui::TDduiSurface &page = window->Form().Surface();
+  const TRect entry = taskPage().lvtask->Items(0)->ItemRect;
+  const ddui::TPoint thumb = taskPage().lvtask->ToTopLayer({10, entry.top + 12});
+  const TRect onPage = page.ToDevice(TRect::fromSize(thumb.x, thumb.y, 120, 68));
+  ASSERT_EQ(onPage.width(), 180);
+  EXPECT_LT(RepeatedLines(page, onPage), 5) << "task list";
+
+  TFrmConfigSet settings(TARVO_APP_DIR "/skins", &window->Form(),
+                         tasks::SizeConfig::load(TARVO_SOURCE_DIR "/resources/sizeconfig.txt"));
+  settings.Load(task);
+  settings.Form().Show();
+  settings.Form().RedrawAll();
+  const ddui::TDduiSurface &dialog = settings.Form().Surface();
+  const TRect inDialog = dialog.ToDevice(settings.imgshot->CachedRect());
+  ASSERT_EQ(inDialog.width(), 180);
+  EXPECT_LT(RepeatedLines(dialog, inDialog), 5) << "Convert Settings";
+}
+
 } // namespace
 } // namespace tarvo::app

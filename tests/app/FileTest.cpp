@@ -85,6 +85,19 @@ struct FilePageTest : ::testing::Test {
     platform::sendMousePress(menu, p);
     platform::sendMouseRelease(menu, p);
   }
+  void Key(int key, unsigned modifiers = 0) {
+    platform::sendKey(window->Form().Window(), key, modifiers, "");
+  }
+  // Where a menu opened by a key on a row starts: under the row's start.
+  platform::Point UnderRow(int i) {
+    const TRect r = list().Items(i)->ItemRect;
+    const TPoint p = list().ToTopLayer({r.left + 8, r.bottom});
+    return window->Form().Window().mapToGlobal({p.x, p.y});
+  }
+  platform::Point MenuTopLeft() {
+    const TRect r = page().pmlist->LevelForm(0)->Window().geometry();
+    return {r.left, r.top};
+  }
   // Deletes the selection, answering the question with the check box as given (or Cancel).
   void DeleteAnswering(bool ok, bool deleteFiles, const std::function<void()> &remove = {}) {
     bool asked = false;
@@ -196,6 +209,57 @@ TEST_F(FilePageTest, MenuEntriesFollowTheListAndTheCurrentEntry) {
   ClickMenuItem(page().pmSelectAll);
   EXPECT_FALSE(page().pmlist->Showing());
   EXPECT_EQ(list().SelectedCount(), 2);
+}
+
+// The Menu key and Shift+F10 open the list's menu at the keyboard's row, wherever the pointer
+// is, with its first entry highlighted; the keys then work in it and come back to the list.
+TEST_F(FilePageTest, TheMenuKeysOpenTheMenuAtTheFocusedRowAndTheKeysWorkInIt) {
+  files = Files();
+  Open({files[0] + "=00:00:01|1 KB", files[1] + "=00:00:02|2 KB", files[2] + "=00:00:03|3 KB"});
+  TDDUIPopupMenu &menu = *page().pmlist;
+  const struct {
+    int key;
+    unsigned modifiers;
+    const char *name;
+  } keys[] = {{platform::keyApps, 0, "Menu"}, {platform::keyF10, platform::modShift, "Shift+F10"}};
+  for (const auto &k : keys) {
+    SCOPED_TRACE(k.name);
+    list().ClearSelection();
+    window->Form().SetFocusedControl(nullptr);
+    window->Form().SetFocusedControl(&list());
+    platform::sendMouseMove(window->Form().Window(), RowPoint(2));
+    // Nothing chosen yet: the menu is for the row the keys start from, which it selects.
+    Key(k.key, k.modifiers);
+    ASSERT_TRUE(menu.Showing());
+    EXPECT_EQ(MenuTopLeft(), UnderRow(0)) << "at the row, not at the pointer";
+    EXPECT_EQ(menu.Level(0).Hot, page().pmOpen);
+    EXPECT_TRUE(page().pmOpen->Enabled);
+    EXPECT_TRUE(list().Items(0)->Selected());
+    EXPECT_EQ(page().CurrentEntry(), list().Items(0));
+    Key(platform::keyDown);
+    EXPECT_EQ(menu.Level(0).Hot, page().pmDeleteFile);
+    Key(platform::keyEscape);
+    EXPECT_FALSE(menu.Showing());
+    EXPECT_EQ(window->Form().FocusedControl(), &list());
+    Key(platform::keyDown);
+    EXPECT_EQ(page().CurrentEntry(), list().Items(1)) << "the keys are back on the list";
+
+    Key(k.key, k.modifiers);
+    ASSERT_TRUE(menu.Showing());
+    EXPECT_EQ(MenuTopLeft(), UnderRow(1));
+    Key(platform::keyDown);
+    Key(platform::keyDown);
+    EXPECT_EQ(menu.Level(0).Hot, page().pmSelectAll);
+    Key(platform::keyReturn);
+    EXPECT_FALSE(menu.Showing());
+    EXPECT_EQ(list().SelectedCount(), 3);
+    EXPECT_EQ(window->Form().FocusedControl(), &list());
+  }
+  // F10 alone is the main menu's key, even here.
+  Key(platform::keyF10);
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_TRUE(window->Menu().pmsys.Showing());
+  window->Menu().pmsys.CloseMenu(false);
 }
 
 TEST_F(FilePageTest, OpenAndOpenFolderGoToTheDesktopOnlyWhileTheTargetExists) {

@@ -93,6 +93,44 @@ TEST_F(MainMenuTest, EntriesInOrderOpenTheirLinksAndWindows) {
   EXPECT_EQ(links, std::vector<std::string>{Endpoint("helpurl")}) << "F1 without opening the menu";
 }
 
+// F10 opens the menu under its button with the first entry highlighted; the arrows and Enter
+// work in it, and Escape or F10 again closes it and leaves the keyboard where it was.
+TEST_F(MainMenuTest, F10OpensTheMenuUnderItsButtonAndTheKeysWorkInIt) {
+  platform::Window &win = window->Form().Window();
+  ddui::TDFButton *button = window->Form().Button("BtnMenu");
+  ASSERT_NE(button, nullptr);
+  ddui::TDduiControl *focused = window->Tabs().BtnTabHome;
+  window->Form().SetFocusedControl(focused);
+  const auto press = [&](int key) { platform::sendKey(win, key, 0, ""); };
+
+  press(platform::keyF10);
+  ASSERT_TRUE(menu().Showing());
+  const ddui::TPoint under = button->ToTopLayer({0, button->Height()});
+  const platform::Point screen = win.mapToGlobal({under.x, under.y});
+  const ddui::TRect level = menu().LevelForm(0)->Window().geometry();
+  EXPECT_EQ((platform::Point{level.left, level.top}), screen) << "under the button";
+  EXPECT_EQ(menu().Level(0).Hot, window->Menu().pmHelp);
+  press(platform::keyDown);
+  EXPECT_EQ(menu().Level(0).Hot, window->Menu().pmforum);
+  press(platform::keyEscape);
+  EXPECT_FALSE(menu().Showing());
+  EXPECT_EQ(window->Form().FocusedControl(), focused);
+
+  press(platform::keyF10);
+  ASSERT_TRUE(menu().Showing());
+  press(platform::keyF10);
+  EXPECT_FALSE(menu().Showing()) << "F10 again closes it";
+
+  press(platform::keyF10);
+  for (int i = 0; i < 2; ++i)
+    press(platform::keyDown);
+  links.clear();
+  press(platform::keyReturn);
+  EXPECT_FALSE(menu().Showing());
+  EXPECT_EQ(links, std::vector<std::string>{Endpoint("homepage")});
+  EXPECT_EQ(window->Form().FocusedControl(), focused);
+}
+
 TEST_F(MainMenuTest, ChoosingALanguageTranslatesTheOpenWindowAndChecksItsEntry) {
   TDDUIMenuItem *lang = window->Menu().pmLang;
   ASSERT_EQ(lang->ChildCount(), int(state.Languages.size()) + 1);

@@ -24,6 +24,30 @@ TEST(HomeLayout, CentresThePicturesOnThePage) {
   EXPECT_EQ(layout.Names[2].y, 241);
 }
 
+// A page smaller than designed closes up the gaps between the pictures and keeps the hint
+// below the header: everything inside the page, nothing over anything.
+TEST(HomeLayout, ASmallPageClosesUpAndKeepsEveryPartOnIt) {
+  const struct {
+    int width, height, step;
+  } cases[] = {{866, 460, kDeviceStep}, {838, 402, kDeviceStep}, {638, 299, 219}, {626, 271, 213}};
+  for (const auto &c : cases) {
+    const THomeLayout layout = HomeLayout(c.width, c.height);
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    EXPECT_EQ(layout.Step, c.step) << size;
+    EXPECT_GE(layout.Pictures.x, 0) << size;
+    EXPECT_LE(layout.Pictures.x + layout.PicturesWidth(), c.width) << size;
+    EXPECT_GE(layout.Hint.y, 8) << size;
+    EXPECT_LE(layout.Hint.y + 25, layout.Pictures.y) << size;
+    EXPECT_LE(layout.Pictures.y + kDeviceHeight, layout.Names[0].y) << size;
+    EXPECT_LE(layout.Names[2].y + 25, c.height) << size;
+    EXPECT_EQ(layout.Names[2].x, layout.Pictures.x + 2 * c.step) << size;
+  }
+  // Pictures closed up are still targets whole, the narrowed gaps not.
+  EXPECT_EQ(DeviceAt(213 + 199, 10, 213), 1);
+  EXPECT_EQ(DeviceAt(213 + 200, 10, 213), -1);
+  EXPECT_EQ(DeviceAt(2 * 213, 10, 213), 2);
+}
+
 TEST(HomeLayout, OnlyThePicturesAreTargets) {
   struct Case {
     int x, y, device;

@@ -324,6 +324,49 @@ TEST_F(TaskPageTest, TheListMenuActsOnTheEntryItWasOpenedOn) {
   EXPECT_EQ(asked, 1) << "Add a video.. shows the file dialog";
 }
 
+// By the Menu key or Shift+F10 the menu opens under the keyboard's entry, not at the pointer,
+// and acts on that entry.
+TEST_F(TaskPageTest, TheMenuKeysOpenTheListMenuForTheEntryTheKeyboardIsOn) {
+  addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
+  std::vector<const TTaskItem *> configured;
+  page().ConfigSetDialog = [&](TTaskItem &task) {
+    configured.push_back(&task);
+    return false;
+  };
+  ddui::TDDUIPopupMenu &menu = page().pmtask;
+  ddui::TDDUIListView &list = *page().lvtask;
+  const std::pair<int, unsigned> keys[] = {{platform::keyApps, 0u},
+                                           {platform::keyF10, unsigned(platform::modShift)}};
+  for (const auto &[menuKey, modifiers] : keys) {
+    SCOPED_TRACE(menuKey);
+    window->Form().SetFocusedControl(nullptr);
+    ASSERT_TRUE(tabTo("entry"));
+    key(platform::keyEnd);
+    ASSERT_EQ(list.CurrentItem(), list.Items(1));
+    platform::sendMouseMove(win(), entryPoint(0, 300, 50));
+    key(menuKey, modifiers);
+    ASSERT_TRUE(menu.Showing());
+    const ddui::TRect second = list.Items(1)->ItemRect;
+    const platform::Point under = win().mapToGlobal(at(&list, second.left + 8, second.bottom));
+    const ddui::TRect shown = menu.LevelForm(0)->Window().geometry();
+    EXPECT_EQ((platform::Point{shown.left, shown.top}), under);
+    EXPECT_EQ(menu.Level(0).Hot, menu.Items(0));
+    key(platform::keyDown); // past the separator
+    EXPECT_EQ(menu.Level(0).Hot, menu.Items(2));
+    key(platform::keyDown);
+    key(platform::keyReturn);
+    EXPECT_FALSE(menu.Showing());
+    EXPECT_EQ(keyboardAt(), "entry");
+    key(menuKey, modifiers);
+    key(platform::keyEscape);
+    EXPECT_FALSE(menu.Showing());
+    key(platform::keyUp);
+    EXPECT_EQ(list.CurrentItem(), list.Items(0)) << "the keys are back on the list";
+  }
+  EXPECT_EQ(configured,
+            (std::vector<const TTaskItem *>{&page().Tasks.Task(1), &page().Tasks.Task(1)}));
+}
+
 TEST_F(TaskPageTest, ConvertingEntriesOfferOnlyWhatIsSafe) {
   addFiles({clip("long.mp4", 6, "640x480")});
   int settings = 0;

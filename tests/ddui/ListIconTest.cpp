@@ -56,7 +56,7 @@ TEST(ListViewIcons, ContentHeightCountsRowsOfTilesAndScrolls) {
   IconList f;
   EXPECT_EQ(f.list->ContentHeight(), 5 * (50 + 4));
   ASSERT_TRUE(f.list->VerticalBarShowing());
-  EXPECT_EQ(f.list->VerticalBar()->Max(), 270);
+  EXPECT_EQ(f.list->VerticalBar()->LastPosition(), 270 - f.list->ViewportHeight());
   for (const int delta : {-120, -120, 120, -120, -120, -120}) {
     f.wheel(PlainForm::At(*f.list, 100, 100), delta);
     const std::vector<std::uint32_t> scrolled = f.shown();

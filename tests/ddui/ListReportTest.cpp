@@ -78,8 +78,8 @@ TEST(ListViewHorizontal, TheBarShowsForWideColumnsAndMakesRoomForItself) {
       continue;
     }
     const TDDUIScrollBar &bar = *f.list->HorizontalBar();
-    EXPECT_EQ(bar.Max(), columns) << label;
     EXPECT_EQ(bar.PageSize(), 298 - barWidth) << label;
+    EXPECT_EQ(bar.LastPosition(), columns - bar.PageSize()) << label;
     // Along the bottom inside the border, up to the vertical bar, which stops above it.
     EXPECT_EQ(bar.BoundsRect(), (TRect{1, 200 - 14, 299 - barWidth, 200})) << label;
     if (c.vertical) {

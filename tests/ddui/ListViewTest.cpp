@@ -66,7 +66,7 @@ TEST(ListViewScrolling, BarFollowsTheContentHeight) {
   EXPECT_EQ(f.list->ContentHeight(), 460);
   ASSERT_TRUE(f.list->VerticalBarShowing());
   EXPECT_EQ(f.list->VerticalBar()->PageSize(), 410);
-  EXPECT_EQ(f.list->VerticalBar()->Max(), 460);
+  EXPECT_EQ(f.list->VerticalBar()->LastPosition(), 50); // the offset that shows the last row
   f.form.SetFocusedControl(f.list);
   f.key(tarvo::platform::keyEnd);
   EXPECT_EQ(f.list->VerticalOffset(), -50); // never leaves space below the last row
@@ -96,6 +96,23 @@ TEST(ListViewScrolling, WheelStepRepaintsOnlyTheList) {
   EXPECT_EQ(f.list->Items(1)->ItemRect.top, 0);
   f.wheel(f.row(2), 120);
   EXPECT_EQ(f.list->VerticalOffset(), 0);
+}
+
+// The bar's positions are the list's offsets: the wheel ends where the last row ends at the
+// viewport's bottom, and a step back up from there is a whole row.
+TEST(ListViewScrolling, TheWheelReachesTheLastRowAndStepsBackAWholeRow) {
+  ListOnForm f(100);
+  f.list->SetBounds(20, 20, 300, 211);
+  const int end = f.list->ViewportHeight() - 100 * 20;
+  ASSERT_NE(end % 20, 0) << "the last step is a part of a row";
+  const TPoint over = PlainForm::At(*f.list, 100, 100);
+  for (int i = 0; i < 100 && f.list->VerticalOffset() != end; ++i)
+    f.wheel(over, -120);
+  ASSERT_EQ(f.list->VerticalOffset(), end);
+  EXPECT_EQ(f.list->VerticalBar()->Position(), -end);
+  EXPECT_EQ(f.list->VerticalBar()->LastPosition(), -end);
+  f.wheel(over, 120);
+  EXPECT_EQ(f.list->VerticalOffset(), end + 20);
 }
 
 // Rows scrolled away above or below keep the rectangles they had; changing them must draw

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace tarvo::ddui;
 using namespace tarvo::ddui::test;
 using tarvo::platform::Window;
@@ -251,6 +253,41 @@ TEST(ScrollBarWheel, OnlyTheFocusedBarScrollsOneStepPerTurn) {
   f.bar->SetPosition(5);
   f.wheel(f.on(7, 190), 120);
   EXPECT_EQ(f.bar->Position(), 0);
+}
+
+// Down to the end and back, the wheel stops at every step and at the last position, whatever
+// the page leaves of the last step.
+TEST(ScrollBarWheel, StopsAtEveryStepToTheLastPositionAndBack) {
+  struct Case {
+    int min, max, page, step;
+    std::vector<int> down; // from Min
+  };
+  const Case cases[] = {
+      {0, 9, 3, 1, {1, 2, 3, 4, 5, 6, 7}}, // rows: the last but one was skipped
+      {0, 8, 4, 2, {2, 4, 5}},             // a short last step
+      {0, 109, 20, 25, {25, 50, 75, 90}},  // pixels
+      {5, 14, 0, 3, {8, 11, 14}},          // no page: Max is the last position
+  };
+  for (const Case &c : cases) {
+    BarOnForm f;
+    f.bar->SetRange(c.min, c.max, c.page);
+    f.bar->SmallChange = c.step;
+    f.form.SetFocusedControl(f.bar);
+    std::vector<int> down, up;
+    for (std::size_t i = 0; i <= c.down.size(); ++i) {
+      f.wheel(f.on(7, 100), -120);
+      down.push_back(f.bar->Position());
+    }
+    for (std::size_t i = 0; i < c.down.size(); ++i) {
+      f.wheel(f.on(7, 100), 120);
+      up.push_back(f.bar->Position());
+    }
+    std::vector<int> expectedDown = c.down;
+    expectedDown.push_back(c.down.back()); // stays at the end
+    EXPECT_EQ(down, expectedDown) << c.min << ".." << c.max << " page " << c.page;
+    EXPECT_EQ(up.back(), c.min) << c.min << ".." << c.max << " page " << c.page;
+    EXPECT_EQ(f.bar->LastPosition(), c.down.back());
+  }
 }
 
 TEST(ScrollBarDrawing, HoverPushesOnlyTheBarAndShowsTheHoveredThumb) {

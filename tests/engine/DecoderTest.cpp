@@ -238,6 +238,58 @@ TEST_F(DecoderTest, AnAudioFileHasNoVideoStream) {
   EXPECT_EQ(decoder.GetAudioStreamInfo().SampleRate, 44100);
 }
 
+// The first picture of a file as the command-line tool shows it (turned by its display matrix),
+// as B G R rows.
+std::string shownFirstPicture(const std::string &file) {
+  return test::runProcess({"ffmpeg", "-v", "error", "-i", file, "-frames:v", "1", "-f", "rawvideo",
+                           "-pix_fmt", "bgr24", "-"})
+      .output;
+}
+
+// A phone's portrait clip is stored on its side with a display matrix that turns it: the probe
+// gives the size, the shape and the picture the user will see, which is what the conversion
+// makes of it.
+TEST_F(DecoderTest, APictureTurnedByItsDisplayMatrixIsDescribedUpright) {
+  // 160x120 pixels shown 16:9: stored pixels are 4:3 wide
+  Make({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=10:d=0.3", "-c:v", "mpeg4", "-q:v", "2",
+        "-aspect", "16:9", Media("stored.mp4")});
+  const struct {
+    const char *degrees;
+    int width, height;
+    int aspectNum, aspectDen;
+  } cases[] = {{"0", 160, 120, 16, 9},
+               {"90", 120, 160, 9, 16},
+               {"180", 160, 120, 16, 9},
+               {"270", 120, 160, 9, 16}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.degrees);
+    const std::string turned = Media(std::string("turned") + c.degrees + ".mp4");
+    Make({"-i", Media("stored.mp4"), "-c", "copy", "-metadata:s:v:0",
+          std::string("rotate=") + c.degrees, turned});
+    ASSERT_EQ(test::probeEntry(turned, "stream=width,height", "v:0"), "160\n120");
+    TFFDecoder decoder;
+    ASSERT_TRUE(decoder.LoadFile(turned)) << decoder.LastErrorMessage();
+    const TVideoStreamInfo video = decoder.GetVideoStreamInfo();
+    EXPECT_EQ(video.Width, c.width);
+    EXPECT_EQ(video.Height, c.height);
+    EXPECT_EQ(video.DisplayAspectNum, c.aspectNum);
+    EXPECT_EQ(video.DisplayAspectDen, c.aspectDen);
+    ASSERT_TRUE(decoder.Decode()) << decoder.LastErrorMessage();
+    TBitmap bitmap;
+    ASSERT_TRUE(decoder.CopyToBitmap(bitmap)) << decoder.LastErrorMessage();
+    ASSERT_EQ(bitmap.Width(), c.width);
+    ASSERT_EQ(bitmap.Height(), c.height);
+    const std::string shown = shownFirstPicture(turned);
+    ASSERT_EQ(shown.size(), size_t(c.width * c.height * 3));
+    // the same decoder output converted to RGB twice: only rounding may differ
+    long difference = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width * 3; ++x)
+        difference += std::abs(int(bitmap.Row(y)[x]) - int(uint8_t(shown[(y * c.width) * 3 + x])));
+    EXPECT_LT(double(difference) / double(shown.size()), 3.0);
+  }
+}
+
 TEST_F(DecoderTest, AForcedFormatIsUsedAndAnUnknownOneRefused) {
   TFFDecoder decoder;
   EXPECT_FALSE(decoder.LoadFile(Media("tone.wav"), "nosuchformat"));

@@ -28,3 +28,6 @@ tarvo_add_test(EngineFormatConverterTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/Forma
 
 tarvo_add_test(EngineProbeMediaTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProbeMediaTest.cpp
   LIBS tarvo_engine_core)
+
+tarvo_add_test(EngineUprightTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/UprightTest.cpp
+  LIBS tarvo_engine_core)

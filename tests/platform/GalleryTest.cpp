@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 using namespace tarvo;
 using ddui::TDduiControl;
@@ -158,6 +160,22 @@ TEST_F(GalleryWindow, TheWheelOverASectionScrollsByARow) {
   EXPECT_EQ(gallery.Scroll->TopRow(), 0);
   EXPECT_TRUE(first->Visible());
   EXPECT_EQ(ShownSections().count(first->Name), 1u);
+}
+
+TEST_F(GalleryWindow, TheWheelStopsAtEveryRowDownToTheLast) {
+  Open(GalleryFit::Screen);
+  ASSERT_GT(Bar().LastPosition(), 1);
+  std::vector<int> tops, expected;
+  for (int row = 1; row <= Bar().LastPosition(); ++row)
+    expected.push_back(row);
+  for (std::size_t step = 0; step < expected.size(); ++step) {
+    const auto shown = std::find_if(cards.begin(), cards.end(),
+                                    [](const TDduiControl *card) { return card->Visible(); });
+    ASSERT_NE(shown, cards.end());
+    platform::sendWheel(gallery.Form->Window(), (*shown)->ToTopLayer({40, 8}), -120);
+    tops.push_back(gallery.Scroll->TopRow());
+  }
+  EXPECT_EQ(tops, expected);
 }
 
 TEST_F(GalleryWindow, TheFocusedEditHasTheKeyboardOnlyWhileInView) {

@@ -130,6 +130,21 @@ TEST(TextDrawing, PrefixHandling) {
   EXPECT_EQ(shown.inked().left, hidden.inked().left);
 }
 
+// Chinese and Japanese text in the interface's Latin font: without a font that has the glyphs
+// every character becomes the same empty box.
+TEST(TextDrawing, ChineseAndJapaneseCharactersDrawTheirOwnGlyphs) {
+  const char *characters[] = {"\xE6\x98\xA0", "\xE7\x94\xBB", "\xE3\x81\x82"}; // 映 画 あ
+  std::vector<Canvas> drawn;
+  for (const char *character : characters) {
+    drawn.emplace_back(30, 30);
+    drawn.back().draw({0, 0, 30, 30}, character, tfSingleLine);
+    EXPECT_FALSE(drawn.back().inked().isEmpty()) << character;
+  }
+  for (std::size_t a = 0; a < drawn.size(); ++a)
+    for (std::size_t b = a + 1; b < drawn.size(); ++b)
+      EXPECT_NE(drawn[a].px, drawn[b].px) << characters[a] << " and " << characters[b];
+}
+
 TEST(TextDrawing, FontColourAndEmptyRectangle) {
   Canvas plain(60, 30);
   FontSpec font;
@@ -280,7 +295,7 @@ TEST(WindowInput, EveryToolkitKeyArrivesAsItself) {
   const std::vector<int> keys{keyBack,   keyTab,   keyReturn, keyShift, keyControl, keyMenu,
                               keyEscape, keySpace, keyPrior,  keyNext,  keyEnd,     keyHome,
                               keyLeft,   keyUp,    keyRight,  keyDown,  keyInsert,  keyDelete,
-                              key0 + 7,  keyA,     keyA + 25, keyF1,    keyF1 + 11};
+                              key0 + 7,  keyA,     keyA + 25, keyApps,  keyF1,      keyF1 + 11};
   for (int key : keys)
     sendKey(window, key, 0, "");
   // Qt sets a modifier key's own bit on its event, so only the codes are compared.

@@ -12,6 +12,8 @@ import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                       "compare_media.py")
+LOOKUP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
+                      "SharedMedia.cmake")
 TARVO = os.environ.get("TARVO_CONVERT", "")
 MEDIA = os.environ.get("TARVO_SHARED_MEDIA", "")
 
@@ -31,10 +33,21 @@ def git(*args):
 
 
 def checkout_with_script(folder):
-    """A folder holding scripts/compare_media.py, as a checkout does."""
-    os.makedirs(os.path.join(folder, "scripts"))
-    shutil.copy(SCRIPT, os.path.join(folder, "scripts", "compare_media.py"))
+    """A folder holding scripts/compare_media.py and the build's lookup of the same folder, as a
+    checkout does."""
+    for part in (SCRIPT, LOOKUP):
+        os.makedirs(os.path.join(folder, os.path.basename(os.path.dirname(part))), exist_ok=True)
+        shutil.copy(part, os.path.join(folder, os.path.basename(os.path.dirname(part))))
     return os.path.join(folder, "scripts", "compare_media.py")
+
+
+def found_by_build(script, environment):
+    """The folder the build's tests take for the checkout that holds script."""
+    checkout = os.path.dirname(os.path.dirname(script))
+    done = subprocess.run(["cmake", "-DSOURCE=" + checkout, "-P",
+                           os.path.join(checkout, "cmake", "SharedMedia.cmake")],
+                          capture_output=True, text=True, env=environment, check=True)
+    return done.stderr.strip()
 
 
 class CompareMediaTest(unittest.TestCase):
@@ -76,7 +89,7 @@ class CompareMediaTest(unittest.TestCase):
         self.assertIn("same 1;", summary)
         self.assertIn("both failed 1;", summary)
 
-    def test_without_files_it_takes_the_shared_media_beside_the_main_checkout(self):
+    def test_without_files_it_and_the_build_take_the_shared_media_beside_the_main_checkout(self):
         with tempfile.TemporaryDirectory() as top:
             # top/main is a repository, top/trees/media a worktree of it, top/plain/copy not
             # under git at all
@@ -107,6 +120,8 @@ class CompareMediaTest(unittest.TestCase):
                     head, _, named = done.stderr.strip().partition("not found: ")
                     self.assertEqual(head, "compare_media: ")
                     self.assertEqual(os.path.normpath(named), expected)
+                    # the C++ tests of the build look in the same place
+                    self.assertEqual(found_by_build(script, environment), expected)
             # once the folder is there, a run from the worktree converts what it holds
             os.makedirs(beside_main)
             with open(os.path.join(beside_main, "junk.mp4"), "wb") as out:

@@ -84,6 +84,23 @@ TEST_F(EngineTest, ProbeFillsTheTaskWithDeviceDefaultsAndThumbnail) {
   EXPECT_TRUE(task.ErrorText.empty());
 }
 
+// A portrait phone clip, stored on its side: the task shows the size and the picture it will be
+// converted to.
+TEST_F(EngineTest, APortraitClipIsImportedUpright) {
+  const std::string stored = dir.file("stored.mp4"), turned = dir.file("turned.mp4");
+  ASSERT_TRUE(test::makeClip(stored, 1, "160x120", 25));
+  ASSERT_EQ(
+      runFfmpeg({"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90", turned}).exitCode, 0);
+  TTaskItem task;
+  task.Source.FileName = turned;
+  ASSERT_TRUE(converter.ProbeFile(task, 0));
+  EXPECT_EQ(task.SrcWidth, 120);
+  EXPECT_EQ(task.SrcHeight, 160);
+  EXPECT_EQ(task.Frame.width, 120);
+  EXPECT_EQ(task.Frame.height, 160);
+  EXPECT_TRUE(task.ErrorText.empty()) << task.ErrorText;
+}
+
 // The batch of the import dialog: 20 names of every kind, handed to the worker in one go.
 TEST(Import, TwentyMixedFilesGiveExactlyTheRightTasks) {
   TempDir dir;
