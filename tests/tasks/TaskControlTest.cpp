@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/tasks/EngineFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -180,13 +181,23 @@ TEST_F(TaskControlTest, WaitingTasksHoldNoFileOpenAndWriteNothing) {
     addTask(*sources.rbegin());
   }
   Watcher watcher(list);
-  int mostSourcesOpen = 0, mostPartialFiles = 0, reports = 0;
+  // A task that has just ended may still wait for its file to be moved into place while the
+  // worker starts the next one; it shows as converting until then, a waiting task never does.
+  auto ofAWaitingTask = [&](const std::string &partial) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Task(i).PartialFile == partial)
+        return list.Task(i).Status != tsConverting;
+    return true;
+  };
+  int mostSourcesOpen = 0, mostPartialFiles = 0, strayPartialFiles = 0, reports = 0;
   watcher.onChange = [&](int index) {
     if (list.Task(index).Status != tsConverting)
       return;
     ++reports;
     mostSourcesOpen = std::max(mostSourcesOpen, openedAmong(sources));
-    mostPartialFiles = std::max(mostPartialFiles, int(partialFiles().size()));
+    const std::vector<std::string> partial = partialFiles();
+    mostPartialFiles = std::max(mostPartialFiles, int(partial.size()));
+    strayPartialFiles += int(std::count_if(partial.begin(), partial.end(), ofAWaitingTask));
   };
   control->StartConversion();
   // The worker may already have opened the first task; the five set up behind it hold nothing.
@@ -196,7 +207,8 @@ TEST_F(TaskControlTest, WaitingTasksHoldNoFileOpenAndWriteNothing) {
   EXPECT_EQ(outputs.count(), 6u);
   ASSERT_GT(reports, 0);
   EXPECT_LE(mostSourcesOpen, 1);
-  EXPECT_EQ(mostPartialFiles, 1);
+  EXPECT_GE(mostPartialFiles, 1);
+  EXPECT_EQ(strayPartialFiles, 0);
 }
 
 TEST_F(TaskControlTest, PauseAndResumeContinueTheSameTask) {
