@@ -275,7 +275,7 @@ void TDDUIListView::UpdateScrollBars() {
                      Height() - b - hScroll_.ShownHeight() - top);
     // Positions are the pixel rows that may start the viewport.
     vBar_->SetRange(0, contentHeight_ - 1, viewport);
-    vBar_->SmallChange = Itemheight + MarginItem;
+    vBar_->SmallChange = RowStep();
     vOffset_ = std::max(vOffset_, -(contentHeight_ - viewport));
     vBar_->SetPosition(-vOffset_);
     vBar_->SetVisible(true);
@@ -284,6 +284,22 @@ void TDDUIListView::UpdateScrollBars() {
     vOffset_ = 0;
   }
   barSync_ = false;
+}
+
+// A row's height, or at a fractional density the nearest smaller step that is whole device
+// pixels: the window then scrolls by moving what it shows instead of drawing every row again.
+int TDDUIListView::RowStep() const {
+  const int row = Itemheight + MarginItem;
+  const double scale = DeviceScale();
+  for (int step = row; step > row / 2; --step)
+    if (step * scale == std::round(step * scale))
+      return step;
+  return row;
+}
+
+void TDDUIListView::ScaleChanged() {
+  ForgetRowPictures();
+  vBar_->SmallChange = RowStep();
 }
 
 void TDDUIListView::SetOffset(int offset) {

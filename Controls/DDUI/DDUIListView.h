@@ -185,7 +185,7 @@ public:
   bool KeyDown(int key, TShiftState shift) override;
   void FocusChanged(bool focused) override;
   void TabbedIn(bool backwards) override;
-  void ScaleChanged() override { ForgetRowPictures(); }
+  void ScaleChanged() override;
 
 protected:
   void Resized() override;
@@ -219,6 +219,7 @@ private:
   // The buffer has the control's size at the window's density.
   bool BufferFits() const;
   TRect RowArea() const;
+  int RowStep() const;
   bool ScrollBuffer(int delta, const TRect &thumbBefore);
   TRect ThumbTravel(const TRect &thumbBefore);
   bool MoveWindowRows(const TRect &area, int step);
