@@ -71,6 +71,7 @@ TFrmTask::TFrmTask(TDduiControl *parent, AppState &state, const std::string &ski
   makeList();
   if (!LoadListScrollBar(lvtask->VerScrollRes, skinDir, platform::deviceScale(), error))
     std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+  lvtask->Prepare(); // the bar takes its skin from here
   makeBar();
   makeMenu(skinDir);
   if (!DDUIPanel1->LoadSkins(skinDir, platform::deviceScale(), error))

@@ -3,6 +3,7 @@
 
 #include "Controls/DDUI/DDUIButtonFace.h"
 #include "Controls/DDUI/DDUIMenuForm.h"
+#include "Controls/DDUI/DDUIScrollBar.h"
 #include "app/FrmPreview.h"
 #include "platform/SyntheticInput.h"
 #include "tests/app/DialogDriver.h"
@@ -169,6 +170,21 @@ TEST_F(TaskPageTest, AnEmptyListShowsTheDropPictureAndNothingToConvert) {
   EXPECT_EQ(countPixels(picture, orange), 0) << "an entry in the list: no drop picture";
   EXPECT_EQ(countPixels(text, dark), 0);
   EXPECT_GT(countPixels(listRect(140, 16, 400, 36), dark), 30) << "the entry's title";
+}
+
+TEST_F(TaskPageTest, ALongListShowsItsScrollBar) {
+  const std::string first = clip("first.mp4", 1);
+  std::vector<std::string> files{first};
+  for (int i = 1; i < 8; ++i) {
+    files.push_back(dir.file("copy" + std::to_string(i) + ".mp4"));
+    fs::copy_file(first, files.back());
+  }
+  addFiles(files);
+  ASSERT_TRUE(page().lvtask->VerticalBarShowing());
+  const ddui::TRect bar = page().lvtask->VerticalBar()->BoundsRect();
+  auto shaded = [](int r, int g, int b) { return r < 230 && g < 230 && b < 235; };
+  EXPECT_GT(countPixels(listRect(bar.left, bar.top, bar.right, bar.bottom), shaded), 50)
+      << "the thumb is drawn";
 }
 
 TEST_F(TaskPageTest, TheBarFollowsConvertPauseResumeAndStopLeavesNothingBehind) {
