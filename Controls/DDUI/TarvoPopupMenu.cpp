@@ -358,11 +358,32 @@ void TTarvoPopupMenu::MoveHot(int index, int from, int step) {
   for (int n = 1; n <= count; ++n) {
     const int i = ((from + step * n) % count + count) % count;
     if (Selectable(level.Items[std::size_t(i)])) {
-      ScrollIntoView(index, level.Items[std::size_t(i)]);
-      SetHot(index, level.Items[std::size_t(i)], false);
+      HighlightByKey(index, level.Items[std::size_t(i)]);
       return;
     }
   }
+}
+
+// A page on or back, as many items as the level shows, stopping at the ends: the farthest item
+// that can be chosen within that page.
+void TTarvoPopupMenu::PageHot(int index, int from, int step) {
+  const TMenuLevel &level = Level(index);
+  const int count = int(level.Items.size());
+  if (count == 0)
+    return;
+  if (from < 0)
+    from = step > 0 ? -1 : count;
+  const int target = std::clamp(from + step * std::max(1, level.ShownCount), 0, count - 1);
+  for (int i = target; i != from; i -= step)
+    if (Selectable(level.Items[std::size_t(i)])) {
+      HighlightByKey(index, level.Items[std::size_t(i)]);
+      return;
+    }
+}
+
+void TTarvoPopupMenu::HighlightByKey(int index, TDDUIMenuItem *item) {
+  ScrollIntoView(index, item);
+  SetHot(index, item, false);
 }
 
 void TTarvoPopupMenu::ScrollIntoView(int index, const TDDUIMenuItem *item) {
@@ -404,6 +425,10 @@ bool TTarvoPopupMenu::KeyDown(int key, TShiftState) {
     break;
   case platform::keyEnd:
     MoveHot(index, 0, -1);
+    break;
+  case platform::keyNext:
+  case platform::keyPrior:
+    PageHot(index, hot, key == platform::keyNext ? 1 : -1);
     break;
   case platform::keyRight:
     EnterSubmenu(index);

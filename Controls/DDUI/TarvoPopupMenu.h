@@ -144,6 +144,8 @@ private:
   void OpenSubmenu(int index, TDDUIMenuItem *item);
   int ActiveLevel() const;
   void MoveHot(int index, int from, int step);
+  void PageHot(int index, int from, int step);
+  void HighlightByKey(int index, TDDUIMenuItem *item);
   void ScrollIntoView(int index, const TDDUIMenuItem *item);
   void EnterSubmenu(int index);
   void Click(TDDUIMenuItem *item);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tarvo::ddui;
 using namespace tarvo::ddui::test;
 using namespace tarvo::platform;
@@ -264,6 +266,33 @@ TEST(EditPointer, ClickPlacesTheCaretDragSelectsDoubleClickSelectsAWord) {
   sendMouseRelease(f.window(), f.textPoint(0));
   f.key(keyEnd, modShift);
   EXPECT_EQ(f.edit->SelText(), "one two three");
+}
+
+TEST(EditPointer, DraggingAcrossWideCharactersSelectsWholeOnesOnly) {
+  const std::vector<std::string> chars = {"\xC3\xA9",     std::string("e") + kAcute,
+                                          "\xE6\x98\xA0", "\xE7\x94\xBB",
+                                          kThumbDark,     kFamily,
+                                          kFlag,          "z"};
+  std::string text;
+  std::vector<std::string> prefixes = {""};
+  for (const std::string &ch : chars)
+    prefixes.push_back(text += ch);
+  EditFixture f;
+  f.edit->SetText(text);
+  // From the text's start to every pixel across it: the selection is always a whole prefix,
+  // grows with the pointer and ends with the whole text.
+  std::size_t reached = 0;
+  for (int x = 0; x < f.edit->TextArea().width() - 2; ++x) {
+    sendMousePress(f.window(), f.textPoint(0));
+    sendMouseMove(f.window(), f.textPoint(x), modLeftButton);
+    sendMouseRelease(f.window(), f.textPoint(x));
+    const auto at = std::find(prefixes.begin(), prefixes.end(), f.edit->SelText());
+    ASSERT_NE(at, prefixes.end()) << "a character split at x " << x;
+    ASSERT_GE(std::size_t(at - prefixes.begin()), reached) << "x " << x;
+    reached = std::size_t(at - prefixes.begin());
+    EXPECT_EQ(f.edit->CaretPosition(), int(reached)) << "x " << x;
+  }
+  EXPECT_EQ(reached, chars.size());
 }
 
 TEST(EditInputMethod, CompositionShowsAtTheCaretAndOnlyTheCommitEntersTheText) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace tarvo::ddui;
@@ -318,4 +319,43 @@ TEST(TarvoTimer, ATickQueuedWhenTheTimerGoesIsDropped) {
   }
   Application::processEvents();
   EXPECT_EQ(ticks, 0);
+}
+
+// A control whose value changes with no pointer over it pushes exactly its own rectangle.
+TEST(StatePushes, AChangedValuePushesOnlyTheControlsRectangle) {
+  ShownForm f;
+  auto *bar = new TDDUIProgress(&f.form);
+  bar->ImgBack = SolidRgba(10, 10, {220, 220, 220, 255});
+  bar->ImgFront = SolidRgba(10, 10, {0, 200, 0, 255});
+  auto *ani = new TDDUIAnimator(&f.form);
+  ani->SetImgAni(MakePng(30, 12, [](int x, int) { return FrameColour(x / 10); }), 3);
+  ani->SetStatus(TAniStatus::TaRuning);
+  auto *label = new TDDUILabel(&f.form);
+  label->SetCaption("before");
+  auto *colour = new TDDUIColorLabel(&f.form);
+  colour->AddText("before", {});
+  struct Case {
+    const char *what;
+    TDduiControl *control;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"progress position", bar, [bar] { bar->SetPosition(60); }},
+      {"animator frame", ani, [ani] { ani->Step(); }},
+      {"label caption", label, [label] { label->SetCaption("after"); }},
+      {"colour label text", colour, [colour] { colour->AddText(" after", {}); }},
+  };
+  int y = 10;
+  for (const Case &c : cases) {
+    c.control->SetBounds(10, y, 100, 12);
+    y += 30;
+  }
+  for (const Case &c : cases) {
+    f.takePushes();
+    c.change();
+    const std::vector<TRect> pushes = f.takePushes();
+    EXPECT_FALSE(pushes.empty()) << c.what;
+    for (const TRect &p : pushes)
+      EXPECT_EQ(p, c.control->CachedRect()) << c.what;
+  }
 }

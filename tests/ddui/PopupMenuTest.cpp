@@ -215,9 +215,9 @@ TEST(PopupMenu, KeysMoveThroughLevelsAndChoose) {
       {keyRight, 2, f.english}, {keyDown, 2, f.deutsch},  {keyUp, 2, f.english},
       {keyUp, 2, f.francais}, // wraps
       {keyLeft, 1, f.language}, {keyEnd, 1, f.wrap},      {keyDown, 1, f.open},
-      {keyUp, 1, f.wrap},       {keyHome, 1, f.open},     {keyUp, 1, f.wrap},
-      {keyUp, 1, f.more},       {keyReturn, 2, f.deeper}, {keyRight, 3, nullptr},
-      {keyEscape, 2, f.deeper},
+      {keyUp, 1, f.wrap},       {keyHome, 1, f.open},     {keyNext, 1, f.wrap},
+      {keyPrior, 1, f.open},    {keyUp, 1, f.wrap},       {keyUp, 1, f.more},
+      {keyReturn, 2, f.deeper}, {keyRight, 3, nullptr},   {keyEscape, 2, f.deeper},
   };
   for (const Step &s : steps) {
     f.key(s.key);
@@ -398,6 +398,21 @@ TEST(PopupMenu, ATallMenuScrollsBetweenItsButtonsWithinItsRange) {
   f.key(keyHome);
   EXPECT_EQ(level.Offset, 0);
   EXPECT_EQ(level.Hot, items.front());
+  f.key(keyNext);
+  EXPECT_EQ(level.Hot, items[std::size_t(shown)]) << "a page is what the level shows";
+  EXPECT_EQ(level.Offset + level.ShownCount, shown + 1);
+  f.key(keyNext);
+  const int further = level.IndexOf(level.Hot);
+  EXPECT_EQ(further, std::min(2 * shown, count - 1));
+  f.key(keyPrior);
+  EXPECT_EQ(level.IndexOf(level.Hot), further - shown);
+  for (int i = 0; i < 3; ++i)
+    f.key(keyPrior);
+  EXPECT_EQ(level.Hot, items.front()) << "never past the first item";
+  EXPECT_EQ(level.Offset, 0);
+  for (int i = 0; i < 3; ++i)
+    f.key(keyNext);
+  EXPECT_EQ(level.Hot, items.back()) << "never past the last item";
 }
 
 TEST(PopupMenu, OutlivesTheFormItShowedOver) {
