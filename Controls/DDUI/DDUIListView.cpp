@@ -1180,19 +1180,37 @@ bool TDDUIListView::KeyDown(int key, TShiftState shift) {
     hScroll_.ScrollTo(HorizontalOffset() + (key == platform::keyLeft ? step : -step));
     return true;
   }
-  // Tiles have no key handling of their own.
-  if (items_.empty() || ViewStyle == TViewStyle::TvsIcon)
+  return MoveCurrentByKey(key, shift);
+}
+
+// Keys move in the order items are shown: by one, by a row of tiles, or by a page.
+bool TDDUIListView::MoveCurrentByKey(int key, TShiftState shift) {
+  std::vector<int> shown;
+  for (int i = 0; i < Count(); ++i)
+    if (items_[i]->Visible)
+      shown.push_back(i);
+  if (shown.empty())
     return false;
-  const int last = Count() - 1;
-  const int current = current_ ? IndexOf(current_) : -1;
-  const int page = std::max(1, ViewportHeight() / std::max(1, Itemheight + MarginItem));
+  const bool tiles = ViewStyle == TViewStyle::TvsIcon;
+  const int across = tiles ? IconLayout().PerRow() : 1;
+  const int page = across * std::max(1, ViewportHeight() / std::max(1, Itemheight + MarginItem));
+  const int last = int(shown.size()) - 1;
+  const auto found = std::find(shown.begin(), shown.end(), current_ ? IndexOf(current_) : -1);
+  const int at = found == shown.end() ? -1 : int(found - shown.begin());
   int target = 0, step = 1;
   switch (key) {
-  case platform::keyUp:
-    target = current - 1, step = -1;
+  case platform::keyUp: // from the top row nowhere
+    target = at >= across ? at - across : std::max(at, 0), step = -1;
     break;
   case platform::keyDown:
-    target = current + 1;
+    target = at < 0 ? 0 : at + across;
+    break;
+  case platform::keyLeft:
+  case platform::keyRight:
+    if (!tiles)
+      return false;
+    target = key == platform::keyLeft ? at - 1 : at + 1;
+    step = key == platform::keyLeft ? -1 : 1;
     break;
   case platform::keyHome:
     target = 0;
@@ -1201,21 +1219,21 @@ bool TDDUIListView::KeyDown(int key, TShiftState shift) {
     target = last, step = -1;
     break;
   case platform::keyPrior:
-    target = current - page, step = -1;
+    target = at - page, step = -1;
     break;
   case platform::keyNext:
-    target = current + page;
+    target = at + page;
     break;
   default:
     return false;
   }
   target = std::clamp(target, 0, last);
-  // Skip rows the pointer could not choose either; stay put when there is none that way.
-  while (target >= 0 && target <= last && (!items_[target]->Visible || !items_[target]->Enabled))
+  // Skip items the pointer could not choose either; stay put when there is none that way.
+  while (target >= 0 && target <= last && !items_[shown[target]]->Enabled)
     target += step;
   if (target < 0 || target > last)
     return true;
-  TDDUILvItem *item = items_[target].get();
+  TDDUILvItem *item = items_[shown[target]].get();
   SetCurrent(item);
   ClickSelect(item, shift & platform::modShift);
   MakeVisible(item);

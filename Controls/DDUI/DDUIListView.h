@@ -220,6 +220,7 @@ private:
   bool BufferFits() const;
   TRect RowArea() const;
   int RowStep() const;
+  bool MoveCurrentByKey(int key, TShiftState shift);
   bool ScrollBuffer(int delta, const TRect &thumbBefore);
   TRect ThumbTravel(const TRect &thumbBefore);
   bool MoveWindowRows(const TRect &area, int step);

@@ -103,10 +103,47 @@ TEST(ListViewIcons, GlyphSitsAboveTheCaption) {
   EXPECT_TRUE(inked) << "the caption is drawn below the glyph";
 }
 
-TEST(ListViewIcons, KeysAreLeftToTheApplication) {
+// Four tiles a row, three rows a page: arrows move across and down the grid in shown order.
+TEST(ListViewIcons, KeysMoveAcrossAndDownTheTiles) {
+  struct Case {
+    int from; // clicked first; -1 for nothing current
+    int key;
+    int to;
+  };
+  using namespace tarvo::platform;
+  const Case cases[] = {
+      {-1, keyDown, 0},  {0, keyRight, 1}, {0, keyDown, 4},    {0, keyLeft, 0},  {5, keyUp, 1},
+      {5, keyLeft, 4},   {5, keyEnd, 19},  {5, keyHome, 0},    {5, keyNext, 17}, {17, keyPrior, 5},
+      {18, keyDown, 19}, {1, keyUp, 1},    {19, keyRight, 19},
+  };
+  for (const Case &c : cases) {
+    IconList f;
+    f.form.SetFocusedControl(f.list);
+    if (c.from >= 0) {
+      f.list->MakeVisible(f.list->Items(c.from));
+      f.click(f.inside(c.from));
+    }
+    f.key(c.key);
+    EXPECT_EQ(f.list->CurrentItem(), f.list->Items(c.to)) << "key " << c.key << " from " << c.from;
+    EXPECT_EQ(f.selected(), std::vector<int>{c.to}) << "key " << c.key << " from " << c.from;
+  }
+}
+
+TEST(ListViewIcons, KeysSkipHiddenAndDisabledTilesAndScrollToTheCurrent) {
   IconList f;
+  f.list->Items(2)->Visible = false; // item 6 now lies below item 1
+  f.list->Items(10)->Enabled = false;
+  f.list->Prepare();
+  f.form.RedrawAll();
   f.form.SetFocusedControl(f.list);
+  f.click(f.inside(1));
   f.key(tarvo::platform::keyDown);
-  EXPECT_EQ(f.list->CurrentItem(), nullptr);
-  EXPECT_TRUE(f.selected().empty());
+  EXPECT_EQ(f.list->CurrentItem(), f.list->Items(6));
+  f.key(tarvo::platform::keyDown); // onto the disabled tile: the next one that way
+  EXPECT_EQ(f.list->CurrentItem(), f.list->Items(11));
+  f.key(tarvo::platform::keyEnd);
+  EXPECT_EQ(f.list->CurrentItem(), f.list->Items(19));
+  const TRect last = f.list->Items(19)->ItemRect;
+  EXPECT_LE(last.bottom, f.list->Height()) << "scrolled to show the last tile";
+  EXPECT_GE(last.top, 0);
 }
