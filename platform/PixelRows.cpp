@@ -22,7 +22,17 @@ void CopyRow(const std::uint32_t *source, std::uint32_t *target, int width) {
     std::memcpy(target, source, std::size_t(width) * sizeof(std::uint32_t));
     return;
   }
-  for (int x = 0; x < width; ++x)
+  // Translucent rows (a shadow's edges) are mostly opaque all the same: blocks are copied.
+  int x = 0;
+  for (; x + kBlock <= width; x += kBlock) {
+    if (BlockOpaque(source + x)) {
+      std::memcpy(target + x, source + x, kBlock * sizeof(std::uint32_t));
+      continue;
+    }
+    for (int i = x; i < x + kBlock; ++i)
+      target[i] = qPremultiply(source[i]);
+  }
+  for (; x < width; ++x)
     target[x] = qPremultiply(source[x]);
 }
 
