@@ -93,6 +93,16 @@ protected:
     return {a.x, a.y, b.x, b.y};
   }
 
+  // The tasks Convert Settings was opened for; the dialog itself stays shut.
+  std::vector<const TTaskItem *> configured;
+  void addTwoEntriesRecordingSettings() {
+    addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
+    page().ConfigSetDialog = [this](TTaskItem &task) {
+      configured.push_back(&task);
+      return false;
+    };
+  }
+
   void addFiles(const std::vector<std::string> &files, std::uint8_t device = 0) {
     window->AddFiles(files, device);
     ASSERT_TRUE(serveUntil([&] { return !page().Busy(); }));
@@ -299,12 +309,7 @@ TEST_F(TaskPageTest, EntryButtonsHighlightExplainThemselvesAndRunOnRelease) {
 }
 
 TEST_F(TaskPageTest, TheListMenuActsOnTheEntryItWasOpenedOn) {
-  addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
-  std::vector<const TTaskItem *> configured;
-  page().ConfigSetDialog = [&](TTaskItem &task) {
-    configured.push_back(&task);
-    return false;
-  };
+  addTwoEntriesRecordingSettings();
   ddui::TDDUIPopupMenu &menu = page().pmtask;
   const char *captions[] = {"Add a video..", "-", "WaterMark", "Convert Settings", "-", "Preview"};
   ASSERT_EQ(menu.Count(), 6);
@@ -343,12 +348,7 @@ TEST_F(TaskPageTest, TheListMenuActsOnTheEntryItWasOpenedOn) {
 // By the Menu key or Shift+F10 the menu opens under the keyboard's entry, not at the pointer,
 // and acts on that entry.
 TEST_F(TaskPageTest, TheMenuKeysOpenTheListMenuForTheEntryTheKeyboardIsOn) {
-  addFiles({clip("a.mp4", 1), clip("b.mp4", 1)});
-  std::vector<const TTaskItem *> configured;
-  page().ConfigSetDialog = [&](TTaskItem &task) {
-    configured.push_back(&task);
-    return false;
-  };
+  addTwoEntriesRecordingSettings();
   ddui::TDDUIPopupMenu &menu = page().pmtask;
   ddui::TDDUIListView &list = *page().lvtask;
   const std::pair<int, unsigned> keys[] = {{platform::keyApps, 0u},
