@@ -43,21 +43,21 @@ struct DrawingFace {
 DrawingFace drawingFace(const FontSpec &wanted) {
   static std::mutex guard;
   static std::vector<std::pair<FontSpec, DrawingFace>> made;
-  FontSpec spec = wanted;
-  spec.color = 0; // the pen's, not the font's
+  FontSpec key = wanted;
+  key.color = 0; // the pen's, not the font's
   const std::lock_guard<std::mutex> lock(guard);
   for (const auto &[kept, face] : made)
-    if (kept == spec)
+    if (kept == key)
       return face;
   if (made.size() >= 64)
     made.clear();
-  DrawingFace face{toQFont(spec)};
+  DrawingFace face{toQFont(key)};
   face.font.setStyleStrategy(
       QFont::StyleStrategy(face.font.styleStrategy() | QFont::NoSubpixelAntialias));
   const QFontMetrics metrics(face.font);
   for (char16_t c = 0x20; c < 0x7F; ++c)
     face.widestAscii = std::max(face.widestAscii, metrics.horizontalAdvance(QChar(c)));
-  made.emplace_back(spec, face);
+  made.emplace_back(key, face);
   return face;
 }
 
