@@ -234,22 +234,6 @@ std::vector<CaretStop> caretStops(const std::string &utf8, const FontSpec &font)
   return stops;
 }
 
-std::pair<int, int> wordAround(const std::string &utf8, int byte) {
-  const QString s = toQString(utf8);
-  const qsizetype pos =
-      QString::fromUtf8(utf8.data(), std::min<qsizetype>(byte, utf8.size())).size();
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, s);
-  finder.setPosition(pos);
-  qsizetype first = finder.isAtBoundary() && pos < s.size() ? pos : finder.toPreviousBoundary();
-  finder.setPosition(pos);
-  qsizetype last = finder.toNextBoundary();
-  if (first < 0)
-    first = 0;
-  if (last < 0)
-    last = s.size();
-  return {utf8Length(s, 0, first), utf8Length(s, 0, last)};
-}
-
 std::string validUtf8(const std::string &text) {
   return fromQString(toQString(text));
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tarvo::platform {
@@ -68,9 +67,6 @@ struct CaretStop {
 };
 // The first stop is {0, 0}, the last one the end of the text; text must be valid UTF-8.
 std::vector<CaretStop> caretStops(const std::string &utf8, const FontSpec &font);
-
-// The word (or run of spaces or punctuation) around a byte offset, as byte offsets [first, last).
-std::pair<int, int> wordAround(const std::string &utf8, int byte);
 
 // The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
 std::string validUtf8(const std::string &text);

@@ -540,14 +540,9 @@ void TDDUIEdit::PopupMenuClosed() {
   Invalidate();
 }
 
-void TDDUIEdit::DblClick(int x, int) {
-  if (text_.empty())
-    return;
-  const auto [first, last] = platform::wordAround(text_, ByteOfIndex(CharAtX(x)));
-  anchor_ = ByteOfIndex(IndexOfByte(first));
-  caret_ = ByteOfIndex(IndexOfByte(last));
+void TDDUIEdit::DblClick(int, int) {
   selecting_ = false;
-  SelectionChanged();
+  SelectAll();
 }
 
 // --- keys ----------------------------------------------------------------------------------------

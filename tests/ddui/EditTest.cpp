@@ -235,7 +235,7 @@ TEST(EditModes, NumberOnlyPasswordAndReadOnly) {
   }
 }
 
-TEST(EditPointer, ClickPlacesTheCaretDragSelectsDoubleClickSelectsAWord) {
+TEST(EditPointer, ClickPlacesTheCaretDragSelectsDoubleClickSelectsEverything) {
   EditFixture f;
   f.edit->SetText("one two three");
   const double w = CharWidth(*f.edit);
@@ -260,12 +260,13 @@ TEST(EditPointer, ClickPlacesTheCaretDragSelectsDoubleClickSelectsAWord) {
   sendMouseMove(f.window(), f.textPoint(9 * w));
   sendDoubleClick(f.window(), f.textPoint(9 * w + 1));
   sendMouseRelease(f.window(), f.textPoint(9 * w + 1));
-  EXPECT_EQ(f.edit->SelText(), "three");
-  // Shift+click extends.
-  sendMousePress(f.window(), f.textPoint(0));
-  sendMouseRelease(f.window(), f.textPoint(0));
-  f.key(keyEnd, modShift);
   EXPECT_EQ(f.edit->SelText(), "one two three");
+  EXPECT_EQ(f.edit->CaretPosition(), 13);
+  // Shift+End extends from a click.
+  sendMousePress(f.window(), f.textPoint(4 * w + w / 3));
+  sendMouseRelease(f.window(), f.textPoint(4 * w + w / 3));
+  f.key(keyEnd, modShift);
+  EXPECT_EQ(f.edit->SelText(), "two three");
 }
 
 TEST(EditPointer, DraggingAcrossWideCharactersSelectsWholeOnesOnly) {
