@@ -4,6 +4,7 @@
 #include "DDUISkin.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo::ddui {
 

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo::ddui {
 
