@@ -2,6 +2,7 @@
 
 #include <QRgb>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace tarvo::platform {
@@ -54,6 +55,19 @@ void CopyPremultiplied(const std::uint32_t *source, int sourceStride, std::uint3
   for (int y = 0; y < height; ++y)
     CopyRow(source + std::ptrdiff_t(y) * sourceStride, target + std::ptrdiff_t(y) * targetStride,
             width);
+}
+
+void MoveRowsWithin(std::uint32_t *pixels, int stride, const Rect &rect, int dy) {
+  if (dy == 0 || std::abs(dy) >= rect.height())
+    return;
+  const std::size_t bytes = std::size_t(rect.width()) * sizeof(std::uint32_t);
+  const auto row = [&](int y) { return pixels + std::ptrdiff_t(y) * stride + rect.left; };
+  if (dy > 0)
+    for (int y = rect.bottom - 1; y >= rect.top + dy; --y)
+      std::memmove(row(y), row(y - dy), bytes);
+  else
+    for (int y = rect.top; y < rect.bottom + dy; ++y)
+      std::memmove(row(y), row(y - dy), bytes);
 }
 
 } // namespace tarvo::platform

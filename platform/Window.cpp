@@ -417,15 +417,8 @@ bool Window::scrollRect(const Rect &dirty, int dy, int width, int height, double
     return false;
   if (r.isEmpty() || dy == 0 || std::abs(dy) >= r.height())
     return true;
-  const std::size_t bytes = std::size_t(r.width()) * 4;
-  uchar *const bits = face.bits();
-  const auto row = [&](int y) { return bits + y * face.bytesPerLine() + std::size_t(r.left) * 4; };
-  if (dy > 0)
-    for (int y = r.bottom - 1; y >= r.top + dy; --y)
-      std::memmove(row(y), row(y - dy), bytes);
-  else
-    for (int y = r.top; y < r.bottom + dy; ++y)
-      std::memmove(row(y), row(y - dy), bytes);
+  MoveRowsWithin(reinterpret_cast<std::uint32_t *>(face.bits()), int(face.bytesPerLine() / 4), r,
+                 dy);
   impl_->record({r, false});
   impl_->update(impl_->logicalRect(toQRect(r)));
   return true;

@@ -7,6 +7,7 @@
 #include "DDUIScrollBar.h"
 #include "DDUIShortCut.h"
 #include "DDUISkin.h"
+#include "platform/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -342,7 +343,7 @@ bool TDDUIListView::ScrollBuffer(int delta, const TRect &thumbBefore) {
   if (!inWindow) {
     if (bufferStale_)
       return false;
-    MoveRows(buffer_, buffer_.ToDevice(area), int(step));
+    platform::MoveRowsWithin(buffer_.Bits(), buffer_.Width(), buffer_.ToDevice(area), int(step));
   }
   LayoutRows(true);
   // The rows that touch the uncovered strip are drawn again whole, on a fresh background, and
@@ -415,19 +416,8 @@ bool TDDUIListView::MoveWindowRows(const TRect &area, int step) {
   if (surface.Scale != buffer_.Scale || x != std::round(x) || y != std::round(y) ||
       surface.ClippedRect().intersected(device) != device)
     return false;
-  MoveRows(surface, device, step);
+  platform::MoveRowsWithin(surface.Bits(), surface.Width(), device, step);
   return true;
-}
-
-// Moves the device rows of the rectangle by step (down when positive) within it.
-void TDDUIListView::MoveRows(TDduiSurface &surface, const TRect &device, int step) {
-  const std::size_t bytes = std::size_t(device.width()) * 4;
-  if (step > 0)
-    for (int y = device.bottom - 1; y >= device.top + step; --y)
-      std::memmove(surface.Row(y) + device.left, surface.Row(y - step) + device.left, bytes);
-  else
-    for (int y = device.top; y < device.bottom + step; ++y)
-      std::memmove(surface.Row(y) + device.left, surface.Row(y - step) + device.left, bytes);
 }
 
 void TDDUIListView::MakeVisible(TDDUILvItem *item) {

@@ -224,7 +224,6 @@ private:
   bool ScrollBuffer(int delta, const TRect &thumbBefore);
   TRect ThumbTravel(const TRect &thumbBefore);
   bool MoveWindowRows(const TRect &area, int step);
-  static void MoveRows(TDduiSurface &surface, const TRect &device, int step);
   void CopyBuffer(TDduiSurface &surface, const TRect &local, const TRect &origin);
   void CopyToSurface(const TRect &local, bool push);
   void SetHovered(TDDUILvItem *item);
